@@ -1,0 +1,208 @@
+#include "util/vantrel_app.h"
+
+#include "util/api_calls.h"
+#include "util/local_storage.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace {
+
+struct AppState {
+    std::optional<Flavour> flavour;
+    Settings settings = Settings::defaults();
+    std::unique_ptr<LocalStorage> localStorage;
+    std::unique_ptr<ApiCalls> api;
+};
+
+AppState &state()
+{
+    static AppState s;
+    return s;
+}
+
+QString baseUrl(const std::optional<QString> &override, const QString &host, int port)
+{
+    if (override && !override->isEmpty()) {
+        QString url = *override;
+        while (url.endsWith(u'/'))
+            url.chop(1);
+        return url;
+    }
+    return QStringLiteral("https://%1:%2").arg(host).arg(port);
+}
+
+} // namespace
+
+QString flavourText(Flavour flavour)
+{
+    return flavour == Flavour::production ? QStringLiteral("Flavour.production")
+                                          : QStringLiteral("Flavour.stage");
+}
+
+Settings Settings::defaults()
+{
+    Settings s;
+    s.serviceHost = QStringLiteral("service.vantrel.app");
+    s.clientId = QStringLiteral("vantrel-desktop");
+    s.stageClientId = QStringLiteral("vantrel-desktop-stage");
+    s.trustedClientId = QStringLiteral("dfkcovq-kqrje");
+    s.avatarUrl = QStringLiteral("https://service.vantrel.app/assets/avatar.png");
+    return s;
+}
+
+Settings Settings::load(const QString &file)
+{
+    Settings s = defaults();
+    if (!file.isEmpty()) {
+        QSettings ini(file, QSettings::IniFormat);
+        auto text = [&](const char *key, QString &into) {
+            const QVariant v = ini.value(QLatin1String(key));
+            if (v.isValid())
+                into = v.toString();
+        };
+        auto optionalText = [&](const char *key, std::optional<QString> &into) {
+            const QVariant v = ini.value(QLatin1String(key));
+            if (v.isValid() && !v.toString().isEmpty())
+                into = v.toString();
+        };
+        text("service/host", s.serviceHost);
+        optionalText("service/core_url", s.coreUrl);
+        optionalText("service/fleet_url", s.fleetUrl);
+        optionalText("service/identity_url", s.identityUrl);
+        text("service/avatar_url", s.avatarUrl);
+        text("oauth/client_id", s.clientId);
+        text("oauth/stage_client_id", s.stageClientId);
+        text("oauth/trusted_client_id", s.trustedClientId);
+        text("oauth/trusted_client_secret", s.trustedClientSecret);
+        text("tracking/dsn", s.dsn);
+        text("tls/ca_certificate", s.caCertificateFile);
+    }
+    const QString secret = qEnvironmentVariable("VANTREL_TRUSTED_CLIENT_SECRET");
+    if (!secret.isEmpty())
+        s.trustedClientSecret = secret;
+    return s;
+}
+
+QString Settings::defaultFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
+}
+
+VantrelApp &VantrelApp::instance()
+{
+    static VantrelApp app;
+    return app;
+}
+
+Flavour VantrelApp::appFlavour() const
+{
+    return flavour();
+}
+
+Flavour VantrelApp::flavour()
+{
+    if (!state().flavour)
+        throw std::logic_error("The flavour is read before the app is configured");
+    return *state().flavour;
+}
+
+void VantrelApp::configureCore(Flavour flavour)
+{
+    AppState &s = state();
+    s.flavour = flavour;
+    if (!s.localStorage)
+        s.localStorage = std::make_unique<LocalStorage>();
+    if (!s.api)
+        s.api = std::make_unique<ApiCalls>(std::make_unique<LocalStorage>());
+}
+
+const Settings &VantrelApp::settings()
+{
+    return state().settings;
+}
+
+void VantrelApp::setSettings(Settings settings)
+{
+    state().settings = std::move(settings);
+}
+
+QString VantrelApp::server()
+{
+    flavour();
+    return baseUrl(settings().coreUrl, settings().serviceHost, 4300);
+}
+
+QString VantrelApp::server2()
+{
+    if (flavour() == Flavour::stage)
+        return QString();
+    return baseUrl(settings().fleetUrl, settings().serviceHost, 6400);
+}
+
+QUrl VantrelApp::sso()
+{
+    flavour();
+    return QUrl(baseUrl(settings().identityUrl, settings().serviceHost, 4700));
+}
+
+QUrl VantrelApp::tokenEndpoint()
+{
+    return QUrl(sso().toString() + QStringLiteral("/connect/token"));
+}
+
+QUrl VantrelApp::authorizationEndpoint()
+{
+    return QUrl(sso().toString() + QStringLiteral("/connect/authorize"));
+}
+
+QString VantrelApp::clientId()
+{
+    return flavour() == Flavour::production ? settings().clientId : settings().stageClientId;
+}
+
+LocalStorage *VantrelApp::localStorage()
+{
+    return state().localStorage.get();
+}
+
+ApiCalls *VantrelApp::api()
+{
+    return state().api.get();
+}
+
+QString AuthUtil::clientId()
+{
+    static const QString value = VantrelApp::clientId();
+    return value;
+}
+
+QUrl AuthUtil::authorizationEndpoint()
+{
+    static const QUrl value = VantrelApp::authorizationEndpoint();
+    return value;
+}
+
+QUrl AuthUtil::sso()
+{
+    static const QUrl value = VantrelApp::sso();
+    return value;
+}
+
+QUrl AuthUtil::tokenEndpoint()
+{
+    static const QUrl value = VantrelApp::tokenEndpoint();
+    return value;
+}
+
+QString AuthUtil::trustedClientId()
+{
+    return VantrelApp::settings().trustedClientId;
+}
+
+QString AuthUtil::trustedClientSecret()
+{
+    return VantrelApp::settings().trustedClientSecret;
+}
