@@ -16,8 +16,6 @@ namespace {
 struct Recorder {
     QMutex mutex;
     QStringList lines;
-    bool capturing = false;
-    QFile file;
     QtMessageHandler previous = nullptr;
 };
 
@@ -30,50 +28,32 @@ Recorder &recorder()
 void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     Recorder &r = recorder();
+    QtMessageHandler previous;
     {
         QMutexLocker lock(&r.mutex);
-        if (r.capturing)
-            r.lines.append(message);
-        if (r.file.isOpen()) {
-            r.file.write(message.toUtf8());
-            r.file.write("\n");
-            r.file.flush();
-        }
+        r.lines.append(message);
+        previous = r.previous;
     }
-    if (r.previous)
-        r.previous(type, context, message);
-}
-
-void install()
-{
-    Recorder &r = recorder();
-    const QString dir = qEnvironmentVariable("VANTREL_TEST_OUTPUT");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir + QStringLiteral("/logs"));
-        r.file.setFileName(QStringLiteral("%1/logs/%2-%3.log")
-                               .arg(dir)
-                               .arg(QCoreApplication::applicationFilePath().section(u'/', -1))
-                               .arg(QCoreApplication::applicationPid()));
-        r.file.open(QIODevice::WriteOnly | QIODevice::Append);
-    }
-    r.previous = qInstallMessageHandler(record);
+    if (previous)
+        previous(type, context, message);
 }
 
 } // namespace
 
-Q_CONSTRUCTOR_FUNCTION(install)
-
+// The test framework installs its own handler when the tests start, so the capture installs
+// itself on top of it and hands every message on.
 LogCapture::LogCapture()
 {
     QMutexLocker lock(&recorder().mutex);
     recorder().lines.clear();
-    recorder().capturing = true;
+    recorder().previous = qInstallMessageHandler(record);
 }
 
 LogCapture::~LogCapture()
 {
     QMutexLocker lock(&recorder().mutex);
-    recorder().capturing = false;
+    qInstallMessageHandler(recorder().previous);
+    recorder().previous = nullptr;
     recorder().lines.clear();
 }
 

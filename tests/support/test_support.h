@@ -7,9 +7,9 @@
 
 namespace vtl::test {
 
-// Every message a test binary writes (console lines and developer log alike) is recorded: in
-// memory for the test to look at, and in a file under $VANTREL_TEST_OUTPUT/logs for the run-wide
-// check that no secret ever reaches a log.
+// Records the messages (console lines and developer log alike) written while it lives. Every
+// test binary also writes its whole log to $VANTREL_TEST_OUTPUT/logs (see tests/CMakeLists.txt)
+// for the run-wide check that no secret ever reaches a log.
 class LogCapture {
 public:
     LogCapture();   // starts with an empty record

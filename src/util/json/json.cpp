@@ -253,13 +253,16 @@ Value toValue(simdjson::dom::element element)
     case T::STRING: return Value(toQString(element.get_string().value_unsafe()));
     case T::ARRAY: {
         Array a;
-        for (auto e : element.get_array().value_unsafe())
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        a.reserve(array.size());
+        for (auto e : array)
             a.push_back(toValue(e));
         return Value(std::move(a));
     }
     case T::OBJECT: {
         Object o;
-        for (auto field : element.get_object().value_unsafe())
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        for (auto field : object)
             o.insert(toQString(field.key), toValue(field.value));
         return Value(std::move(o));
     }

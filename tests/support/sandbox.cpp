@@ -1,0 +1,184 @@
+#include "sandbox.h"
+
+#include "test_support.h"
+
+#include "util/errors.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+namespace vtl::test {
+
+const QString Sandbox::demoEmail = QStringLiteral("demo@vantrel.test");
+const QString Sandbox::demoPassword = QStringLiteral("Demo-Pass-2026");
+const QString Sandbox::clientSecret = QStringLiteral("sandbox-secret");
+
+QStringList JournalEntry::headerValues(const QString &name) const
+{
+    QStringList values;
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(h.second);
+    return values;
+}
+
+QString JournalEntry::header(const QString &name) const
+{
+    const QStringList values = headerValues(name);
+    return values.isEmpty() ? QString() : values.first();
+}
+
+void recordSecret(const QString &secret)
+{
+    const QString dir = qEnvironmentVariable("VANTREL_TEST_OUTPUT");
+    if (dir.isEmpty() || secret.isEmpty())
+        return;
+    QFile f(dir + QStringLiteral("/secrets.txt"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(secret.toUtf8() + '\n');
+}
+
+Sandbox::Sandbox(const QStringList &extraArguments)
+{
+    const QString script = qEnvironmentVariable("VANTREL_SANDBOX");
+    const QString python = qEnvironmentVariable("VANTREL_PYTHON", QStringLiteral("/usr/bin/python3"));
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(python, QStringList{script} + extraArguments);
+    if (!m_process->waitForStarted(10000))
+        qFatal("The sandbox service did not start");
+    // The first line on stdout names the ports.
+    QByteArray line;
+    waitFor([&] {
+        if (m_process->canReadLine())
+            line = m_process->readLine();
+        return !line.isEmpty() || m_process->state() != QProcess::Running;
+    }, 60000);
+    const json::Value ports = json::Document::parse(line.trimmed())->toValue();
+    if (!ports.isObject())
+        qFatal("The sandbox service did not report its ports");
+    for (const auto &[name, value] : ports.toObject())
+        m_ports.insert(name, int(value.toInteger()));
+}
+
+Sandbox::~Sandbox()
+{
+    if (m_process && m_process->state() == QProcess::Running) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+}
+
+int Sandbox::port(const QString &listener) const
+{
+    return m_ports.value(listener);
+}
+
+QString Sandbox::url(const QString &listener, const QString &scheme) const
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port(listener));
+}
+
+Settings Sandbox::clientSettings(const QString &scheme) const
+{
+    Settings s = Settings::defaults();
+    s.serviceHost = QStringLiteral("127.0.0.1");
+    s.coreUrl = url(QStringLiteral("core"), scheme);
+    s.fleetUrl = url(QStringLiteral("fleet"), scheme);
+    s.identityUrl = url(QStringLiteral("identity"), scheme);
+    s.clientId = QStringLiteral("vantrel-desktop");
+    s.stageClientId = QStringLiteral("vantrel-desktop");
+    s.trustedClientId = QStringLiteral("dfkcovq-kqrje");
+    s.trustedClientSecret = clientSecret;
+    s.dsn = QStringLiteral("http://0123456789abcdef0123456789abcdef@127.0.0.1:%1/1").arg(port(QStringLiteral("tracker")));
+    return s;
+}
+
+json::Value Sandbox::control(const QByteArray &method, const QString &path, const json::Value &body)
+{
+    static QNetworkAccessManager nam;
+    QNetworkRequest request(QUrl(url(QStringLiteral("control")) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QByteArray payload = body.isNull() ? QByteArray() : json::write(body);
+    QNetworkReply *reply = nam.sendCustomRequest(request, method, payload);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray answer = reply->readAll();
+    if (status < 200 || status > 299)
+        qFatal("Sandbox control %s %s failed: %d %s", method.constData(), qPrintable(path), status, answer.constData());
+    if (answer.trimmed().isEmpty())
+        return json::Value();
+    return json::Document::parse(answer)->toValue();
+}
+
+void Sandbox::reset(const QString &seed)
+{
+    control("POST", QStringLiteral("/reset"), json::Object{{QStringLiteral("seed"), seed}});
+}
+
+void Sandbox::addFault(const json::Object &fault)
+{
+    control("POST", QStringLiteral("/faults"), fault);
+}
+
+void Sandbox::clearFaults()
+{
+    control("DELETE", QStringLiteral("/faults"));
+}
+
+QList<JournalEntry> Sandbox::journal()
+{
+    QList<JournalEntry> entries;
+    const json::Value all = control("GET", QStringLiteral("/journal"));
+    for (const json::Value &v : all.toArray()) {
+        const json::Object &o = v.toObject();
+        JournalEntry e;
+        e.listener = o.find(u"listener")->toString();
+        e.method = o.find(u"method")->toString();
+        e.target = o.find(u"target")->toString();
+        for (const json::Value &h : o.find(u"headers")->toArray())
+            e.headers.append({h.toArray().at(0).toString(), h.toArray().at(1).toString()});
+        e.body = QByteArray::fromBase64(o.find(u"body_b64")->toString().toLatin1());
+        entries.append(e);
+    }
+    return entries;
+}
+
+QList<JournalEntry> Sandbox::journal(const QString &listener)
+{
+    QList<JournalEntry> entries = journal();
+    entries.removeIf([&](const JournalEntry &e) { return e.listener != listener; });
+    return entries;
+}
+
+void Sandbox::clearJournal()
+{
+    control("DELETE", QStringLiteral("/journal"));
+}
+
+oauth::Credentials Sandbox::issueCredentials(int expiresIn)
+{
+    const json::Value answer = control("POST", QStringLiteral("/tokens"),
+                                       json::Object{{QStringLiteral("expires_in"), expiresIn}});
+    const json::Object &o = answer.toObject();
+    oauth::Credentials c;
+    c.accessToken = o.find(u"access_token")->toString();
+    c.refreshToken = o.find(u"refresh_token")->toString();
+    c.tokenEndpoint = QUrl(url(QStringLiteral("identity")) + QStringLiteral("/connect/token"));
+    c.expiration = QDateTime::currentMSecsSinceEpoch() + qint64(expiresIn) * 1000;
+    recordSecret(c.accessToken);
+    recordSecret(*c.refreshToken);
+    return c;
+}
+
+} // namespace vtl::test

@@ -1,0 +1,92 @@
+#include "util/errors.h"
+#include "util/json/json.h"
+
+#include <QTest>
+
+#include <cmath>
+
+class TestJson : public QObject {
+    Q_OBJECT
+private slots:
+    void writesKeysInInsertionOrder()
+    {
+        json::Object o{{QStringLiteral("Name"), QStringLiteral("Bus 7")}, {QStringLiteral("Id"), 12},
+                       {QStringLiteral("Active"), true}, {QStringLiteral("Parent"), nullptr}};
+        o.insert(QStringLiteral("Name"), QStringLiteral("Bus 8")); // replaced in place, not moved
+        QCOMPARE(json::write(o), QByteArray(R"({"Name":"Bus 8","Id":12,"Active":true,"Parent":null})"));
+    }
+
+    void writesScalars_data()
+    {
+        QTest::addColumn<json::Value>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("integer") << json::Value(qint64(-9007199254740993)) << QByteArray("-9007199254740993");
+        QTest::newRow("real keeps its fraction") << json::Value(2.0) << QByteArray("2.0");
+        QTest::newRow("real") << json::Value(0.1) << QByteArray("0.1");
+        QTest::newRow("escapes") << json::Value(QStringLiteral("a\"b\\c\n\x01")) << QByteArray("\"a\\\"b\\\\c\\n\\u0001\"");
+        QTest::newRow("non-ASCII stays UTF-8") << json::Value(QStringLiteral("Zoë/€")) << QStringLiteral("\"Zoë/€\"").toUtf8();
+        QTest::newRow("nested") << json::Value(json::Array{1, json::Object{{QStringLiteral("a"), json::Array{}}}})
+                                << QByteArray(R"([1,{"a":[]}])");
+    }
+    void writesScalars()
+    {
+        QFETCH(json::Value, value);
+        QFETCH(QByteArray, text);
+        QCOMPARE(json::write(value), text);
+    }
+
+    void refusesNumbersJsonCannotHold()
+    {
+        QVERIFY_THROWS_EXCEPTION(EncodeError, json::write(json::Value(std::nan(""))));
+        QVERIFY_THROWS_EXCEPTION(EncodeError, json::write(json::Value(INFINITY)));
+    }
+
+    void readsAnyValueStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("type");
+        using T = json::Value::Type;
+        QTest::newRow("bare array") << QByteArray("[1,2]") << true << int(T::Array);
+        QTest::newRow("bare string") << QByteArray("\"x\"") << true << int(T::String);
+        QTest::newRow("bare null") << QByteArray("null") << true << int(T::Null);
+        QTest::newRow("3.0 is a real") << QByteArray("3.0") << true << int(T::Real);
+        QTest::newRow("1e2 is a real") << QByteArray("1e2") << true << int(T::Real);
+        QTest::newRow("3 is an integer") << QByteArray("3") << true << int(T::Integer);
+        QTest::newRow("empty") << QByteArray("") << false << 0;
+        QTest::newRow("two values") << QByteArray("1 2") << false << 0;
+        QTest::newRow("invalid UTF-8 in a string") << QByteArray("\"\xff\xfe\"") << false << 0;
+        QTest::newRow("truncated") << QByteArray("{\"a\":") << false << 0;
+    }
+    void readsAnyValueStrictly()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QFETCH(int, type);
+        if (!valid) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, json::Document::parse(text));
+            return;
+        }
+        QCOMPARE(int(json::Document::parse(text)->toValue().type()), type);
+    }
+
+    void objectsCompareByContent()
+    {
+        const json::Object a{{QStringLiteral("x"), 1}, {QStringLiteral("y"), json::Array{QStringLiteral("z")}}};
+        const json::Object b{{QStringLiteral("y"), json::Array{QStringLiteral("z")}}, {QStringLiteral("x"), 1}};
+        QCOMPARE(a, b);
+        QVERIFY(!(a == json::Object{{QStringLiteral("x"), 1}}));
+        QVERIFY(!(json::Value(1) == json::Value(1.0)));
+        QCOMPARE(json::Document::parse(json::write(a))->toValue(), json::Value(a));
+    }
+
+    void displayTextIsTheLogForm()
+    {
+        const json::Object o{{QStringLiteral("title"), QStringLiteral("Not Found")}, {QStringLiteral("status"), 404},
+                             {QStringLiteral("errors"), json::Array{QStringLiteral("a"), nullptr}}};
+        QCOMPARE(json::displayText(o), QStringLiteral("{title: Not Found, status: 404, errors: [a, null]}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_json.moc"
