@@ -1,0 +1,1 @@
+"""Stand-in fleet service that Vantrel's integration tests and demo run against."""

@@ -1,0 +1,399 @@
+"""The sandbox's data: records per collection, how bodies are read into them,
+how they are shown (with the names joined in), and list queries."""
+
+import datetime
+import json
+import re
+import threading
+import urllib.parse
+import uuid
+
+ZERO_GUID = "00000000-0000-0000-0000-000000000000"
+
+# Field kinds: "text", "int", "number", "time", "derived" (joined in when shown).
+# A trailing "!" marks a field that a stored record must have.
+SCHEMAS = {
+    "tenants": [("Id", "text!"), ("Identifier", "text"), ("Name", "text"),
+                ("Currency", "text"), ("AccountId", "text")],
+    "orgunits": [("Id", "text!"), ("Name", "text"), ("ParentOrgUnitId", "text"),
+                 ("TenantId", "text!")],
+    "persons": [("Id", "text!"), ("FirstName", "text"), ("LastName", "text"), ("Email", "text"),
+                ("OrgUnitId", "text!"), ("OrgUnitName", "derived"), ("TenantId", "text!"),
+                ("UserId", "text")],
+    "teams": [("Id", "text!"), ("Name", "text!"), ("Description", "text!"), ("TenantId", "text!")],
+    "pools": [("Id", "text!"), ("Name", "text!"), ("TenantId", "text!")],
+    "vehicletypes": [("Id", "int!"), ("Name", "text!"), ("TenantId", "text!")],
+    "vehicles": [("Id", "text!"), ("DisplayName", "text"), ("LicencePlate", "text"), ("VIN", "text"),
+                 ("Model", "text"), ("Type", "text"), ("TenantId", "text!"), ("PoolId", "text!"),
+                 ("VehicleTypeId", "int!"), ("GeneralStatusId", "int!"), ("AvailabilityId", "int!"),
+                 ("PoolName", "derived"), ("VehicleTypeName", "derived"),
+                 ("GeneralStatusName", "derived"), ("Availability", "derived")],
+    "casetypes": [("Id", "int!"), ("Name", "text!"), ("TenantId", "text!"),
+                  ("CausesAvailabilityId", "int"), ("CausesAvailability", "derived")],
+    "cases": [("Id", "int!"), ("TenantId", "text!"), ("Name", "text"), ("VehicleId", "text"),
+              ("VehicleName", "derived"), ("CaseTypeId", "int!"), ("CaseTypeName", "derived"),
+              ("EnclosingCaseId", "int"), ("EnclosingCaseName", "derived"), ("Mileage", "int"),
+              ("MileageUnit", "text"), ("StartTime", "time!"), ("ExpectedEndTime", "time!"),
+              ("EndTime", "time!"), ("CaseStatusId", "int"), ("Comment", "text"),
+              ("DetailedDescription", "text"), ("AssigneeId", "text"), ("AssigneeType", "int"),
+              ("AssigneeName", "derived")],
+    "mileagereports": [("Id", "int!"), ("TenantId", "text!"), ("VehicleId", "text!"),
+                       ("VehicleName", "derived"), ("Time", "time!"), ("MeasuringUnit", "text!"),
+                       ("Value", "number!"), ("Comment", "text")],
+    "calendar": [("TenantId", "text!"), ("VehicleId", "text!"), ("FromTime", "time!"),
+                 ("ToTime", "time!"), ("Description", "text"), ("AssignedToId", "text"),
+                 ("AssigneeType", "int"), ("Id", "int!"), ("VehicleName", "derived"),
+                 ("AssigneeName", "derived"), ("AssigneeTypeName", "derived")],
+}
+
+# References a body must resolve: field -> (collection, id kind).  Lookup lists
+# are the service's own and shared by all tenants.
+REFERENCES = {
+    "persons": {"OrgUnitId": "orgunits"},
+    "orgunits": {"ParentOrgUnitId": "orgunits"},
+    "vehicles": {"PoolId": "pools", "VehicleTypeId": "vehicletypes",
+                 "GeneralStatusId": "generalstatuses", "AvailabilityId": "availabilities"},
+    "casetypes": {"CausesAvailabilityId": "availabilities"},
+    "cases": {"VehicleId": "vehicles", "CaseTypeId": "casetypes", "EnclosingCaseId": "cases"},
+    "mileagereports": {"VehicleId": "vehicles"},
+    "calendar": {"VehicleId": "vehicles"},
+}
+
+# Body keys that the client spells differently from what the service shows.
+ALIASES = {"vehicles": {"type": "Type"}}
+
+INT_IDS = {"vehicletypes", "casetypes", "cases", "mileagereports", "calendar"}
+
+# Kinds of assignee in calendar entries and cases.
+ASSIGNEE_TYPES = {1: "Person", 2: "Team"}
+
+
+class Invalid(Exception):
+    """A body that the service refuses; carries ASP.NET-style field errors."""
+
+    def __init__(self, errors):
+        super().__init__("invalid body")
+        self.errors = errors
+
+
+def format_time(dt):
+    text = dt.strftime("%Y-%m-%dT%H:%M:%S")
+    if dt.microsecond:
+        text += (".%06d" % dt.microsecond).rstrip("0")
+    return text
+
+
+def parse_time(text):
+    """ISO-8601 to the service's form: local wall-clock time, no designator."""
+    if not isinstance(text, str) or not text:
+        raise ValueError("not a time")
+    t = text.strip()
+    if t.endswith(("Z", "z")):
+        t = t[:-1]
+    dt = datetime.datetime.fromisoformat(t)
+    return format_time(dt.replace(tzinfo=None))
+
+
+def _coerce(kind, value):
+    """Read one body value into the stored type, as a lenient JSON binder would."""
+    if value is None:
+        return None
+    if kind == "text":
+        if isinstance(value, bool) or isinstance(value, (dict, list)):
+            raise ValueError("expected a text")
+        if isinstance(value, (int, float)):
+            return str(value)
+        return value
+    if kind == "int":
+        if isinstance(value, bool):
+            raise ValueError("expected an integer")
+        if isinstance(value, int):
+            return value
+        if isinstance(value, float) and value.is_integer():
+            return int(value)
+        if isinstance(value, str):
+            if value.strip() == "":
+                return None
+            if re.fullmatch(r"\s*-?\d+\s*", value):
+                return int(value)
+        raise ValueError("expected an integer")
+    if kind == "number":
+        if isinstance(value, bool):
+            raise ValueError("expected a number")
+        if isinstance(value, (int, float)):
+            return value
+        if isinstance(value, str):
+            try:
+                number = float(value)
+            except ValueError:
+                raise ValueError("expected a number") from None
+            return int(number) if number.is_integer() and "." not in value else number
+        raise ValueError("expected a number")
+    if kind == "time":
+        return parse_time(value)
+    raise AssertionError(kind)
+
+
+class Store:
+    """All records, guarded by one lock; list answers are cached until a write."""
+
+    def __init__(self):
+        self.lock = threading.RLock()
+        self.clear()
+
+    def clear(self):
+        with self.lock:
+            self.tables = {name: {} for name in SCHEMAS}
+            self.generalstatuses = []   # list of {"Id", "Name"}
+            self.availabilities = []
+            self.users = {}             # e-mail (lower case) -> account
+            self.next_ids = {name: 1 for name in INT_IDS}
+            self.version = 0
+            self._shown = {}            # (collection, tenant) -> [shown records]
+            self._bytes = {}            # (collection, tenant, query) -> JSON bytes
+
+    # -- ids and writes ------------------------------------------------------
+
+    def new_id(self, collection):
+        if collection in INT_IDS:
+            value = self.next_ids[collection]
+            self.next_ids[collection] = value + 1
+            return value
+        return str(uuid.uuid4())
+
+    def insert(self, collection, record):
+        """Store a record as given (seeding); takes the next integer id when needed."""
+        if record.get("Id") in (None, 0, ""):
+            record["Id"] = self.new_id(collection)
+        elif collection in INT_IDS and record["Id"] >= self.next_ids[collection]:
+            self.next_ids[collection] = record["Id"] + 1
+        self.tables[collection][record["Id"]] = record
+        return record
+
+    def touched(self):
+        self.version += 1
+        self._shown.clear()
+        self._bytes.clear()
+
+    def lookup_ids(self, collection):
+        rows = self.generalstatuses if collection == "generalstatuses" else self.availabilities
+        return {r["Id"] for r in rows}
+
+    def read_body(self, collection, body, tenant, existing=None):
+        """Turn a request body into a record of `collection` for `tenant`.
+
+        `existing` is the stored record an update starts from; fields that the
+        body leaves out keep their stored values."""
+        if not isinstance(body, dict):
+            raise Invalid({"$": ["The request body must be a JSON object."]})
+        aliases = ALIASES.get(collection, {})
+        given = {}
+        for key, value in body.items():
+            given[aliases.get(key, key)] = value
+        record = dict(existing) if existing else {}
+        errors = {}
+        for field, kind in SCHEMAS[collection]:
+            base = kind.rstrip("!")
+            if base == "derived" or field in ("Id", "TenantId"):
+                continue
+            if field not in given:
+                continue
+            try:
+                record[field] = _coerce(base, given[field])
+            except ValueError as exc:
+                errors.setdefault(field, []).append("The JSON value could not be converted: %s." % exc)
+        record["TenantId"] = tenant
+        # Zero ids mean "none" in optional references.
+        for field, kind in SCHEMAS[collection]:
+            if kind == "int" and field.endswith("Id") and record.get(field) == 0 and field != "CaseStatusId":
+                record[field] = None
+            if kind == "text" and field.endswith("Id") and record.get(field) in ("", ZERO_GUID):
+                record[field] = None
+        for field, kind in SCHEMAS[collection]:
+            if kind.endswith("!") and field not in ("Id", "TenantId") and record.get(field) in (None, ""):
+                errors.setdefault(field, []).append("The %s field is required." % field)
+        if collection == "mileagereports" and record.get("Comment") is None:
+            record["Comment"] = ""
+        for field, target in REFERENCES.get(collection, {}).items():
+            value = record.get(field)
+            if value is None or field in errors:
+                continue
+            if target in ("generalstatuses", "availabilities"):
+                ok = value in self.lookup_ids(target)
+            else:
+                ref = self.tables[target].get(value)
+                ok = ref is not None and ref["TenantId"] == tenant
+            if not ok:
+                errors.setdefault(field, []).append("No %s with id %s." % (target, value))
+        for start, end in (("FromTime", "ToTime"), ("StartTime", "EndTime")):
+            if record.get(start) and record.get(end) and record[end] < record[start]:
+                errors.setdefault(end, []).append("%s must not lie before %s." % (end, start))
+        if errors:
+            raise Invalid(errors)
+        return record
+
+    # -- showing -------------------------------------------------------------
+
+    def _name(self, collection, key, field="Name"):
+        rec = self.tables[collection].get(key) if key is not None else None
+        return rec.get(field) if rec else None
+
+    def _lookup_name(self, rows, key):
+        for r in rows:
+            if r["Id"] == key:
+                return r["Name"]
+        return None
+
+    def _person_name(self, key):
+        rec = self.tables["persons"].get(key) if key is not None else None
+        if not rec:
+            return None
+        return " ".join(p for p in (rec.get("FirstName"), rec.get("LastName")) if p)
+
+    def _assignee_name(self, kind, key):
+        if kind == 2:
+            return self._name("teams", key)
+        if kind == 1:
+            return self._person_name(key)
+        return None
+
+    def show(self, collection, rec):
+        """The record as the service answers it, keys in their fixed order."""
+        out = {}
+        for field, kind in SCHEMAS[collection]:
+            if kind != "derived":
+                out[field] = rec.get(field)
+                continue
+            if collection == "persons":
+                value = self._name("orgunits", rec.get("OrgUnitId")) or rec.get("OrgUnitName")
+            elif collection == "vehicles":
+                value = {
+                    "PoolName": lambda: self._name("pools", rec.get("PoolId")),
+                    "VehicleTypeName": lambda: self._name("vehicletypes", rec.get("VehicleTypeId")),
+                    "GeneralStatusName": lambda: self._lookup_name(self.generalstatuses, rec.get("GeneralStatusId")),
+                    "Availability": lambda: self._lookup_name(self.availabilities, rec.get("AvailabilityId")),
+                }[field]() or ""
+            elif collection == "casetypes":
+                value = self._lookup_name(self.availabilities, rec.get("CausesAvailabilityId"))
+            elif field == "VehicleName":
+                value = self._name("vehicles", rec.get("VehicleId"), "DisplayName")
+            elif field == "CaseTypeName":
+                value = self._name("casetypes", rec.get("CaseTypeId"))
+            elif field == "EnclosingCaseName":
+                value = self._name("cases", rec.get("EnclosingCaseId"))
+            elif field == "AssigneeName":
+                key = rec.get("AssignedToId") if collection == "calendar" else rec.get("AssigneeId")
+                value = self._assignee_name(rec.get("AssigneeType"), key)
+            elif field == "AssigneeTypeName":
+                value = ASSIGNEE_TYPES.get(rec.get("AssigneeType"))
+            else:
+                value = None
+            if collection == "calendar" and value is None:
+                value = ""
+            out[field] = value
+        if collection == "persons" and out.get("OrgUnitName") is None:
+            out["OrgUnitName"] = ""
+        return out
+
+    def shown_list(self, collection, tenant):
+        key = (collection, tenant)
+        rows = self._shown.get(key)
+        if rows is None:
+            rows = [self.show(collection, r) for r in self.tables[collection].values()
+                    if r["TenantId"] == tenant]
+            self._shown[key] = rows
+        return rows
+
+    def list_bytes(self, collection, tenant, query, wrap):
+        """Serialized list answer, cached per tenant and query text."""
+        key = (collection, tenant, query, wrap)
+        data = self._bytes.get(key)
+        if data is None:
+            rows = filter_rows(self.shown_list(collection, tenant), parse_filters(query), collection)
+            value = {"Data": rows} if wrap else rows
+            data = json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+            if len(self._bytes) > 256:
+                self._bytes.clear()
+            self._bytes[key] = data
+        return data
+
+
+# -- list queries --------------------------------------------------------------
+
+FILTER_RE = re.compile(r"^([A-Za-z_][A-Za-z0-9_.]*)\((=|!=|contains|startswith|endswith|>=|<=|>|<)\)(.*)$",
+                       re.DOTALL)
+
+
+class BadQuery(Exception):
+    pass
+
+
+def parse_filters(query):
+    """Filter terms of a query text: "Filter=Field(op)value", each term's text
+    percent-decoded, so "%28%3D%29" and a literal "(=)" mean the same."""
+    terms = []
+    if not query:
+        return terms
+    for part in query.split("&"):
+        if not part:
+            continue
+        name, _, value = part.partition("=")
+        name = urllib.parse.unquote_plus(name)
+        if name.lower() != "filter":
+            continue  # paging and sorting parameters are accepted and ignored
+        value = urllib.parse.unquote_plus(value)
+        m = FILTER_RE.match(value)
+        if not m:
+            raise BadQuery("Filter term %r is not of the form Field(op)value." % value)
+        terms.append((m.group(1), m.group(2), m.group(3)))
+    return terms
+
+
+def _text(value):
+    if value is None:
+        return ""
+    if isinstance(value, float) and value.is_integer():
+        return str(int(value))
+    return str(value)
+
+
+def _general_fields(collection, row):
+    return [k for k, v in row.items()
+            if isinstance(v, str) and not k.endswith("Id") and k not in ("Id",)]
+
+
+def _matches(row, field, op, value, collection):
+    if field.lower() == "general":
+        needle = value.lower()
+        return any(needle in (row[k] or "").lower() for k in _general_fields(collection, row)) \
+            if op in ("contains", "=") else False
+    have = row[field]
+    if op in ("=", "!="):
+        equal = _text(have).lower() == value.lower()
+        return equal if op == "=" else not equal
+    if op == "contains":
+        return value.lower() in _text(have).lower()
+    if op == "startswith":
+        return _text(have).lower().startswith(value.lower())
+    if op == "endswith":
+        return _text(have).lower().endswith(value.lower())
+    # Ordering: numbers as numbers, everything else (times included) as text.
+    try:
+        left, right = float(have), float(value)
+    except (TypeError, ValueError):
+        left, right = _text(have), value
+    return {">": left > right, "<": left < right, ">=": left >= right, "<=": left <= right}[op]
+
+
+def filter_rows(rows, terms, collection):
+    """Terms on the same field are alternatives; different fields must all hold."""
+    if not terms:
+        return rows
+    fields = {}
+    for field, op, value in terms:
+        if field.lower() != "general" and field not in dict(SCHEMAS[collection]):
+            raise BadQuery("Unknown filter field %r." % field)
+        fields.setdefault(field, []).append((op, value))
+    return [row for row in rows
+            if all(any(_matches(row, f, op, v, collection) for op, v in alts)
+                   for f, alts in fields.items())]

@@ -1,0 +1,332 @@
+#include "sandbox.h"
+#include "test_support.h"
+
+#include "util/api_calls.h"
+#include "util/api_client.h"
+#include "util/errors.h"
+#include "util/local_storage.h"
+#include "util/vantrel_app.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+using vtl::test::LogCapture;
+using vtl::test::Sandbox;
+
+namespace {
+
+// The network cannot be switched off under a test, so reachability is the one part given here.
+class FixedConnectivity final : public Connectivity {
+public:
+    ConnectivityResult answer = ConnectivityResult::connected;
+    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return answer; }
+};
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Sandbox> sandbox;
+    QTemporaryDir storeDir;
+    std::unique_ptr<LocalStorage> storage;
+    FixedConnectivity *connectivity = nullptr;
+    std::unique_ptr<ApiClient> client;
+
+    QString core(const QString &path) const { return sandbox->url(QStringLiteral("core")) + path; }
+
+    Config get(const QString &url)
+    {
+        Config c;
+        c.url = QUrl(url);
+        c.response = ResponseBody::json();
+        return c;
+    }
+
+    // Faults answer in place of the service's routes, on any path of the core listener.
+    void fault(const QString &path, int status, const json::Object &extra = {})
+    {
+        json::Object f{{QStringLiteral("listener"), QStringLiteral("core")}, {QStringLiteral("path"), path},
+                       {QStringLiteral("status"), status}};
+        for (const auto &[k, v] : extra)
+            f.insert(k, v);
+        sandbox->addFault(f);
+    }
+
+    void signIn() { run(storage->setCredentials(sandbox->issueCredentials())); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tst_api_client"));
+        sandbox = std::make_unique<Sandbox>();
+        VantrelApp::setSettings(sandbox->clientSettings());
+        VantrelApp::configureCore();
+        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
+    }
+
+    void init()
+    {
+        sandbox->reset();
+        storage = std::make_unique<LocalStorage>();
+        auto fixed = std::make_unique<FixedConnectivity>();
+        connectivity = fixed.get();
+        client = std::make_unique<ApiClient>(std::move(fixed), storage.get());
+    }
+
+    void getLogsItsLinesInOrder()
+    {
+        signIn();
+        LogCapture log;
+        const ApiResult result = run(client->request(get(core(QStringLiteral("/Echo/whoami")))));
+        QVERIFY(result.json->root().is_object());
+        const QString url = core(QStringLiteral("/Echo/whoami"));
+        QCOMPARE(log.lines(), (QStringList{QStringLiteral("[GET] Sending request: %1 with body: null").arg(url),
+                                           QStringLiteral("Is logged in: true"),
+                                           QStringLiteral("[GET] Received: OK [200] - %1").arg(url)}));
+        const auto sent = sandbox->journal(QStringLiteral("core"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + storage->credentials()->accessToken);
+    }
+
+    void postSendsItsBodyAndNeverLogsThePassword()
+    {
+        signIn();
+        fault(QStringLiteral("/register-test"), 201, {{QStringLiteral("body"), QStringLiteral("{}")}});
+        LogCapture log;
+        Config c;
+        c.requestMethod = RequestMethod::post;
+        c.url = QUrl(core(QStringLiteral("/register-test")));
+        c.headers.insert(QStringLiteral("x-tenant"), QStringLiteral("t-1"));
+        c.body = RequestBody::json({{QStringLiteral("Email"), QStringLiteral("zoë@example.test")},
+                                    {QStringLiteral("FullName"), QStringLiteral("Zoë Ångström")},
+                                    {QStringLiteral("Password"), QStringLiteral("s3cret-Pässword")}});
+        vtl::test::recordSecret(QStringLiteral("s3cret-Pässword"));
+        const ApiResult result = run(client->request(c));
+        QCOMPARE(result.raw.statusCode, 201);
+        QVERIFY(!result.json);
+        QCOMPARE(log.lines().first(), QStringLiteral("[POST] Sending request: %1 with body: {\"Email\":\"zoë@example.test\",\"FullName\":\"Zoë Ångström\"}").arg(c.url.toString()));
+        for (const QString &line : log.lines())
+            QVERIFY(!line.contains(QStringLiteral("Pässword")));
+
+        const auto sent = sandbox->journal(QStringLiteral("core")).first();
+        const QByteArray expected = c.body->getBody();
+        QCOMPARE(sent.body, expected);
+        QCOMPARE(sent.header(QStringLiteral("Content-Length")).toInt(), expected.size()); // bytes, not characters
+        QVERIFY(expected.size() > QString::fromUtf8(expected).size());
+        QCOMPARE(sent.header(QStringLiteral("Content-Type")), QStringLiteral("application/json; charset=utf-8"));
+        QCOMPARE(sent.headerValues(QStringLiteral("x-tenant")), QStringList{QStringLiteral("t-1")});
+    }
+
+    void errorAnswersBecomeErrorRecords_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("extraLines");
+        QTest::newRow("400") << 400 << QStringLiteral("Bad Request") << int(ErrorType::badRequest) << 0;
+        QTest::newRow("401") << 401 << QStringLiteral("Unauthorized") << int(ErrorType::unauthorized) << 0;
+        QTest::newRow("403") << 403 << QStringLiteral("Forbidden") << int(ErrorType::forbidden) << 0;
+        QTest::newRow("404") << 404 << QStringLiteral("Not Found") << int(ErrorType::notFound) << 0;
+        QTest::newRow("500") << 500 << QStringLiteral("Internal Server Error") << int(ErrorType::internalServerError) << 0;
+        QTest::newRow("502") << 502 << QStringLiteral("Bad Gateway") << int(ErrorType::badGateway) << 0;
+        QTest::newRow("503") << 503 << QStringLiteral("Service Unavailable") << int(ErrorType::unknown) << 5;
+        QTest::newRow("418") << 418 << QStringLiteral("I'm a teapot") << int(ErrorType::unknown) << 5;
+    }
+    void errorAnswersBecomeErrorRecords()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QFETCH(int, type);
+        QFETCH(int, extraLines);
+        signIn();
+        fault(QStringLiteral("/Persons"), status, {{QStringLiteral("body"), QStringLiteral("{\"title\":\"x\"}")}});
+        const Config c = get(core(QStringLiteral("/Persons")));
+        LogCapture log;
+        try {
+            run(client->request(c));
+            QFAIL("an error answer succeeded");
+        } catch (const VantrelError &e) {
+            QCOMPARE(int(e.type), type);
+            QCOMPARE(e.statusCode, status);
+            QCOMPARE(e.reasonPhrase, reason);
+            QCOMPARE(e.config, c);
+            QCOMPARE(e.data, (json::Object{{QStringLiteral("title"), QStringLiteral("x")}}));
+        }
+        const QStringList lines = log.lines();
+        QCOMPARE(lines.size(), 4 + extraLines);
+        QCOMPARE(lines[2], QStringLiteral("[GET] Received: %1 [%2] - %3").arg(reason).arg(status).arg(c.url.toString()));
+        QCOMPARE(lines[3], QStringLiteral("Processing error : [%1] - %2").arg(status).arg(reason));
+        if (extraLines) {
+            QCOMPARE(lines[4], QStringLiteral("UNKNOWN ERROR! %1 - [%2]").arg(status).arg(reason));
+            QCOMPARE(lines[5], QStringLiteral("URL: ") + c.url.toString());
+            QCOMPARE(lines[6], QStringLiteral("Headers: {}"));
+            QCOMPARE(lines[7], QStringLiteral("Body: null"));
+            QCOMPARE(lines[8], QStringLiteral("Data json: {title: x}"));
+        }
+    }
+
+    void badBodiesFailWithTheirOwnErrors()
+    {
+        signIn();
+        // A successful GET whose body is empty or not UTF-8 is a format error, not a VantrelError.
+        fault(QStringLiteral("/Empty"), 204);
+        QVERIFY_THROWS_EXCEPTION(FormatError, run(client->request(get(core(QStringLiteral("/Empty"))))));
+        fault(QStringLiteral("/Latin1"), 200, {{QStringLiteral("body_b64"), QStringLiteral("/w==")}});
+        QVERIFY_THROWS_EXCEPTION(FormatError, run(client->request(get(core(QStringLiteral("/Latin1"))))));
+        fault(QStringLiteral("/BadError"), 500, {{QStringLiteral("body_b64"), QStringLiteral("/w==")}});
+        QVERIFY_THROWS_EXCEPTION(FormatError, run(client->request(get(core(QStringLiteral("/BadError"))))));
+        // A bare array is a fine answer.
+        fault(QStringLiteral("/Lookup"), 200, {{QStringLiteral("body"), QStringLiteral("[{\"Id\":1}]")}});
+        QVERIFY(run(client->request(get(core(QStringLiteral("/Lookup"))))).json->root().is_array());
+        // A DELETE answered 204 with nothing completes.
+        fault(QStringLiteral("/Gone"), 204);
+        Config del;
+        del.requestMethod = RequestMethod::delete_;
+        del.url = QUrl(core(QStringLiteral("/Gone")));
+        QCOMPARE(run(client->request(del)).raw.statusCode, 204);
+        // No answer at all is the transport's error.
+        fault(QStringLiteral("/Dropped"), 200, {{QStringLiteral("drop"), true}});
+        QVERIFY_THROWS_EXCEPTION(TransportError, run(client->request(get(core(QStringLiteral("/Dropped"))))));
+    }
+
+    void noNetworkSendsNothing()
+    {
+        signIn();
+        connectivity->answer = ConnectivityResult::none;
+        const Config c = get(core(QStringLiteral("/Echo/whoami")));
+        LogCapture log;
+        try {
+            run(client->request(c));
+            QFAIL("sent without a network");
+        } catch (const VantrelError &e) {
+            QCOMPARE(e, VantrelError(ErrorType::noConnection, c));
+        }
+        QVERIFY(log.linesContaining(QStringLiteral("] Sending request: ")).isEmpty());
+        QVERIFY(log.linesContaining(QStringLiteral("] Received: ")).isEmpty());
+        QVERIFY(sandbox->journal().isEmpty());
+
+        // A checker that cannot tell counts as reachable.
+        connectivity->answer = ConnectivityResult::unknown;
+        QVERIFY(run(client->request(c)).json);
+    }
+
+    void expiredCredentialsAreRefreshedOnceAndStored()
+    {
+        oauth::Credentials expired = sandbox->issueCredentials();
+        expired.expiration = QDateTime::currentMSecsSinceEpoch() - 1000;
+        run(storage->setCredentials(expired));
+        sandbox->clearJournal();
+
+        // Two requests find the credentials expired together; they share one refresh.
+        auto a = client->request(get(core(QStringLiteral("/Echo/whoami"))));
+        auto b = client->request(get(core(QStringLiteral("/Tenants"))));
+        run(std::move(a));
+        run(std::move(b));
+
+        const auto tokenRequests = sandbox->journal(QStringLiteral("identity"));
+        QCOMPARE(tokenRequests.size(), 1);
+        const QString form = QString::fromUtf8(tokenRequests[0].body);
+        QVERIFY(form.startsWith(QStringLiteral("grant_type=refresh_token&refresh_token=")));
+        QVERIFY(form.endsWith(QStringLiteral("&client_id=vantrel-desktop")));
+        QVERIFY(tokenRequests[0].header(QStringLiteral("Authorization")).isEmpty()); // public client: no secret
+
+        const oauth::Credentials fresh = *storage->credentials();
+        vtl::test::recordSecret(fresh.accessToken);
+        vtl::test::recordSecret(fresh.refreshToken.value_or(QString()));
+        QVERIFY(fresh.accessToken != expired.accessToken);
+        QVERIFY(!fresh.isExpired());
+        for (const auto &sent : sandbox->journal(QStringLiteral("core")))
+            QCOMPARE(sent.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + fresh.accessToken);
+
+        // The store holds the new credentials for the next run.
+        LocalStorage nextRun;
+        QCOMPARE(run(nextRun.getCredentials()), fresh);
+    }
+
+    void expiredCredentialsWithoutRefreshTokenSendNothing()
+    {
+        oauth::Credentials expired = sandbox->issueCredentials();
+        expired.expiration = QDateTime::currentMSecsSinceEpoch() - 1000;
+        expired.refreshToken.reset();
+        run(storage->setCredentials(expired));
+        sandbox->clearJournal();
+        LogCapture log;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                run(client->request(get(core(QStringLiteral("/Echo/whoami")))));
+                QFAIL("sent with expired credentials");
+            } catch (const VantrelError &e) {
+                QCOMPARE(e, VantrelError(ErrorType::tokenExpired));
+            }
+        }
+        QVERIFY(log.linesContaining(QStringLiteral("] Sending request: ")).isEmpty());
+        QVERIFY(sandbox->journal().isEmpty());
+        QCOMPARE(storage->credentials(), expired); // the user stays signed in
+    }
+
+    void authorizationHeaderFollowsWhoIsSignedIn()
+    {
+        fault(QStringLiteral("/register-test"), 200, {{QStringLiteral("body"), QStringLiteral("{}")}});
+        Config c = get(core(QStringLiteral("/register-test")));
+        auto sentAuthorization = [&] {
+            sandbox->clearJournal();
+            run(client->request(c));
+            return sandbox->journal(QStringLiteral("core")).first().headerValues(QStringLiteral("Authorization"));
+        };
+        LogCapture log;
+        QCOMPARE(sentAuthorization(), QStringList{});
+        QCOMPARE(log.linesContaining(QStringLiteral("Is logged in: ")), QStringList{QStringLiteral("Is logged in: false")});
+
+        oauth::Credentials app;
+        app.accessToken = QStringLiteral("application-token-1");
+        vtl::test::recordSecret(app.accessToken);
+        run(storage->setAppCredentials(app));
+        QCOMPARE(sentAuthorization(), QStringList{QStringLiteral("Bearer application-token-1")});
+
+        signIn();
+        QCOMPARE(sentAuthorization(), QStringList{QStringLiteral("Bearer ") + storage->credentials()->accessToken});
+    }
+
+    void redirectsAndCookiesAreNotFollowed()
+    {
+        signIn();
+        fault(QStringLiteral("/Moved"), 302,
+              {{QStringLiteral("headers"), json::Array{json::Array{QStringLiteral("Location"), core(QStringLiteral("/Echo/whoami"))},
+                                                       json::Array{QStringLiteral("Set-Cookie"), QStringLiteral("session=abc; Path=/")}}}});
+        try {
+            run(client->request(get(core(QStringLiteral("/Moved")))));
+            QFAIL("a redirect succeeded");
+        } catch (const VantrelError &e) {
+            QCOMPARE(e.type, ErrorType::unknown);
+            QCOMPARE(e.statusCode, 302);
+        }
+        run(client->request(get(core(QStringLiteral("/Echo/whoami")))));
+        const auto sent = sandbox->journal(QStringLiteral("core"));
+        QCOMPARE(sent.size(), 2); // the Location was not fetched
+        QVERIFY(sent[1].header(QStringLiteral("Cookie")).isEmpty());
+    }
+
+    void idsStayInsideTheirPathSegment()
+    {
+        signIn();
+        const QString id = QStringLiteral("../Tenants");
+        Config c = get(core(QStringLiteral("/Persons/") + QString::fromLatin1(QUrl::toPercentEncoding(id))));
+        try {
+            run(client->request(c));
+        } catch (const VantrelError &) {
+        }
+        QCOMPARE(sandbox->journal(QStringLiteral("core")).first().target, QStringLiteral("/Persons/..%2FTenants"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"

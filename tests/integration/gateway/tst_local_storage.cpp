@@ -1,0 +1,182 @@
+#include "sandbox.h"
+#include "test_support.h"
+
+#include "util/errors.h"
+#include "util/local_storage.h"
+#include "util/secret_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+using oauth::Credentials;
+
+namespace {
+
+template <typename T> T run(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+void run(QCoro::Task<> task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+Credentials fullCredentials()
+{
+    Credentials c;
+    c.accessToken = QStringLiteral("access-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    c.refreshToken = QStringLiteral("refresh-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    c.idToken = QStringLiteral("id-token");
+    c.tokenEndpoint = QUrl(QStringLiteral("https://sso:4700/connect/token"));
+    c.scopes = QStringList{QStringLiteral("openid")};
+    c.expiration = QDateTime::currentMSecsSinceEpoch() + 3600'000;
+    vtl::test::recordSecret(c.accessToken);
+    vtl::test::recordSecret(*c.refreshToken);
+    return c;
+}
+
+} // namespace
+
+// Runs against the real keyring of the session bus; run again with VANTREL_TEST_NO_KEYRING=1 and
+// no reachable bus, where nothing secret may be written at all.
+class TestLocalStorage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString storeFile;
+    bool noKeyring = qEnvironmentVariableIsSet("VANTREL_TEST_NO_KEYRING");
+
+    QByteArray storeText() const
+    {
+        QFile f(storeFile);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("VantrelTests"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_local_storage"));
+        storeFile = dir.filePath(QStringLiteral("store.ini"));
+        LocalStorage::setStoreFile(storeFile);
+    }
+
+    void init() { QFile::remove(storeFile); }
+
+    void credentialsAreSealedInTheStore()
+    {
+        if (noKeyring)
+            QSKIP("needs a keyring");
+        const Credentials c = fullCredentials();
+        LocalStorage storage;
+        run(storage.setCredentials(c));
+        QCOMPARE(storage.credentials(), c);
+
+        const QByteArray text = storeText();
+        QVERIFY(text.contains("credentials"));
+        QVERIFY(!text.contains(c.accessToken.toUtf8()));
+        QVERIFY(!text.contains(c.refreshToken->toUtf8()));
+        QVERIFY(!text.contains("accessToken"));
+
+        LocalStorage nextRun;
+        QCOMPARE(run(nextRun.getCredentials()), c);
+    }
+
+    void verifierIsSealedAndConsumable()
+    {
+        if (noKeyring)
+            QSKIP("needs a keyring");
+        const QString verifier = Util::createCodeVerifier();
+        LocalStorage storage;
+        run(storage.setGrantCodeVerifier(verifier));
+        QVERIFY(!storeText().contains(verifier.toUtf8()));
+        QCOMPARE(run(LocalStorage().getGrantCodeVerifier()), verifier);
+        run(storage.deleteGrantCodeVerifier());
+        QCOMPARE(run(storage.getGrantCodeVerifier()), std::nullopt);
+    }
+
+    void storedValuesAreReadAsTheyCome()
+    {
+        if (noKeyring)
+            QSKIP("needs a keyring");
+        Credentials minimal;
+        minimal.accessToken = QStringLiteral("minimal-access");
+        {
+            QSettings raw(storeFile, QSettings::IniFormat);
+            raw.setValue(QStringLiteral("credentials"), QString::fromUtf8(minimal.toJson())); // from before sealing
+        }
+        QCOMPARE(run(LocalStorage().getCredentials()), minimal);
+
+        {
+            QSettings raw(storeFile, QSettings::IniFormat);
+            raw.setValue(QStringLiteral("credentials"), QString());
+        }
+        QCOMPARE(run(LocalStorage().getCredentials()), std::nullopt);
+
+        // A damaged sealed value fails the read and stays where it is.
+        const QString damaged = QStringLiteral("vtl-sealed:1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+        {
+            QSettings raw(storeFile, QSettings::IniFormat);
+            raw.setValue(QStringLiteral("credentials"), damaged);
+        }
+        QVERIFY_THROWS_EXCEPTION(FormatError, run(LocalStorage().getCredentials()));
+        QCOMPARE(QSettings(storeFile, QSettings::IniFormat).value(QStringLiteral("credentials")).toString(), damaged);
+    }
+
+    void deletionAndCopies()
+    {
+        LocalStorage storage;
+        run(storage.setCredentials(fullCredentials()));
+        run(storage.deleteCredentials());
+        QCOMPARE(storage.credentials(), std::nullopt);
+        QCOMPARE(run(storage.getCredentials()), std::nullopt);
+
+        // Application credentials live in memory only and leave a stored sign-in alone.
+        const Credentials user = fullCredentials();
+        run(storage.setCredentials(user));
+        const QByteArray before = storeText();
+        Credentials app;
+        app.accessToken = QStringLiteral("app-token-xyz");
+        run(storage.setAppCredentials(app));
+        QCOMPARE(storeText(), before);
+        QCOMPARE(storage.appCredentials(), app);
+        QCOMPARE(storage.credentials(), user);
+    }
+
+    void userNameIsPlainAndReadEachTimeUntilSet()
+    {
+        LocalStorage storage;
+        QCOMPARE(run(storage.getUserName()), std::nullopt);
+        QSettings(storeFile, QSettings::IniFormat).setValue(QStringLiteral("user_name"), QStringLiteral("Dana Demo"));
+        QCOMPARE(run(storage.getUserName()), QStringLiteral("Dana Demo")); // read again, not cached
+        run(storage.setUserName(QStringLiteral("Zoë")));
+        QCOMPARE(run(LocalStorage().getUserName()), QStringLiteral("Zoë"));
+    }
+
+    void withoutKeyringNothingSecretIsWritten()
+    {
+        if (!noKeyring)
+            QSKIP("runs without a keyring");
+        vtl::test::LogCapture log;
+        const Credentials c = fullCredentials();
+        LocalStorage storage;
+        run(storage.setCredentials(c));
+        run(storage.setGrantCodeVerifier(QStringLiteral("verifier-that-must-not-land")));
+        QCOMPARE(storage.credentials(), c); // kept for this run
+        const QByteArray text = storeText();
+        QVERIFY(!text.contains("credentials"));
+        QVERIFY(!text.contains("verifier-that-must-not-land"));
+        QVERIFY(!text.contains(c.accessToken.toUtf8()));
+        QVERIFY(log.contains(QStringLiteral("will not be remembered")));
+        QCOMPARE(run(LocalStorage().getCredentials()), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalStorage)
+#include "tst_local_storage.moc"
