@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// One modal surface opened by Util: a dialog (kind "dialogRoute", fades in and out in 250 ms),
+// the confirmation alert ("alert") or a side sheet ("sideSheet", slides in from the right in
+// 300 ms). It covers the whole window with its barrier; `content` is centred, or held at the right
+// edge for a side sheet. Closing hands `result` to finished() and destroys the surface.
+Popup {
+    id: surface
+
+    property string kind: "dialogRoute"
+    property Item content: null
+    property bool barrierDismissible: true
+    property color barrierColor: MyColors.dialogBarrierColor
+    property var result: undefined
+    property Item host: null
+    readonly property bool sideSheet: kind === "sideSheet"
+    readonly property real hostWidth: parent ? parent.width : 0
+    readonly property real hostHeight: parent ? parent.height : 0
+
+    signal finished(var result)
+
+    function closeWith(value) {
+        result = value
+        close()
+    }
+
+    parent: host
+    modal: true
+    focus: true
+    padding: 0
+    margins: 0
+    closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+                                    : Popup.CloseOnEscape
+    contentItem: content
+    background: Item {}
+
+    width: sideSheet ? 300 : Math.min(implicitWidth, hostWidth)
+    height: sideSheet ? hostHeight : Math.min(implicitHeight, hostHeight)
+    x: sideSheet ? hostWidth - width : Math.round((hostWidth - width) / 2)
+    y: sideSheet ? 0 : Math.round((hostHeight - height) / 2)
+
+    Overlay.modal: Rectangle {
+        color: surface.barrierColor
+    }
+
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"; from: 0; to: 1
+            duration: surface.sideSheet ? 0 : 250
+            easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            property: "x"
+            // The page slides in from one page width to the right of its place.
+            from: surface.sideSheet ? 2 * surface.hostWidth - surface.width : surface.x
+            to: surface.sideSheet ? surface.hostWidth - surface.width : surface.x
+            duration: surface.sideSheet ? 300 : 0
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"; from: 1; to: surface.sideSheet ? 1 : 0
+            duration: surface.sideSheet ? 0 : 250
+            easing.type: Easing.InOutQuad
+        }
+        NumberAnimation {
+            property: "x"
+            to: surface.sideSheet ? 2 * surface.hostWidth - surface.width : surface.x
+            duration: surface.sideSheet ? 300 : 0
+        }
+    }
+
+    onClosed: {
+        finished(result)
+        if (content)
+            content.destroy()
+        surface.destroy()
+    }
+}

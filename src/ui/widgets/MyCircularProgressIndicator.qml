@@ -1,0 +1,35 @@
+import QtQuick
+import Vantrel
+
+// The loading indicator: the logo, centred, growing from 200 to 250 wide in 700 ms and back,
+// for as long as it is shown.
+Item {
+    id: root
+
+    readonly property alias logoWidth: logo.width
+    readonly property bool running: pulse.running
+
+    implicitWidth: 250
+    implicitHeight: 80
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: "Loading"
+
+    Image {
+        id: logo
+        anchors.centerIn: parent
+        width: 200
+        height: width * 80 / 250
+        source: "qrc:/assets/images/vantrel_logo.svg"
+        sourceSize: Qt.size(500, 160)
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+    }
+
+    SequentialAnimation {
+        id: pulse
+        running: root.visible
+        loops: Animation.Infinite
+        NumberAnimation { target: logo; property: "width"; from: 200; to: 250; duration: 700 }
+        NumberAnimation { target: logo; property: "width"; from: 250; to: 200; duration: 700 }
+    }
+}

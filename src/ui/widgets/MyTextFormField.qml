@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vantrel
+
+// A labelled text field. The caller owns the text (`text`, or `controller` for the inner
+// TextField). validate() runs `validator` (a function of the text returning an error text, or
+// empty) and shows its answer under the field; Util.validateForm(item) validates every field
+// below an item.
+FocusScope {
+    id: root
+
+    property string label
+    property alias text: input.text
+    readonly property alias controller: input
+    property bool autofocus: false
+    property bool isPassword: false
+    property int keyboardType: Qt.ImhNone
+    property var validator: null
+    property bool expand: false
+    // Whether a password field hides its text; flipped by the eye.
+    property bool obscure: true
+    readonly property string errorText: _error
+    readonly property bool isFormField: true
+    property string _error: ""
+
+    // Enter in the field.
+    signal accepted()
+
+    function validate() {
+        const answer = typeof validator === "function" ? validator(input.text) : ""
+        _error = answer ? String(answer) : ""
+        return _error === ""
+    }
+
+    implicitWidth: 380
+    implicitHeight: column.implicitHeight
+    Layout.fillWidth: expand
+    activeFocusOnTab: false
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 0
+
+        Text {
+            text: root.label
+            color: MyColors.cardTextColor
+            font.pixelSize: 14
+            font.bold: true
+            width: parent.width
+            elide: Text.ElideRight
+        }
+
+        Item { width: 1; height: 16 }
+
+        TextField {
+            id: input
+            width: parent.width
+            focus: true
+            activeFocusOnTab: true
+            readonly property bool hidden: root.isPassword && root.obscure
+            echoMode: hidden ? TextInput.Password : TextInput.Normal
+            inputMethodHints: root.keyboardType
+            color: "white"
+            selectionColor: MyColors.accentColor
+            selectedTextColor: MyColors.backgroundCardColor
+            font.pixelSize: hidden ? 30 : 14
+            font.bold: false
+            topInset: 0
+            bottomInset: 0
+            padding: 10
+            rightPadding: root.isPassword ? eye.width + 14 : 10
+            verticalAlignment: TextInput.AlignVCenter
+            // The same height whether the password shows as large dots or as text.
+            implicitHeight: root.isPassword ? 56 : 40
+            Material.accent: MyColors.accentColor
+            Accessible.name: root.label
+            onAccepted: root.accepted()
+
+            background: Rectangle {
+                radius: 14
+                color: MyColors.fieldFillColor
+                border.width: 1
+                border.color: input.activeFocus ? MyColors.fieldFocusBorderColor : MyColors.fieldFillColor
+            }
+
+            AbstractButton {
+                id: eye
+                visible: root.isPassword
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                focusPolicy: Qt.TabFocus
+                Accessible.name: root.obscure ? "Show password" : "Hide password"
+                onClicked: root.obscure = !root.obscure
+                contentItem: Image {
+                    source: root.obscure ? "icons/eye.svg" : "icons/eye_off.svg"
+                    sourceSize: Qt.size(22, 22)
+                    fillMode: Image.Pad
+                }
+                background: Rectangle {
+                    radius: 16
+                    color: "transparent"
+                    border.width: eye.visualFocus ? 1 : 0
+                    border.color: MyColors.fieldFocusBorderColor
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+        }
+
+        Text {
+            visible: root._error !== ""
+            text: root._error
+            color: MyColors.dangerColor
+            font.pixelSize: 12
+            topPadding: 6
+            leftPadding: 10
+            width: parent.width
+            wrapMode: Text.Wrap
+        }
+    }
+
+    Component.onCompleted: if (autofocus) input.forceActiveFocus()
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The rounded box with a bold caption that the three dialog buttons share. Keyboard: Tab reaches
+// it, Space or Enter presses it; a keyboard focus shows as a light ring.
+AbstractButton {
+    id: control
+
+    property color boxColor: MyColors.accentColor
+    property color captionColor: MyColors.backgroundCardColor
+    property string caption
+
+    signal tap()
+
+    implicitWidth: 141
+    implicitHeight: captionText.implicitHeight + topPadding + bottomPadding
+    padding: 10
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: enabled
+    Accessible.name: caption
+
+    contentItem: Text {
+        id: captionText
+        text: control.caption
+        color: control.captionColor
+        font.pixelSize: 16
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        radius: 14
+        color: control.boxColor
+        border.width: control.visualFocus ? 2 : 0
+        border.color: MyColors.textTitleColor
+        // A light veil while pressed or hovered, so the box answers the pointer.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "white"
+            opacity: control.pressed ? 0.18 : control.hovered ? 0.08 : 0
+        }
+    }
+
+    HoverHandler {
+        enabled: control.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    Keys.onReturnPressed: (event) => { control.clicked(); event.accepted = true }
+    Keys.onEnterPressed: (event) => { control.clicked(); event.accepted = true }
+    onClicked: tap()
+}

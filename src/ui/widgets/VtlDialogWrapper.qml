@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// The card frame of a dialog's content. A press anywhere on it takes the keyboard focus away
+// from the focused field; Enter emits accepted() for the dialog to confirm (Escape is handled by
+// the surface the dialog opened in).
+FocusScope {
+    id: root
+
+    default property alias children: card.children
+    property alias spacing: card.spacing
+    property alias maxWidth: card.maxWidth
+
+    signal accepted()
+
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight
+
+    // Holds the focus taken from a field, so that keys still reach this dialog.
+    Item { id: focusSink; activeFocusOnTab: false }
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: (mouse) => { focusSink.forceActiveFocus(); mouse.accepted = false }
+    }
+
+    DialogCard {
+        id: card
+        anchors.fill: parent
+    }
+
+    Keys.onReturnPressed: accepted()
+    Keys.onEnterPressed: accepted()
+}
