@@ -27,7 +27,13 @@ Rectangle {
     Material.theme: Material.Dark
     Material.accent: MyColors.accentColor
 
-    FilterSelection { id: selection }
+    FilterSelection {
+        id: selection
+        Component.onCompleted: {
+            setSelected({ label: "Van", value: 3, filterName: "VehicleTypeId" }, true)
+            setSelected({ label: "Berlin", value: "ou-1", filterName: "OrgUnitId" }, true)
+        }
+    }
 
     function sortTable(column, ascending) {
         tableRows = VtlTableSort.sortRows(tableRows, column, ascending,
@@ -64,11 +70,16 @@ Rectangle {
         ConfirmButton { title: MyLocalization.filterLabel.toUpperCase(); onTap: Util.pop(gallery) }
     }
 
-    onOpenDialogsChanged: if (openDialogs) Qt.callLater(() => {
-        Util.showMyDialog(outerDialog, gallery, false)
-        Util.showMyDialog(innerDialog, gallery)
-        Util.rightSideBarDialog(gallery, [sheetContent, sheetButton])
-    })
+    // Opened once the gallery is in its window and has its size.
+    Timer {
+        running: gallery.openDialogs && gallery.Window.window !== null
+        interval: 200
+        onTriggered: {
+            Util.showMyDialog(outerDialog, gallery, false)
+            Util.showMyDialog(innerDialog, gallery)
+            Util.rightSideBarDialog(gallery, [sheetContent, sheetButton])
+        }
+    }
 
     Flickable {
         anchors.fill: parent

@@ -30,14 +30,33 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    margins: 0
     closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                                     : Popup.CloseOnEscape
-    contentItem: content
+    contentWidth: content ? content.implicitWidth : 0
+    contentHeight: content ? content.implicitHeight : 0
     background: Item {}
 
-    width: sideSheet ? 300 : Math.min(implicitWidth, hostWidth)
-    height: sideSheet ? hostHeight : Math.min(implicitHeight, hostHeight)
+    // Holds the content, and closes the surface on Escape whatever inside has the focus.
+    contentItem: FocusScope {
+        id: holder
+        focus: true
+        Keys.onEscapePressed: (event) => {
+            event.accepted = true
+            if (surface.closePolicy & Popup.CloseOnEscape)
+                surface.closeWith(undefined)
+        }
+    }
+
+    onContentChanged: {
+        if (!content)
+            return
+        content.parent = holder
+        content.anchors.fill = holder
+        content.focus = true
+    }
+
+    width: sideSheet ? 300 : Math.min(contentWidth, hostWidth)
+    height: sideSheet ? hostHeight : Math.min(contentHeight, hostHeight)
     x: sideSheet ? hostWidth - width : Math.round((hostWidth - width) / 2)
     y: sideSheet ? 0 : Math.round((hostHeight - height) / 2)
 
@@ -71,6 +90,10 @@ Popup {
             duration: surface.sideSheet ? 300 : 0
         }
     }
+
+    // The slide leaves x at the value it ended on: keep the sheet at the right edge as the window
+    // changes size.
+    onOpened: x = Qt.binding(() => sideSheet ? hostWidth - width : Math.round((hostWidth - width) / 2))
 
     onClosed: {
         finished(result)

@@ -49,7 +49,10 @@ Column {
                 Accessible.checked: checked
 
                 onToggled: {
-                    modelData.selected = checked
+                    // The group's own filter, not the delegate's copy of it.
+                    const filters = root.group.filters
+                    if (filters[index] !== undefined && typeof filters[index] === "object")
+                        filters[index].selected = checked
                     if (root.selectedFilters)
                         root.selectedFilters.setSelected(modelData, checked)
                 }
