@@ -1,5 +1,7 @@
 #include "models/record_support.h"
 
+#include <cstring>
+
 using element = simdjson::dom::element;
 using simdjson::dom::element_type;
 
@@ -23,12 +25,72 @@ RecordError RecordError::atIndex(qsizetype index) const
 
 namespace models::detail {
 
-QString StringPool::get(std::string_view s)
+namespace {
+
+inline quint64 load(const char *p, size_t n)
 {
-    auto [it, added] = m_texts.try_emplace(s);
-    if (added)
-        it->second = json::toQString(s);
-    return it->second;
+    quint64 v = 0;
+    std::memcpy(&v, p, n);
+    return v;
+}
+
+inline quint64 mix(quint64 h, quint64 v)
+{
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+// The texts pooled are ids and names: their length and first and last eight bytes tell them apart
+// well enough, and equal hashes are compared in full anyway.
+quint32 hashText(std::string_view s)
+{
+    const size_t n = s.size();
+    quint64 h = n;
+    if (n >= 8) {
+        h = mix(h, load(s.data(), 8));
+        h = mix(h, load(s.data() + n - 8, 8));
+    } else if (n > 0) {
+        h = mix(h, load(s.data(), n));
+    }
+    return quint32(h ^ (h >> 32));
+}
+
+} // namespace
+
+const QString &StringPool::get(std::string_view s)
+{
+    if (m_entries.size() * 2 >= m_slots.size())
+        grow();
+    const quint32 h = hashText(s);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.entry) {
+            m_entries.push_back({quint32(m_bytes.size()), quint32(s.size()), json::toQString(s)});
+            m_bytes.append(s);
+            slot = {h, quint32(m_entries.size())};
+            return m_entries.back().text;
+        }
+        if (slot.hash == h) {
+            const Entry &e = m_entries[slot.entry - 1];
+            if (e.size == s.size() && std::memcmp(m_bytes.data() + e.offset, s.data(), s.size()) == 0)
+                return e.text;
+        }
+    }
+}
+
+void StringPool::grow()
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(256, m_slots.size() * 2)));
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot &slot : old) {
+        if (!slot.entry)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].entry)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 ObjectReader::ObjectReader(element e, const char *record, StringPool *pool) : m_record(record), m_pool(pool)
@@ -46,16 +108,34 @@ ObjectReader::ObjectReader(element e, const char *record, StringPool *pool) : m_
     }
 }
 
+namespace {
+
+// Keys are short; comparing them inline beats a call to memcmp.
+inline bool sameKey(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    const size_t n = a.size();
+    if (n >= 8) {
+        if (load(a.data(), 8) != load(b.data(), 8) || load(a.data() + n - 8, 8) != load(b.data() + n - 8, 8))
+            return false;
+        return n <= 16 || std::memcmp(a.data() + 8, b.data() + 8, n - 16) == 0;
+    }
+    return load(a.data(), n) == load(b.data(), n);
+}
+
+} // namespace
+
 const element *ObjectReader::find(std::string_view key) const
 {
     for (int i = m_next; i < m_count; ++i) {
-        if (m_members[i].key == key) {
+        if (sameKey(m_members[i].key, key)) {
             m_next = i + 1;
             return &m_members[i].value;
         }
     }
     for (int i = 0; i < m_next && i < m_count; ++i) {
-        if (m_members[i].key == key) {
+        if (sameKey(m_members[i].key, key)) {
             m_next = i + 1;
             return &m_members[i].value;
         }
@@ -64,7 +144,7 @@ const element *ObjectReader::find(std::string_view key) const
         // Rare: more members than cached. Skip the cached ones and scan the rest.
         int i = 0;
         for (auto field : m_object) {
-            if (i++ >= kCached && field.key == key) {
+            if (i++ >= kCached && sameKey(field.key, key)) {
                 m_spill = field.value;
                 return &m_spill;
             }

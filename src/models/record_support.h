@@ -13,9 +13,9 @@
 #include <simdjson.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 // A record that could not be read. The message names the record (with the element's index when
@@ -43,10 +43,26 @@ namespace models::detail {
 // The views point into the parsed document, so a pool lives no longer than one reading.
 class StringPool {
 public:
-    QString get(std::string_view s);
+    const QString &get(std::string_view s);
 
 private:
-    std::unordered_map<std::string_view, QString> m_texts;
+    // Open addressing with linear probing over a compact table of (hash, entry) pairs, so that a
+    // lookup touches little memory while the parse streams through the cache. The key bytes are
+    // copied into one buffer of the pool's own: compared in place they would be scattered over the
+    // whole document and miss the cache on every lookup.
+    struct Entry {
+        quint32 offset;
+        quint32 size;
+        QString text;
+    };
+    struct Slot {
+        quint32 hash = 0;
+        quint32 entry = 0; // index into m_entries plus one; 0 for an empty slot
+    };
+    void grow();
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::string m_bytes;
 };
 
 enum class Share { No, Yes };

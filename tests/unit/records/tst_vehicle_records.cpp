@@ -156,6 +156,25 @@ private slots:
         QVERIFY(!error->reason().contains("Sprinter")); // never the input itself
     }
 
+    // Repeated texts are shared across a list; many distinct ones (the pool grows, hashes collide)
+    // must still each come back as read.
+    void sharedTextsStayDistinct()
+    {
+        QByteArray text = "{\"Data\":[";
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray n = QByteArray::number(i % 1500); // every name twice
+            text += (i ? "," : "") + vehicleWith("PoolId", "\"pool-" + n + "\"").replace("\"North\"", "\"Pool name " + n + "\"");
+        }
+        const auto doc = parse(text + "]}");
+        const std::vector<Vehicle> vehicles = listFromData<Vehicle>(doc->root());
+        QCOMPARE(vehicles.size(), size_t(3000));
+        for (int i = 0; i < 3000; ++i) {
+            const QString n = QString::number(i % 1500);
+            QCOMPARE(vehicles[i].poolId(), "pool-" + n);
+            QCOMPARE(vehicles[i].poolName(), "Pool name " + n);
+        }
+    }
+
     void missingOrNullDataIsEmpty()
     {
         for (const char *text : {"{}", R"({"Data":null})", R"({"Data":[]})"})
