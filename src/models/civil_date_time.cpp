@@ -111,6 +111,10 @@ std::optional<CivilDateTime> CivilDateTime::parse(std::string_view s)
     std::int64_t y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
+    // Only the first and last hours of the range can leave it; such a time could not be written
+    // back in the form it came in.
+    if (y < 0 || y > 9999)
+        return std::nullopt;
     return CivilDateTime(int(y), int(m), int(d), int(rest / 60), int(rest % 60), second, micro, true);
 }
 
@@ -136,8 +140,8 @@ QString CivilDateTime::toString() const
     if (m_year >= 0 && m_year <= 9999) {
         p = put(p, m_year, 4);
     } else {
-        // Years beyond four digits (only reachable by an offset near the ends of the range) in
-        // ISO 8601's expanded form.
+        // Years beyond four digits (only a time built in the client can have one) in ISO 8601's
+        // expanded form.
         *p++ = m_year < 0 ? '-' : '+';
         p = put(p, m_year < 0 ? -m_year : m_year, 6);
     }

@@ -25,7 +25,8 @@ public:
     }
 
     // Reads yyyy-MM-ddTHH:mm:ss with an optional fraction of a second (digits past microseconds are
-    // dropped) and an optional "Z" or ±HH:MM. Anything else, or a field out of range, gives nullopt.
+    // dropped) and an optional "Z" or ±HH:MM. Anything else, a field out of range, or an offset
+    // time whose UTC falls outside the years 0000 to 9999, gives nullopt.
     static std::optional<CivilDateTime> parse(std::string_view text);
     static std::optional<CivilDateTime> parse(const QString &text);
 

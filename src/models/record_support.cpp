@@ -198,7 +198,11 @@ QString ObjectReader::textOrEmpty(std::string_view key, Share share) const
 
 qint64 ObjectReader::integer(std::string_view key) const
 {
-    const element *e = find(key);
+    return integerOf(key, find(key));
+}
+
+qint64 ObjectReader::integerOf(std::string_view key, const element *e) const
+{
     if (!e || e->type() != element_type::INT64) {
         if (e && e->type() == element_type::UINT64)
             fail(key, QStringLiteral("is an integer out of range"));
@@ -212,7 +216,7 @@ std::optional<qint64> ObjectReader::optInteger(std::string_view key) const
     const element *e = find(key);
     if (!e || e->type() == element_type::NULL_VALUE)
         return std::nullopt;
-    return integer(key);
+    return integerOf(key, e);
 }
 
 double ObjectReader::number(std::string_view key) const

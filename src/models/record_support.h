@@ -43,6 +43,7 @@ namespace models::detail {
 // The views point into the parsed document, so a pool lives no longer than one reading.
 class StringPool {
 public:
+    // The shared text for `s`; the reference is valid until the next call.
     const QString &get(std::string_view s);
 
 private:
@@ -98,6 +99,7 @@ private:
     // Present (possibly null) member, or nullptr.
     const simdjson::dom::element *find(std::string_view key) const;
     QString toText(std::string_view s, Share share) const;
+    qint64 integerOf(std::string_view key, const simdjson::dom::element *e) const;
     [[noreturn]] void failType(std::string_view key, const simdjson::dom::element *e, const char *expected) const;
 
     // The first members are copied out once so that each key is found by a short scan that

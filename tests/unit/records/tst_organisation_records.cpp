@@ -52,6 +52,30 @@ private slots:
         QVERIFY(!service.parentOrgUnit()); // the reader never sets the parent record
     }
 
+    // As deep as the parser lets a document nest, reading and node building recurse safely.
+    void readsDeepTree()
+    {
+        const int depth = 500;
+        QByteArray text = "{\"TopLevelOrgUnits\":";
+        for (int i = 0; i < depth; ++i)
+            text += "[{\"Item\":{\"Id\":\"u" + QByteArray::number(i) + "\",\"Name\":\"n\",\"TenantId\":\"t\"},\"Children\":";
+        text += "null";
+        for (int i = 0; i < depth; ++i)
+            text += "}]";
+        OrgUnit::numberOfNodes = 0;
+        const std::vector<OrgUnit> top = readTree(text + "}");
+        QCOMPARE(OrgUnit::numberOfNodes, depth);
+        const auto root = NodeItem::create(Tenant(Tenant::Fields{.id = "t"}), QStringLiteral("t"), QStringLiteral("T"));
+        root->addChild(NodeItem::create(top[0], top[0].id(), top[0].name()));
+        NodeItem::Ptr node = root;
+        int levels = 0;
+        while (node->children()) {
+            node = node->children()->front();
+            ++levels;
+        }
+        QCOMPARE(levels, depth);
+    }
+
     void readsFlatList()
     {
         OrgUnit::numberOfNodes = 0;
