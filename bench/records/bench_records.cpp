@@ -130,9 +130,9 @@ double measure(const char *name, const QByteArray &bytes, int runs)
 
 int main()
 {
-    const int runs = 9;
-    const double vehicles = measure<Vehicle>("vehicles", vehiclesAnswer(10000), runs);
-    const double entries = measure<VehicleAssignment>("calendar entries", calendarAnswer(100000), runs);
+    // Medians; the small answer gets more runs since its times are short and noisy.
+    const double vehicles = measure<Vehicle>("vehicles", vehiclesAnswer(10000), 31);
+    const double entries = measure<VehicleAssignment>("calendar entries", calendarAnswer(100000), 11);
     std::printf("goal: ratio at most 3 (decode includes the parse)\n");
     // A benchmark reports; it does not fail the run.
     return (vehicles > 0 && entries > 0) ? 0 : 1;

@@ -9,6 +9,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <QVariant>
 
 #include <simdjson.h>
 
