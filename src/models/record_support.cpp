@@ -244,22 +244,6 @@ CivilDateTime ObjectReader::time(std::string_view key) const
     return *t;
 }
 
-std::optional<element> ObjectReader::optElement(std::string_view key) const
-{
-    const element *e = find(key);
-    if (!e || e->type() == element_type::NULL_VALUE)
-        return std::nullopt;
-    return *e;
-}
-
-element ObjectReader::required(std::string_view key, element_type type, const char *expected) const
-{
-    const simdjson::dom::element *e = find(key);
-    if (!e || e->type() != type)
-        failType(key, e, expected);
-    return *e;
-}
-
 simdjson::dom::array arrayOf(simdjson::dom::element e, const char *record)
 {
     if (e.type() != element_type::ARRAY)

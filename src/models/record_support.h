@@ -88,12 +88,6 @@ public:
 
     CivilDateTime time(std::string_view key) const;
 
-    // The member's element, or nullopt when missing or null.
-    std::optional<simdjson::dom::element> optElement(std::string_view key) const;
-    // Required and of the given type.
-    simdjson::dom::element required(std::string_view key, simdjson::dom::element_type type,
-                                   const char *expected) const;
-
     [[noreturn]] void fail(std::string_view key, const QString &problem) const;
 
 private:
