@@ -26,6 +26,8 @@ def parse_args(argv):
     p.add_argument("--seed", choices=settings.SEEDS, default="normal")
     p.add_argument("--tls-cert")
     p.add_argument("--tls-key")
+    p.add_argument("--exit-with-stdin", action="store_true",
+                   help="stop when standard input closes (the starting process went away)")
     p.add_argument("--plain-tracker", action="store_true",
                    help="keep the tracker on plain HTTP even with --tls-cert")
     args = p.parse_args(argv)
@@ -65,6 +67,14 @@ def main(argv=None):
 
     sys.stdout.write(json.dumps({n: s.server_address[1] for n, s in servers.items()}) + "\n")
     sys.stdout.flush()
+
+    if args.exit_with_stdin:
+        def watch_stdin():
+            # A test that crashes cannot stop us; its end closes our stdin.
+            while sys.stdin.buffer.read(4096):
+                pass
+            stop.set()
+        threading.Thread(target=watch_stdin, daemon=True).start()
 
     while not stop.wait(0.5):
         pass

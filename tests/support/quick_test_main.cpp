@@ -12,6 +12,11 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(VTL_QUICK_TEST_NAME, QuickTestSetup)
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    QuickTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, VTL_QUICK_TEST_NAME, nullptr, &setup);
+}
 
 #include "quick_test_main.moc"

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -47,8 +48,15 @@ Sandbox::Sandbox(const QStringList &extraArguments)
     const QString script = qEnvironmentVariable("VANTREL_SANDBOX");
     const QString python = qEnvironmentVariable("VANTREL_PYTHON", QStringLiteral("/usr/bin/python3"));
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(python, QStringList{script} + extraArguments);
+    // Its diagnostics go to a file: an inherited stderr would keep the test's output open after
+    // a crash. It stops by itself when our end of its stdin closes.
+    const QString out = qEnvironmentVariable("VANTREL_TEST_OUTPUT");
+    if (!out.isEmpty() && QDir().mkpath(out))
+        m_process->setStandardErrorFile(out + QStringLiteral("/sandbox-%1.log").arg(QCoreApplication::applicationPid()),
+                                        QIODevice::Append);
+    else
+        m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_process->start(python, QStringList{script, QStringLiteral("--exit-with-stdin")} + extraArguments);
     if (!m_process->waitForStarted(10000))
         qFatal("The sandbox service did not start");
     // The first line on stdout names the ports.
