@@ -15,6 +15,7 @@
 
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::run;
 
 namespace {
 
@@ -24,11 +25,6 @@ public:
     ConnectivityResult answer = ConnectivityResult::connected;
     QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return answer; }
 };
-
-template <typename T> T run(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
 
 } // namespace
 
@@ -315,16 +311,33 @@ private slots:
         QVERIFY(sent[1].header(QStringLiteral("Cookie")).isEmpty());
     }
 
+    void idsStayInsideTheirPathSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("parent path") << QStringLiteral("../Tenants") << QStringLiteral("/Persons/..%2FTenants");
+        QTest::newRow("slash") << QStringLiteral("a/b") << QStringLiteral("/Persons/a%2Fb");
+        QTest::newRow("query and fragment") << QStringLiteral("x?y#z") << QStringLiteral("/Persons/x%3Fy%23z");
+        QTest::newRow("plain") << QStringLiteral("p-17") << QStringLiteral("/Persons/p-17");
+    }
     void idsStayInsideTheirPathSegment()
     {
+        QFETCH(QString, id);
+        QFETCH(QString, target);
         signIn();
-        const QString id = QStringLiteral("../Tenants");
-        Config c = get(core(QStringLiteral("/Persons/") + QString::fromLatin1(QUrl::toPercentEncoding(id))));
+        sandbox->clearJournal();
         try {
-            run(client->request(c));
+            run(client->request(get(core(QStringLiteral("/Persons/") + ApiCalls::pathSegment(id)))));
         } catch (const VantrelError &) {
         }
-        QCOMPARE(sandbox->journal(QStringLiteral("core")).first().target, QStringLiteral("/Persons/..%2FTenants"));
+        QCOMPARE(sandbox->journal(QStringLiteral("core")).first().target, target);
+    }
+
+    void dotSegmentIdsAreRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(FormatError, ApiCalls::pathSegment(QStringLiteral("..")));
+        QVERIFY_THROWS_EXCEPTION(FormatError, ApiCalls::pathSegment(QStringLiteral(".")));
+        QCOMPARE(ApiCalls::pathSegment(QStringLiteral("...")), QStringLiteral("..."));
     }
 };
 

@@ -17,14 +17,7 @@ using oauth::Credentials;
 
 namespace {
 
-template <typename T> T run(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-void run(QCoro::Task<> task)
-{
-    QCoro::waitFor(std::move(task));
-}
+using vtl::test::run;
 
 Credentials fullCredentials()
 {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "util/json/json.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class ApiCalls;
+class LocalStorage;
+
+// The signed-in account: its name from the service, kept in the shared store, and registration.
+class AccountsRepository {
+public:
+    AccountsRepository(ApiCalls &api, LocalStorage &localStorage) : m_api(api), m_localStorage(localStorage) {}
+
+    // The full name the service reports for the signed-in user.
+    QCoro::Task<QString> getCurrentAccount();
+    // Stores it under "user_name".
+    QCoro::Task<> setUserName(QString name);
+    // Registers an account at the identity server; authorised with the application credentials.
+    QCoro::Task<> signUp(json::Object map);
+
+private:
+    ApiCalls &m_api;
+    LocalStorage &m_localStorage;
+};
