@@ -1,4 +1,9 @@
-# Each repository adds its own files here, relative to src/.
 list(APPEND VTL_CORE_SOURCES
   repositories/accounts_repository.h repositories/accounts_repository.cpp
+  repositories/authentication_repository.h repositories/authentication_repository.cpp
 )
+# The other repositories list their files in repositories/*.cmake.
+file(GLOB VTL_REPOSITORY_LISTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/repositories/*.cmake)
+foreach(list_file ${VTL_REPOSITORY_LISTS})
+  include(${list_file})
+endforeach()
