@@ -4,6 +4,7 @@ list(APPEND VTL_CORE_SOURCES
 )
 # The other repositories list their files in repositories/*.cmake.
 file(GLOB VTL_REPOSITORY_LISTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/repositories/*.cmake)
+list(FILTER VTL_REPOSITORY_LISTS EXCLUDE REGEX "/sources\\.cmake$")
 foreach(list_file ${VTL_REPOSITORY_LISTS})
   include(${list_file})
 endforeach()
