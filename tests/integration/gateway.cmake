@@ -4,3 +4,4 @@ vtl_add_test(tst_local_storage LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DI
 add_test(NAME tst_local_storage_no_keyring COMMAND tst_local_storage -o -,txt -o ${VTL_LOG_DIR}/tst_local_storage_no_keyring.txt,txt)
 set_tests_properties(tst_local_storage_no_keyring PROPERTIES LABELS integration FIXTURES_REQUIRED test_logs
   ENVIRONMENT "${VTL_TEST_ENV};VANTREL_TEST_NO_KEYRING=1;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus")
+vtl_add_test(tst_api_client_tls LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/gateway/tst_api_client_tls.cpp)
