@@ -1,0 +1,16 @@
+#pragma once
+
+#include "util/api_calls.h"
+
+#include <QCoro/QCoroTask>
+
+// The availabilities a vehicle can have.
+class AvailabilitiesRepository {
+public:
+    explicit AvailabilitiesRepository(ApiCalls &api) : m_api(api) {}
+
+    QCoro::Task<std::vector<Availability>> getAvailabilities(QString xTenant);
+
+private:
+    ApiCalls &m_api;
+};

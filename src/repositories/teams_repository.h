@@ -1,0 +1,16 @@
+#pragma once
+
+#include "util/api_calls.h"
+
+#include <QCoro/QCoroTask>
+
+// A tenant's teams.
+class TeamsRepository {
+public:
+    explicit TeamsRepository(ApiCalls &api) : m_api(api) {}
+
+    QCoro::Task<std::vector<Team>> getTeams(QString xTenant);
+
+private:
+    ApiCalls &m_api;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "util/api_calls.h"
+
+#include <QCoro/QCoroTask>
+
+// Vehicle counts by availability and general status.
+class VehicleStatsRepository {
+public:
+    explicit VehicleStatsRepository(ApiCalls &api) : m_api(api) {}
+
+    QCoro::Task<std::vector<VehicleStat>> getVehiclesStats(QString xTenant);
+
+private:
+    ApiCalls &m_api;
+};
