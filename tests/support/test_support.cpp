@@ -15,7 +15,8 @@ namespace {
 
 struct Recorder {
     QMutex mutex;
-    QStringList lines;
+    QStringList lines;          // console
+    QStringList developerLines; // the developer log category
     QtMessageHandler previous = nullptr;
 };
 
@@ -31,7 +32,10 @@ void record(QtMsgType type, const QMessageLogContext &context, const QString &me
     QtMessageHandler previous;
     {
         QMutexLocker lock(&r.mutex);
-        r.lines.append(message);
+        if (context.category && qstrcmp(context.category, "vantrel.dev") == 0)
+            r.developerLines.append(message);
+        else
+            r.lines.append(message);
         previous = r.previous;
     }
     if (previous)
@@ -46,6 +50,7 @@ LogCapture::LogCapture()
 {
     QMutexLocker lock(&recorder().mutex);
     recorder().lines.clear();
+    recorder().developerLines.clear();
     recorder().previous = qInstallMessageHandler(record);
 }
 
@@ -55,12 +60,19 @@ LogCapture::~LogCapture()
     qInstallMessageHandler(recorder().previous);
     recorder().previous = nullptr;
     recorder().lines.clear();
+    recorder().developerLines.clear();
 }
 
 QStringList LogCapture::lines() const
 {
     QMutexLocker lock(&recorder().mutex);
     return recorder().lines;
+}
+
+QStringList LogCapture::developerLines() const
+{
+    QMutexLocker lock(&recorder().mutex);
+    return recorder().developerLines;
 }
 
 QStringList LogCapture::linesContaining(const QString &part) const
@@ -76,6 +88,28 @@ void LogCapture::clear()
 {
     QMutexLocker lock(&recorder().mutex);
     recorder().lines.clear();
+    recorder().developerLines.clear();
+}
+
+void runToEnd(const std::function<QCoro::Task<>()> &body)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    auto guarded = [&]() -> QCoro::Task<> {
+        try {
+            co_await body();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = guarded();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 bool waitFor(const std::function<bool()> &done, int ms)

@@ -21,7 +21,9 @@ public:
     LogCapture();   // starts with an empty record
     ~LogCapture();
 
+    // Console lines; the developer log ("vantrel.dev") is kept apart.
     QStringList lines() const;
+    QStringList developerLines() const;
     // Lines that contain `part`, in order.
     QStringList linesContaining(const QString &part) const;
     bool contains(const QString &part) const { return !linesContaining(part).isEmpty(); }
@@ -31,50 +33,21 @@ public:
 // Waits (running the event loop) until `done` yields true or `ms` pass; returns the last answer.
 bool waitFor(const std::function<bool()> &done, int ms = 10000);
 
-// Runs a coroutine to its end in a nested event loop and returns its result or rethrows its
-// exception (QCoro::waitFor loses exceptions and then never returns).
+// Runs the coroutine that `body` starts to its end in a nested event loop and rethrows what
+// escaped it (QCoro::waitFor loses exceptions and then never returns).
+void runToEnd(const std::function<QCoro::Task<>()> &body);
+
+// Runs a coroutine to its end and returns its result or rethrows its exception.
 template <typename T> T run(QCoro::Task<T> task)
 {
-    QEventLoop loop;
     std::optional<T> result;
-    std::exception_ptr error;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            result.emplace(co_await std::move(task));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+    runToEnd([&]() -> QCoro::Task<> { result.emplace(co_await std::move(task)); });
     return std::move(*result);
 }
 
 inline void run(QCoro::Task<> task)
 {
-    QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    auto body = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = body();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+    runToEnd([&]() -> QCoro::Task<> { co_await std::move(task); });
 }
 
 } // namespace vtl::test

@@ -88,6 +88,7 @@ private slots:
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("[GET] Sending request: %1 with body: null").arg(url),
                                            QStringLiteral("Is logged in: true"),
                                            QStringLiteral("[GET] Received: OK [200] - %1").arg(url)}));
+        QCOMPARE(log.developerLines(), QStringList{QStringLiteral("Checking credentials...")});
         const auto sent = sandbox->journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + storage->credentials()->accessToken);
@@ -223,11 +224,13 @@ private slots:
         sandbox->clearJournal();
 
         // Two requests find the credentials expired together; they share one refresh.
+        LogCapture log;
         auto a = client->request(get(core(QStringLiteral("/Echo/whoami"))));
         auto b = client->request(get(core(QStringLiteral("/Tenants"))));
         run(std::move(a));
         run(std::move(b));
 
+        QCOMPARE(log.developerLines().count(QStringLiteral("Credentials expired, refreshing...")), 2);
         const auto tokenRequests = sandbox->journal(QStringLiteral("identity"));
         QCOMPARE(tokenRequests.size(), 1);
         const QString form = QString::fromUtf8(tokenRequests[0].body);
