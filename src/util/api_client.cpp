@@ -103,7 +103,8 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
         const QByteArray existing = request.rawHeader(key);
         request.setRawHeader(key, existing.isEmpty() ? value.toUtf8() : existing + ", " + value.toUtf8());
     };
-    for (const auto &[name, value] : getDefaultHeaders().entries())
+    const HeaderMap defaultHeaders = getDefaultHeaders();
+    for (const auto &[name, value] : defaultHeaders.entries())
         addHeader(name, value);
     for (const auto &[name, value] : config.headers.entries())
         addHeader(name, value);
