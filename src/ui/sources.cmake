@@ -41,3 +41,9 @@ foreach(picture vantrel_logo settings_button notification_button search_button)
     PROPERTIES QT_RESOURCE_ALIAS assets/images/${picture}.svg)
   list(APPEND VTL_ROOT_RESOURCES ../assets/images/${picture}.svg)
 endforeach()
+
+# Further view areas list their own files in ui/<area>/sources.cmake.
+file(GLOB VTL_UI_AREA_LISTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*/sources.cmake)
+foreach(list_file ${VTL_UI_AREA_LISTS})
+  include(${list_file})
+endforeach()

@@ -1,0 +1,44 @@
+import QtQuick
+import Vantrel
+
+// One route's page: its screen, inside the page frame on every page but "/".
+Item {
+    id: page
+
+    required property MyApp app
+    required property string path
+    // Looked up each time the page is made.
+    readonly property string title: app.router.titleOf(path)
+    readonly property bool showHeaderNavbarAndSidebar: app.router.showsFrame(path)
+
+    function screenFor(path) {
+        switch (path) {
+        case "/":
+            return authenticationScreen
+        case "/not-found":
+            return notFoundScreen
+        default:
+            return titleScreen
+        }
+    }
+
+    Component { id: authenticationScreen; AuthenticationScreen { app: page.app } }
+    Component { id: notFoundScreen; NotFoundScreen {} }
+    Component { id: titleScreen; PageTitleScreen { title: page.title } }
+
+    Loader {
+        anchors.fill: parent
+        active: !page.showHeaderNavbarAndSidebar
+        sourceComponent: page.screenFor(page.path)
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: page.showHeaderNavbarAndSidebar
+        sourceComponent: ScreenHolder {
+            app: page.app
+            path: page.path
+            screen: page.screenFor(page.path)
+        }
+    }
+}

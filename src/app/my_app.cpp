@@ -1,0 +1,152 @@
+#include "app/my_app.h"
+
+#include "app/router.h"
+#include "repositories/repository_provider.h"
+#include "state/drawer_cubit/drawer_cubit.h"
+#include "util/local_storage.h"
+#include "util/vantrel_app.h"
+
+#if __has_include("state/authentication_cubit/authentication_cubit.h")
+#include "state/authentication_cubit/authentication_cubit.h"
+#define VTL_HAS_AUTHENTICATION_CUBIT 1
+#endif
+
+#include <QLocale>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+
+MyApp::MyApp(QObject *parent) : QObject(parent), m_router(new Router(this))
+{
+    // The only locale of the client.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+MyApp::~MyApp()
+{
+    // The holders refer to repositories: they go first.
+    delete m_authenticationCubit.data();
+    delete m_drawerCubit.data();
+}
+
+void MyApp::setUri(const QUrl &uri)
+{
+    if (uri == m_uri)
+        return;
+    m_uri = uri;
+    emit uriChanged();
+}
+
+QUrl MyApp::avatarUrl() const
+{
+    return QUrl(VantrelApp::settings().avatarUrl);
+}
+
+AuthenticationCubit *MyApp::authenticationCubit() const
+{
+#ifdef VTL_HAS_AUTHENTICATION_CUBIT
+    return static_cast<AuthenticationCubit *>(m_authenticationCubit.data());
+#else
+    return nullptr;
+#endif
+}
+
+QObject *MyApp::authenticationCubitObject() const
+{
+    return m_authenticationCubit.data();
+}
+
+void MyApp::componentComplete()
+{
+    QTimer::singleShot(1, this, &MyApp::initializeApp);
+}
+
+void MyApp::initializeApp()
+{
+    try {
+        LocalStorage *storage = VantrelApp::localStorage();
+        ApiCalls *api = VantrelApp::api();
+        if (!storage || !api)
+            throw std::logic_error("The app is not configured");
+        m_repositories = std::make_unique<RepositoryProvider>(*api, *storage);
+#ifdef VTL_HAS_AUTHENTICATION_CUBIT
+        auto *cubit = new AuthenticationCubit(m_repositories->accounts(), m_repositories->authentication(), this);
+        cubit->setObjectName(QStringLiteral("authenticationCubit"));
+        m_authenticationCubit = cubit;
+        // The guards follow whether the user is signed in.
+        connect(cubit, &CubitBase::stateChanged, m_router,
+                [this, cubit] { m_router->setAuthenticated(cubit->property("authenticated").toBool()); });
+        m_router->setAuthenticated(cubit->property("authenticated").toBool());
+#endif
+    } catch (const std::exception &error) {
+        m_errorText = QString::fromUtf8(error.what());
+        emit readyChanged();
+        return;
+    }
+    m_ready = true;
+    emit readyChanged();
+#ifdef VTL_HAS_AUTHENTICATION_CUBIT
+    // Not waited for: its states reach the views and the guards as they come.
+    authenticationCubit()->startAppStart(m_uri);
+#endif
+}
+
+DrawerCubit *MyApp::drawerCubit()
+{
+    if (!m_ready)
+        return nullptr;
+    if (!m_drawerCubit) {
+        m_drawerCubit = new DrawerCubit(this);
+        m_drawerCubit->setObjectName(QStringLiteral("drawerCubit"));
+    }
+    return m_drawerCubit.data();
+}
+
+void MyApp::readUserName()
+{
+    LocalStorage *storage = VantrelApp::localStorage();
+    if (!storage)
+        return;
+    const int read = ++m_userNameReads;
+    QPointer<MyApp> self(this);
+    [](QPointer<MyApp> self, LocalStorage *storage, int read) -> QCoro::Task<> {
+        std::optional<QString> name;
+        try {
+            name = co_await storage->getUserName();
+        } catch (...) {
+            name.reset();
+        }
+        // Only the latest read counts, and only while the app is still there.
+        if (!self || read != self->m_userNameReads)
+            co_return;
+        const bool has = name.has_value();
+        const QString text = name.value_or(QString());
+        if (has != self->m_hasUserName || text != self->m_userName) {
+            self->m_hasUserName = has;
+            self->m_userName = text;
+            emit self->userNameChanged();
+        }
+    }(self, storage, read);
+}
+
+MyApp *MyApp::of(const QObject *object)
+{
+    for (const QObject *node = object; node; node = node->parent()) {
+        if (auto *app = qobject_cast<MyApp *>(const_cast<QObject *>(node)))
+            return app;
+        QQuickWindow *window = nullptr;
+        if (auto *item = qobject_cast<const QQuickItem *>(node))
+            window = item->window();
+        else if (auto *w = qobject_cast<const QQuickWindow *>(node))
+            window = const_cast<QQuickWindow *>(w);
+        if (window) {
+            if (auto *app = window->findChild<MyApp *>())
+                return app;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vantrel
+
+// The application bar: greeting (from 700 wide), search control (a field from 1200 wide, else
+// an icon), pictures, avatar, first name and the user menu. "Narrow" is below 800.
+Rectangle {
+    id: bar
+
+    required property MyApp app
+    property bool pinned: false
+    property GeneralSearchCubit searchCubit
+
+    signal menuRequested()
+
+    readonly property bool narrow: width < 800
+    readonly property bool showsTitle: width >= 700
+    readonly property string fullName: app.hasUserName ? app.userName : ""
+    readonly property string firstName: app.hasUserName ? app.userName.split(" ")[0] : " "
+    readonly property string greeting: MyLocalization.welcomeMessageFirstPart + " " + fullName + ", "
+                                       + MyLocalization.lookup("Welcome to the VANTREL")
+    readonly property alias userMenu: menu
+
+    implicitHeight: 100
+    color: MyColors.backgroundColor
+
+    // The name is read anew with every bar.
+    Component.onCompleted: app.readUserName()
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: "#585876"
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 0
+
+        ToolButton {
+            objectName: "appBarMenuButton"
+            visible: !bar.pinned
+            icon.source: "icons/menu.svg"
+            icon.color: "white"
+            icon.width: 24
+            icon.height: 24
+            Accessible.name: "Open the menu"
+            Layout.rightMargin: 8
+            onClicked: bar.menuRequested()
+        }
+
+        RowLayout {
+            visible: bar.showsTitle
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            spacing: 12
+
+            Rectangle {
+                width: 16
+                height: 16
+                radius: 8
+                color: MyColors.accentColor
+            }
+
+            Text {
+                objectName: "appBarGreeting"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredHeight: 40
+                text: bar.greeting
+                color: MyTextStyles.appBarTitle.color
+                font.pixelSize: MyTextStyles.appBarTitle.size
+                font.bold: true
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 8
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
+
+        Item {
+            visible: !bar.showsTitle
+            Layout.fillWidth: true
+        }
+
+        SearchWidget {
+            objectName: "searchWidget"
+            isWide: bar.width >= 1200
+            cubit: bar.searchCubit
+            Layout.leftMargin: 12
+        }
+
+        Item { Layout.preferredWidth: bar.narrow ? 20 : 120 }
+
+        Image {
+            objectName: "settingsPicture"
+            visible: !bar.narrow
+            source: "qrc:/assets/images/settings_button.svg"
+            sourceSize: Qt.size(40, 40)
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            fillMode: Image.PreserveAspectFit
+        }
+
+        Item { visible: !bar.narrow; Layout.preferredWidth: 24 }
+
+        Item {
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+
+            Image {
+                anchors.fill: parent
+                source: "qrc:/assets/images/notification_button.svg"
+                sourceSize: Qt.size(40, 40)
+                fillMode: Image.PreserveAspectFit
+            }
+
+            Rectangle {
+                objectName: "notificationBadge"
+                width: 22
+                height: 18
+                radius: 9
+                color: "red"
+                x: parent.width - width / 2 - 4
+                y: -4
+                Text {
+                    anchors.centerIn: parent
+                    text: "5"
+                    color: "white"
+                    font.pixelSize: 11
+                    font.bold: true
+                }
+            }
+        }
+
+        Item { Layout.preferredWidth: 24 }
+
+        Item {
+            id: avatar
+            objectName: "avatar"
+            Layout.preferredWidth: 50
+            Layout.preferredHeight: 50
+
+            Image {
+                id: avatarPicture
+                anchors.fill: parent
+                source: bar.app.avatarUrl
+                sourceSize: Qt.size(100, 100)
+                fillMode: Image.PreserveAspectCrop
+                smooth: true
+                visible: status === Image.Ready
+            }
+            Image {
+                anchors.fill: parent
+                visible: avatarPicture.status !== Image.Ready
+                source: "icons/person.svg"
+                sourceSize: Qt.size(100, 100)
+            }
+            // Rounds the square picture off: a ring in the bar's colour over its corners.
+            Rectangle {
+                anchors.centerIn: parent
+                width: 50 + 2 * 11
+                height: width
+                radius: width / 2
+                color: "transparent"
+                border.width: 11
+                border.color: bar.color
+            }
+        }
+
+        Item { Layout.preferredWidth: 12 }
+
+        Text {
+            objectName: "appBarFirstName"
+            text: bar.firstName
+            color: "white"
+            font.pixelSize: 16
+            font.bold: true
+        }
+
+        ToolButton {
+            objectName: "userMenuButton"
+            icon.source: "icons/arrow_down.svg"
+            icon.color: "white"
+            icon.width: 24
+            icon.height: 24
+            Accessible.name: "User menu"
+            onClicked: menu.open()
+
+            Menu {
+                id: menu
+                objectName: "userMenu"
+                y: parent.height
+                x: parent.width - width
+
+                // Chosen entries by their values: 1 change user, 3 settings, 2 logout.
+                signal chosen(int value)
+                onChosen: (value) => {
+                    if (value === 2 && bar.app.authenticationCubit)
+                        bar.app.authenticationCubit.startLogout()
+                }
+
+                MenuItem {
+                    objectName: "menuChangeUser"
+                    text: MyLocalization.changeUserText
+                    onTriggered: menu.chosen(1)
+                }
+                MenuItem {
+                    objectName: "menuSettings"
+                    text: MyLocalization.settings
+                    visible: bar.narrow
+                    height: visible ? implicitHeight : 0
+                    onTriggered: menu.chosen(3)
+                }
+                MenuItem {
+                    objectName: "menuLogout"
+                    text: MyLocalization.logout
+                    onTriggered: menu.chosen(2)
+                    contentItem: RowLayout {
+                        spacing: 12
+                        Text {
+                            text: MyLocalization.logout
+                            color: "white"
+                            font.pixelSize: 14
+                            Layout.fillWidth: true
+                        }
+                        Image {
+                            source: "icons/logout.svg"
+                            sourceSize: Qt.size(24, 24)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

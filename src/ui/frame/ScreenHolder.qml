@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vantrel
+
+// The frame of every page but "/": the application bar on top, the drawer (over the page, or
+// pinned into it) and the page's own search state holder, which the bar's search control feeds
+// and the page's screen may follow (a screen that declares `generalSearchCubit` gets it, as it
+// gets `app` when it declares that).
+Item {
+    id: holder
+
+    required property MyApp app
+    required property string path
+    property Component screen
+
+    readonly property DrawerCubit drawerCubit: app.drawerCubit
+    readonly property bool pinned: drawerCubit ? drawerCubit.isPinned : false
+    readonly property GeneralSearchCubit generalSearchCubit: search
+    readonly property alias drawer: overlayDrawer
+    readonly property alias screenItem: screenLoader.item
+
+    GeneralSearchCubit {
+        id: search
+        objectName: "generalSearchCubit"
+        currentPath: holder.path
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MyColors.backgroundColor
+    }
+
+    // A tap that no control takes leaves the focused field.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: (mouse) => { holder.forceActiveFocus(); mouse.accepted = false }
+    }
+
+    CustomAppBar {
+        id: bar
+        objectName: "customAppBar"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        app: holder.app
+        pinned: holder.pinned
+        searchCubit: search
+        onMenuRequested: overlayDrawer.open()
+    }
+
+    AppDrawer {
+        id: pinnedDrawer
+        objectName: "pinnedDrawer"
+        visible: holder.pinned
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        width: visible ? holder.width * 0.14 : 0
+        wide: true
+        pinned: true
+        onUnpinRequested: holder.drawerCubit.unPinDrawer()
+        onOptionSelected: (option) => holder.app.router.navigate(option.path)
+    }
+
+    Loader {
+        id: screenLoader
+        objectName: "screenLoader"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: pinnedDrawer.right
+        anchors.right: parent.right
+        sourceComponent: holder.screen
+        onLoaded: {
+            if ("generalSearchCubit" in item)
+                item.generalSearchCubit = search
+            if ("app" in item && !item.app)
+                item.app = holder.app
+        }
+    }
+
+    Drawer {
+        id: overlayDrawer
+        objectName: "overlayDrawer"
+        edge: Qt.LeftEdge
+        // Wide above 800; a narrow window gets a drawer of half its width and no pin.
+        readonly property bool wide: holder.width > 800
+        width: holder.width * (wide ? 0.14 : 0.5)
+        height: holder.height
+        interactive: !holder.pinned
+        Overlay.modal: Rectangle { color: MyColors.alertBarrierColor }
+        background: Rectangle { color: MyColors.backgroundColor }
+
+        AppDrawer {
+            anchors.fill: parent
+            wide: overlayDrawer.wide
+            pinned: false
+            onPinRequested: {
+                overlayDrawer.close()
+                holder.drawerCubit.pinDrawer()
+            }
+            onOptionSelected: (option) => {
+                overlayDrawer.close()
+                holder.app.router.navigate(option.path)
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// The screen of "/": a card that turns over between the sign-in face (front) and the sign-up
+// face (back). Both faces stay alive whichever is shown.
+Rectangle {
+    id: root
+
+    required property MyApp app
+    readonly property bool showsSignUp: card.flipped
+
+    function toggleCardFlip() {
+        card.flipped = !card.flipped
+        if (card.flipped)
+            signUp.focusFirstField()
+        else
+            login.focusFirstField()
+    }
+
+    function showSnackBar(message) {
+        snackBar.show(message)
+    }
+
+    color: MyColors.backgroundColor
+
+    Flipable {
+        id: card
+        objectName: "authenticationCard"
+        anchors.fill: parent
+
+        property bool flipped: false
+
+        front: LoginScreen {
+            id: login
+            objectName: "loginScreen"
+            anchors.fill: parent
+            app: root.app
+            enabled: !card.flipped
+            onToggleCard: root.toggleCardFlip()
+            onFailed: (message) => root.showSnackBar(message)
+        }
+        back: SignUpScreen {
+            id: signUp
+            objectName: "signUpScreen"
+            anchors.fill: parent
+            app: root.app
+            enabled: card.flipped
+            onToggleCard: root.toggleCardFlip()
+        }
+
+        transform: Rotation {
+            origin.x: card.width / 2
+            origin.y: card.height / 2
+            axis { x: 0; y: 1; z: 0 }
+            angle: card.flipped ? 180 : 0
+            Behavior on angle { NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
+        }
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}
