@@ -1,7 +1,13 @@
 #include "util/vantrel_app.h"
 
 #include "util/api_calls.h"
+#include "util/error_reporter.h"
+#include "util/errors.h"
 #include "util/local_storage.h"
+#include "util/logging.h"
+#include "util/util.h"
+
+#include <QCoreApplication>
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -32,6 +38,17 @@ QString baseUrl(const std::optional<QString> &override, const QString &host, int
         return url;
     }
     return QStringLiteral("https://%1:%2").arg(host).arg(port);
+}
+
+// A failure to gather the context leaves the events without it.
+QCoro::Task<> attachExtraContext()
+{
+    try {
+        json::Object extra = co_await Util::getExtraInfo();
+        ErrorReporter::instance().setExtra(std::move(extra));
+    } catch (const std::exception &e) {
+        logging::developer(QStringLiteral("Error gathering the error report context ") + errorText(e));
+    }
 }
 
 } // namespace
@@ -117,6 +134,20 @@ void VantrelApp::configureCore(Flavour flavour)
         s.localStorage = std::make_unique<LocalStorage>();
     if (!s.api)
         s.api = std::make_unique<ApiCalls>(std::make_unique<LocalStorage>());
+}
+
+QCoro::Task<> VantrelApp::configure()
+{
+    if (!QCoreApplication::instance())
+        throw std::logic_error("The app is configured before the application object exists");
+    constexpr Flavour flavour = Flavour::production;
+    logging::console(QStringLiteral("Configuring app with: ") + flavourText(flavour));
+    configureCore(flavour);
+
+    co_await ErrorReporter::instance().init(settings().dsn);
+
+    // Not awaited: reports sent before the context is gathered go without it.
+    attachExtraContext();
 }
 
 const Settings &VantrelApp::settings()

@@ -51,6 +51,12 @@ public:
     // Fixes the flavour and makes the shared LocalStorage and the one ApiCalls of the run.
     static void configureCore(Flavour flavour = Flavour::production);
 
+    // The whole configuration of the run: prints the flavour, does what configureCore does, sets
+    // the error-tracking client up with the DSN and, without waiting for it, attaches the "extra"
+    // context once gathered. Everything before the tracker's set-up runs before the first
+    // suspension, so a caller that does not wait still finds the statics set.
+    static QCoro::Task<> configure();
+
     static const Settings &settings();
     static void setSettings(Settings settings);
 

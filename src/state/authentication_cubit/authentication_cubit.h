@@ -1,0 +1,55 @@
+#pragma once
+
+#include "state/authentication_cubit/authentication_state.h"
+#include "state/authentication_cubit/token_requests.h"
+#include "state/cubit.h"
+
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+class AccountsRepository;
+class AuthenticationRepository;
+
+using AuthenticationCubitBase =
+    Cubit<AuthenticationInitial, AuthenticationAuthenticating, AuthenticationAuthenticated, AuthenticationFailed,
+          AuthenticationUnauthenticated, AuthenticationSigningUp, AuthenticationSigningUpCompleted,
+          AuthenticationSignUpFailed>;
+
+// The one sign-in state holder of the run: the start-up check of the stored credentials, sign-in,
+// sign-up and sign-out.
+class AuthenticationCubit : public AuthenticationCubitBase {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the dependency tree")
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(bool authenticated READ authenticated NOTIFY stateChanged)
+public:
+    AuthenticationCubit(AccountsRepository &accountsRepository, AuthenticationRepository &authenticationRepository,
+                        QObject *parent = nullptr);
+
+    QString stateName() const;
+    bool authenticated() const { return is<AuthenticationAuthenticated>(); }
+
+    // The start-up check: valid stored credentials, expired ones refreshed, or (with none stored)
+    // an authorization response in the start URI's query exchanged.
+    QCoro::Task<> onAppStart(QUrl uri);
+    QCoro::Task<> makeLogin(QString username, QString password);
+    QCoro::Task<> signup(QString accountName, QString companyName, QString email, QString fullName, QString password);
+    QCoro::Task<> logout();
+    // The authorization-code grant over the stored verifier, or over a new one that is stored.
+    QCoro::Task<AuthorizationCodeGrant> getGrant();
+
+    // For the views: each starts its operation in the guarded context.
+    Q_INVOKABLE void startAppStart(const QUrl &uri);
+    Q_INVOKABLE void startLogin(const QString &username, const QString &password);
+    Q_INVOKABLE void startSignup(const QString &accountName, const QString &companyName, const QString &email,
+                                 const QString &fullName, const QString &password);
+    Q_INVOKABLE void startLogout();
+
+private:
+    AccountsRepository &m_accountsRepository;
+    AuthenticationRepository &m_authenticationRepository;
+};

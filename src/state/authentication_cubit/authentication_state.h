@@ -1,0 +1,41 @@
+#pragma once
+
+#include "util/oauth/credentials.h"
+
+#include <variant>
+
+// The sign-in states. Two states of the same kind are always equal (no compared fields), so the
+// holder never publishes the same kind twice in a row.
+struct AuthenticationInitial {
+    bool operator==(const AuthenticationInitial &) const { return true; }
+};
+struct AuthenticationAuthenticating {
+    bool operator==(const AuthenticationAuthenticating &) const { return true; }
+};
+struct AuthenticationAuthenticated {
+    oauth::Credentials credentials;
+    bool operator==(const AuthenticationAuthenticated &) const { return true; }
+};
+struct AuthenticationFailed {
+    bool operator==(const AuthenticationFailed &) const { return true; }
+};
+struct AuthenticationUnauthenticated {
+    bool operator==(const AuthenticationUnauthenticated &) const { return true; }
+};
+struct AuthenticationSigningUp {
+    bool operator==(const AuthenticationSigningUp &) const { return true; }
+};
+struct AuthenticationSigningUpCompleted {
+    bool operator==(const AuthenticationSigningUpCompleted &) const { return true; }
+};
+struct AuthenticationSignUpFailed {
+    bool operator==(const AuthenticationSignUpFailed &) const { return true; }
+};
+
+using AuthenticationState =
+    std::variant<AuthenticationInitial, AuthenticationAuthenticating, AuthenticationAuthenticated, AuthenticationFailed,
+                 AuthenticationUnauthenticated, AuthenticationSigningUp, AuthenticationSigningUpCompleted,
+                 AuthenticationSignUpFailed>;
+
+// "AuthenticationInitial", ...
+const char *authenticationStateName(const AuthenticationState &state);
