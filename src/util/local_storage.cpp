@@ -75,13 +75,18 @@ QCoro::Task<std::optional<QByteArray>> LocalStorage::readSecret(QString key)
 
 QCoro::Task<std::optional<oauth::Credentials>> LocalStorage::getCredentials()
 {
-    if (m_credentials)
-        co_return m_credentials;
+    // Returned through a copy: GCC 12 moves a member named in co_return, emptying the copy the
+    // gateway reads.
+    if (m_credentials) {
+        std::optional<oauth::Credentials> copy = m_credentials;
+        co_return copy;
+    }
     const auto text = co_await readSecret(kCredentials);
     if (!text || text->isEmpty())
         co_return std::nullopt;
     m_credentials = oauth::Credentials::fromJson(*text);
-    co_return m_credentials;
+    std::optional<oauth::Credentials> copy = m_credentials;
+    co_return copy;
 }
 
 QCoro::Task<> LocalStorage::setCredentials(oauth::Credentials credentials)
@@ -134,8 +139,10 @@ QCoro::Task<> LocalStorage::deleteGrantCodeVerifier()
 
 QCoro::Task<std::optional<QString>> LocalStorage::getUserName()
 {
-    if (m_userName)
-        co_return m_userName;
+    if (m_userName) {
+        std::optional<QString> copy = m_userName;
+        co_return copy;
+    }
     const QVariant value = openStore()->value(kUserName);
     if (!value.isValid())
         co_return std::nullopt;

@@ -148,8 +148,6 @@ private slots:
         QVERIFY(publishedCredentials().toJson() == c.toJson());
         QVERIFY(storage().credentials().has_value());
         // Not QCOMPARE: a failure would print the tokens.
-        QEXPECT_FAIL("", "LocalStorage::getCredentials empties its in-memory copy (GCC 12 moves a member named "
-                         "in co_return); to be fixed in local_storage.cpp", Continue);
         QVERIFY(storage().credentials()->toJson() == c.toJson());
         QVERIFY(tokenRequests().isEmpty());
         QVERIFY(cubit->authenticated());

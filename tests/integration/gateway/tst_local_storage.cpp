@@ -79,6 +79,10 @@ private slots:
 
         LocalStorage nextRun;
         QCOMPARE(run(nextRun.getCredentials()), c);
+        // Reading hands out a copy: the in-memory credentials the gateway uses stay whole.
+        QCOMPARE(nextRun.credentials(), c);
+        QCOMPARE(run(nextRun.getCredentials()), c);
+        QCOMPARE(nextRun.credentials(), c);
     }
 
     void verifierIsSealedAndConsumable()
