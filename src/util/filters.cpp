@@ -1,6 +1,7 @@
 #include "util/filters.h"
 
 #include <QJSValue>
+#include <QUrl>
 
 #include <cmath>
 
@@ -58,7 +59,8 @@ QString filterValueText(const QVariant &value)
     const QVariant v = normalisedValue(value);
     if (v.metaType().id() == QMetaType::LongLong)
         return QString::number(v.toLongLong());
-    return v.toString();
+    // Encoded as a query value: a text holding "&", "#" or "%" must not add or cut a filter term.
+    return QString::fromLatin1(QUrl::toPercentEncoding(v.toString()));
 }
 
 QVariantList FilterSelection::filtersForQml() const
