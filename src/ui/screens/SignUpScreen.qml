@@ -89,13 +89,15 @@ Item {
                             color: MyColors.textTitleColor
                             font.pixelSize: 28
                             font.bold: true
-                            Layout.alignment: Qt.AlignHCenter
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
                         }
                         Text {
                             text: MyLocalization.signupInstructionMessage
                             color: MyColors.cardTextColor
                             font.pixelSize: 15
-                            Layout.alignment: Qt.AlignHCenter
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
                         }
                     }
 

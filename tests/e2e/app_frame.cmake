@@ -1,0 +1,18 @@
+# The whole window against the sandbox: sign-in, the frame, routes, search, sign-out, restart.
+qt_add_executable(app_frame_restart ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_restart.cpp)
+target_link_libraries(app_frame_restart PRIVATE vantrel_app_deps vtl_test_support)
+set_target_properties(app_frame_restart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+vtl_add_test(tst_app_frame LABEL e2e
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/tst_app_frame.cpp
+  ENVIRONMENT "VTL_FRAME_RESTART=${CMAKE_BINARY_DIR}/bin/app_frame_restart")
+add_dependencies(tst_app_frame app_frame_restart)
+
+# Pictures of the sign-in card, the sign-up face and the frame with the drawer open (Xvfb).
+qt_add_executable(app_frame_pictures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_pictures.cpp)
+target_link_libraries(app_frame_pictures PRIVATE vantrel_app_deps vtl_test_support)
+set_target_properties(app_frame_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_test(NAME picture_app_frame
+  COMMAND app_frame_pictures ${CMAKE_BINARY_DIR}/test-output/pictures)
+set_tests_properties(picture_app_frame PROPERTIES LABELS pictures
+  ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")

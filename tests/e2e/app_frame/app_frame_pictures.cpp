@@ -1,0 +1,112 @@
+// app_frame_pictures <out dir>: pictures of the real window against the sandbox (run under Xvfb):
+// the sign-in card, the sign-up face, and the frame with the drawer open at 1400x900 and 900x700.
+#include "frame_driver.h"
+#include "sandbox.h"
+#include "test_support.h"
+
+#include "util/local_storage.h"
+#include "util/vantrel_app.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(VantrelPlugin)
+
+using namespace vtl::test;
+
+namespace {
+
+QQuickWindow *window;
+
+bool shoot(const QString &file)
+{
+    QTest::qWait(900);
+    const bool ok = window->grabWindow().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}
+
+QObject *router()
+{
+    QObject *app = frame::find(window, QStringLiteral("myApp"));
+    return app ? app->property("router").value<QObject *>() : nullptr;
+}
+
+bool openDrawer()
+{
+    const QString page = QStringLiteral("page:") + router()->property("path").toString();
+    QQuickItem *button = frame::item(frame::find(window, page), QStringLiteral("appBarMenuButton"));
+    if (!button)
+        return false;
+    frame::click(button);
+    QObject *drawer = frame::find(frame::find(window, page), QStringLiteral("overlayDrawer"));
+    return drawer && waitFor([&] { return drawer->property("position").toReal() == 1.0; });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("app_frame_pictures"));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+
+    Sandbox sandbox;
+    QTemporaryDir storeDir;
+    VantrelApp::setSettings(sandbox.clientSettings());
+    LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
+    VantrelApp::configureCore();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    window->resize(1400, 900);
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+
+    int failures = 0;
+    if (!waitFor([&] { return frame::showing(frame::item(window, QStringLiteral("loginCard"))); }))
+        return 1;
+    failures += !shoot(out + QStringLiteral("/sign-in.png"));
+
+    frame::click(frame::item(window, QStringLiteral("createAccountButton")));
+    failures += !shoot(out + QStringLiteral("/sign-up.png"));
+    frame::click(frame::item(window, QStringLiteral("backToLoginButton")));
+    QTest::qWait(700);
+
+    frame::typeInto(frame::item(window, QStringLiteral("loginEmailField")), Sandbox::demoEmail);
+    frame::typeInto(frame::item(window, QStringLiteral("loginPasswordField")), Sandbox::demoPassword);
+    frame::click(frame::item(window, QStringLiteral("loginButton")));
+    if (!waitFor([&] { return router()->property("path").toString() == QLatin1String("/home"); }))
+        return 1;
+
+    failures += !openDrawer() || !shoot(out + QStringLiteral("/frame-drawer-1400x900.png"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::qWait(500);
+
+    window->resize(900, 700);
+    QTest::qWait(300);
+    failures += !openDrawer() || !shoot(out + QStringLiteral("/frame-drawer-900x700.png"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::qWait(500);
+
+    // The drawer pinned into the page, at the wide size.
+    window->resize(1400, 900);
+    QTest::qWait(300);
+    if (openDrawer()) {
+        frame::click(frame::item(window, QStringLiteral("drawerPinButton")));
+        failures += !shoot(out + QStringLiteral("/frame-pinned-1400x900.png"));
+    } else {
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}

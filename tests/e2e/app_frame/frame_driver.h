@@ -1,0 +1,92 @@
+#pragma once
+
+// Drives the real window as a user would: finds items by objectName, clicks their centres and
+// types into the focused field.
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace frame {
+
+// Every object below `root`, through both the object tree and the item tree (popups such as the
+// drawer and the menus live in the window's overlay).
+inline void visit(QObject *root, const std::function<bool(QObject *)> &visitor)
+{
+    QList<QObject *> pending{root};
+    QSet<QObject *> seen;
+    while (!pending.isEmpty()) {
+        QObject *node = pending.takeFirst();
+        if (!node || seen.contains(node))
+            continue;
+        seen.insert(node);
+        if (visitor(node))
+            return;
+        pending.append(node->children());
+        if (auto *item = qobject_cast<QQuickItem *>(node)) {
+            for (QQuickItem *child : item->childItems())
+                pending.append(child);
+        }
+        if (auto *window = qobject_cast<QQuickWindow *>(node))
+            pending.append(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                                : window->contentItem());
+    }
+}
+
+inline QObject *find(QObject *root, const QString &name, bool visibleOnly = false)
+{
+    QObject *found = nullptr;
+    visit(root, [&](QObject *node) {
+        if (node->objectName() != name)
+            return false;
+        if (visibleOnly) {
+            auto *item = qobject_cast<QQuickItem *>(node);
+            if (item && !item->isVisible())
+                return false;
+        }
+        found = node;
+        return true;
+    });
+    return found;
+}
+
+inline QQuickItem *item(QObject *root, const QString &name) { return qobject_cast<QQuickItem *>(find(root, name, true)); }
+
+// Whether the item and all its ancestors are visible and it is on the window.
+inline bool showing(QQuickItem *item)
+{
+    return item && item->window() && item->isVisible() && item->opacity() > 0;
+}
+
+// QTest types into widgets only; a window gets one key per character.
+inline void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+inline void click(QQuickItem *target)
+{
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// Clicks a text field (or a MyTextFormField, through its inner field), selects all and types.
+inline void typeInto(QQuickItem *field, const QString &text)
+{
+    QQuickItem *input = field;
+    if (auto *inner = field->property("controller").value<QQuickItem *>())
+        input = inner;
+    click(input);
+    QTest::keyClick(input->window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input->window(), Qt::Key_Delete);
+    typeText(input->window(), text);
+}
+
+} // namespace frame
