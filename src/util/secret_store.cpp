@@ -117,7 +117,8 @@ QCoro::Task<QByteArray> SecretStore::loadOrCreateKey()
     read->setKey(kKeyName);
     read = co_await runJob(std::move(read));
     if (read->error() == QKeychain::NoError) {
-        const QByteArray key = read->binaryData();
+        // Kept as base64 text: some keyring backends hand binary secrets back in another form.
+        const QByteArray key = QByteArray::fromBase64(read->textData().toLatin1());
         if (key.size() == kKeyBytes)
             co_return key;
     } else if (read->error() != QKeychain::EntryNotFound) {
@@ -128,7 +129,7 @@ QCoro::Task<QByteArray> SecretStore::loadOrCreateKey()
     const QByteArray key = randomBytes(kKeyBytes);
     auto write = std::make_unique<QKeychain::WritePasswordJob>(keyringService());
     write->setKey(kKeyName);
-    write->setBinaryData(key);
+    write->setTextData(QString::fromLatin1(key.toBase64()));
     write = co_await runJob(std::move(write));
     if (write->error() != QKeychain::NoError)
         throw SecretStoreUnavailable(QStringLiteral("The keyring is not available (%1)")

@@ -257,10 +257,6 @@ private slots:
         QVERIFY(waitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
         const QString output = QString::fromUtf8(second.readAll());
         qInfo().noquote() << output;
-        // A second process cannot open what the first sealed ("sealed with another key"): the
-        // credentials store's fault, reported to its owner; the check stays so it shows when mended.
-        if (output.contains(QLatin1String("sealed with another key")))
-            QEXPECT_FAIL("", "the credentials store gives a second process another sealing key", Abort);
         QCOMPARE(second.exitCode(), 0);
         // Signed in without a token request: the stored credentials were enough.
         for (const JournalEntry &entry : sandbox->journal(QStringLiteral("identity")))
