@@ -54,7 +54,7 @@ concept FilterItem = requires(const T &item) {
 };
 
 // "Filter=<name>%28%3D%29<value>&" for every item, in list order (the order the chips were
-// chosen). The value goes in as it is: ids are the server's own and need no encoding.
+// chosen). The value is percent-encoded as a query value, so a "&", "#" or "%" in it cannot add or cut a term.
 template <typename Items>
 QString generateFiltersString(const Items &filters)
 {
