@@ -1,9 +1,9 @@
+#include "app/startup.h"
+#include "app/vantrel_app.h"
+#include "reporting/guarded.h"
+#include "reporting/util.h"
 #include "util/errors.h"
-#include "util/guarded.h"
 #include "util/logging.h"
-#include "util/startup.h"
-#include "util/util.h"
-#include "util/vantrel_app.h"
 
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>

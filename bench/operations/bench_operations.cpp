@@ -5,9 +5,9 @@
 #include "sandbox.h"
 #include "test_support.h"
 
-#include "util/api_calls.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,8 @@ int main(int argc, char **argv)
 
     auto ownedStorage = std::make_unique<LocalStorage>();
     LocalStorage &storage = *ownedStorage;
-    ApiCalls api(std::move(ownedStorage), std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), &storage));
+    ApiCalls api(VantrelApp::serviceConfig(), std::move(ownedStorage),
+                 std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), &storage, VantrelApp::clientId()));
     const oauth::Credentials credentials = sandbox.issueCredentials(24 * 3600);
     run(storage.setCredentials(credentials));
     const QString tenant = run(api.getTenants()).at(0).id();
@@ -85,11 +86,11 @@ int main(int argc, char **argv)
         std::function<QCoro::Task<size_t>()> load;
     };
     const std::vector<Case> cases = {
-        {"vehicles", ApiCalls::server2() + QStringLiteral("/Vehicles"),
+        {"vehicles", api.server2() + QStringLiteral("/Vehicles"),
          [&]() -> QCoro::Task<size_t> { co_return (co_await api.getVehicles(tenant)).size(); }},
-        {"calendar entries", ApiCalls::server2() + QStringLiteral("/VehicleCalendar"),
+        {"calendar entries", api.server2() + QStringLiteral("/VehicleCalendar"),
          [&]() -> QCoro::Task<size_t> { co_return (co_await api.getVehiclesCalendar(tenant)).size(); }},
-        {"mileage reports", ApiCalls::server2() + QStringLiteral("/MileageReports"),
+        {"mileage reports", api.server2() + QStringLiteral("/MileageReports"),
          [&]() -> QCoro::Task<size_t> { co_return (co_await api.getMileageReports(tenant)).size(); }},
     };
 

@@ -1,10 +1,10 @@
 #include "app/my_app.h"
 
 #include "app/router.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
 #include "repositories/repository_provider.h"
 #include "state/drawer_cubit/drawer_cubit.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #if __has_include("state/authentication_cubit/authentication_cubit.h")
 #include "state/authentication_cubit/authentication_cubit.h"

@@ -1,6 +1,6 @@
 #include "app/router.h"
 
-#include "util/i18n/my_localization.h"
+#include "i18n/my_localization.h"
 
 #include <algorithm>
 

@@ -1,19 +1,14 @@
 #include "repositories/accounts_repository.h"
 
-#include "util/api_calls.h"
-#include "util/local_storage.h"
-
-QCoro::Task<QString> AccountsRepository::getCurrentAccount()
-{
-    co_return co_await m_api.getCurrentAccount();
-}
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
 
 QCoro::Task<> AccountsRepository::setUserName(QString name)
 {
     co_await m_localStorage.setUserName(std::move(name));
 }
 
-QCoro::Task<> AccountsRepository::signUp(json::Object map)
+const ServiceConfig &AccountsRepository::serviceConfig() const
 {
-    co_await m_api.postAccount(std::move(map));
+    return m_api.serviceConfig();
 }

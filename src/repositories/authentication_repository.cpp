@@ -1,6 +1,6 @@
 #include "repositories/authentication_repository.h"
 
-#include "util/local_storage.h"
+#include "auth/local_storage.h"
 
 QCoro::Task<std::optional<oauth::Credentials>> AuthenticationRepository::getCredentials()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/api_calls.h"
+#include "net/api_calls.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,7 +9,7 @@ class GeneralStatusesRepository {
 public:
     explicit GeneralStatusesRepository(ApiCalls &api) : m_api(api) {}
 
-    QCoro::Task<std::vector<GeneralStatus>> getGeneralStatuses(QString xTenant);
+    QCoro::Task<std::vector<GeneralStatus>> getGeneralStatuses(QString xTenant) { return m_api.getGeneralStatuses(std::move(xTenant)); }
 
 private:
     ApiCalls &m_api;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/api_calls.h"
+#include "net/api_calls.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,10 +9,10 @@ class MileageReportsRepository {
 public:
     explicit MileageReportsRepository(ApiCalls &api) : m_api(api) {}
 
-    QCoro::Task<std::vector<MileageReport>> getMileageReports(QString xTenant);
-    QCoro::Task<> postMileageReport(json::Object map, QString xTenant);
-    QCoro::Task<> putMileageReport(qint64 id, json::Object map, QString xTenant);
-    QCoro::Task<> deleteMileageReport(qint64 id, QString xTenant);
+    QCoro::Task<std::vector<MileageReport>> getMileageReports(QString xTenant) { return m_api.getMileageReports(std::move(xTenant)); }
+    QCoro::Task<> postMileageReport(json::Object map, QString xTenant) { return m_api.postMileageReport(std::move(map), std::move(xTenant)); }
+    QCoro::Task<> putMileageReport(qint64 id, json::Object map, QString xTenant) { return m_api.putMileageReport(id, std::move(map), std::move(xTenant)); }
+    QCoro::Task<> deleteMileageReport(qint64 id, QString xTenant) { return m_api.deleteMileageReport(id, std::move(xTenant)); }
 
 private:
     ApiCalls &m_api;

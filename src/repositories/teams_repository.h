@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/api_calls.h"
+#include "net/api_calls.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,7 +9,7 @@ class TeamsRepository {
 public:
     explicit TeamsRepository(ApiCalls &api) : m_api(api) {}
 
-    QCoro::Task<std::vector<Team>> getTeams(QString xTenant);
+    QCoro::Task<std::vector<Team>> getTeams(QString xTenant) { return m_api.getTeams(std::move(xTenant)); }
 
 private:
     ApiCalls &m_api;

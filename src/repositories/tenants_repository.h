@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/api_calls.h"
+#include "net/api_calls.h"
 
 #include <QCoro/QCoroTask>
 
@@ -9,8 +9,8 @@ class TenantsRepository {
 public:
     explicit TenantsRepository(ApiCalls &api) : m_api(api) {}
 
-    QCoro::Task<std::vector<Tenant>> getTenants();
-    QCoro::Task<> putTenant(json::Object map, QString id);
+    QCoro::Task<std::vector<Tenant>> getTenants() { return m_api.getTenants(); }
+    QCoro::Task<> putTenant(json::Object map, QString id) { return m_api.putTenant(std::move(map), std::move(id)); }
 
 private:
     ApiCalls &m_api;

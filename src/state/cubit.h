@@ -1,13 +1,13 @@
 #pragma once
 
 // The shared base of every state holder. A holder's states are small value types gathered in a
-// std::variant; the holder publishes a new state only when it differs from the current one,
-// records every published state (tests read the sequence), and signals the views.
+// std::variant; the holder publishes a new state only when it differs from the current one and
+// signals the views. It keeps its current state only: a holder that kept every state it published
+// would grow without end (tests record the sequence through the signal).
 
 #include <QObject>
 
 #include <variant>
-#include <vector>
 
 class CubitBase : public QObject {
     Q_OBJECT
@@ -29,20 +29,15 @@ public:
     template <typename S> bool is() const { return std::holds_alternative<S>(m_state); }
     template <typename S> const S *as() const { return std::get_if<S>(&m_state); }
 
-    // Every state published since construction, the initial one not included.
-    const std::vector<State> &history() const { return m_history; }
-
 protected:
     void emitState(State next)
     {
         if (next == m_state)
             return;
         m_state = std::move(next);
-        m_history.push_back(m_state);
         emit stateChanged();
     }
 
 private:
     State m_state;
-    std::vector<State> m_history;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "util/json/json.h"
-#include "util/oauth/credentials.h"
-#include "util/vantrel_app.h"
+#include "app/vantrel_app.h"
+#include "auth/credentials.h"
+#include "json/json.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,13 +1,12 @@
 #include "state/authentication_cubit/authentication_cubit.h"
 
+#include "auth/local_storage.h"
+#include "net/network.h"
+#include "reporting/guarded.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
 #include "util/errors.h"
-#include "util/guarded.h"
-#include "util/local_storage.h"
 #include "util/logging.h"
-#include "util/network.h"
-#include "util/vantrel_app.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -41,7 +40,7 @@ QString describe(std::exception_ptr error)
 AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
                                          AuthenticationRepository &authenticationRepository, QObject *parent)
     : AuthenticationCubitBase(AuthenticationInitial{}, parent), m_accountsRepository(accountsRepository),
-      m_authenticationRepository(authenticationRepository)
+      m_authenticationRepository(authenticationRepository), m_service(accountsRepository.serviceConfig())
 {
 }
 
@@ -69,7 +68,7 @@ QCoro::Task<> AuthenticationCubit::onAppStart(QUrl uri)
         std::exception_ptr error;
         try {
             auto nam = net::makeNetworkAccessManager();
-            oauth::Credentials fresh = co_await oauth::refresh(*nam, *credentials, AuthUtil::clientId());
+            oauth::Credentials fresh = co_await oauth::refresh(*nam, *credentials, m_service.clientId);
             co_await repository.setCredentials(fresh);
             if (!self)
                 co_return;
@@ -128,12 +127,12 @@ QCoro::Task<AuthorizationCodeGrant> AuthenticationCubit::getGrant()
     const std::optional<QString> stored = co_await repository.getGrantCodeVerifier();
     if (!stored) {
         const QString verifier = Util::createCodeVerifier();
-        AuthorizationCodeGrant grant(AuthUtil::clientId(), AuthUtil::authorizationEndpoint(), AuthUtil::tokenEndpoint(),
+        AuthorizationCodeGrant grant(m_service.clientId, m_service.authorizationEndpoint(), m_service.tokenEndpoint(),
                                      verifier);
         co_await repository.setGrantCodeVerifier(verifier);
         co_return grant;
     }
-    AuthorizationCodeGrant grant(AuthUtil::clientId(), AuthUtil::authorizationEndpoint(), AuthUtil::tokenEndpoint(),
+    AuthorizationCodeGrant grant(m_service.clientId, m_service.authorizationEndpoint(), m_service.tokenEndpoint(),
                                  *stored);
     co_await repository.deleteGrantCodeVerifier();
     co_return grant;
@@ -149,7 +148,7 @@ QCoro::Task<> AuthenticationCubit::makeLogin(QString username, QString password)
     std::exception_ptr error;
     bool stored = false;
     try {
-        TokenClient client = co_await requestUserCredentials(AuthUtil::tokenEndpoint(), username, password);
+        TokenClient client = co_await requestUserCredentials(m_service, username, password);
         co_await repository.setCredentials(client.credentials);
         stored = true;
         const QString name = co_await accounts.getCurrentAccount();
@@ -190,7 +189,7 @@ QCoro::Task<> AuthenticationCubit::signup(QString accountName, QString companyNa
         // Built outside the co_await expressions: GCC 12 miscompiles brace lists inside them.
         QStringList scopes;
         scopes << QStringLiteral("IdentityServerApi") << QStringLiteral("create-users");
-        TokenClient client = co_await requestAppCredentials(AuthUtil::tokenEndpoint(), scopes);
+        TokenClient client = co_await requestAppCredentials(m_service, scopes);
         co_await repository.setAppCredentials(client.credentials);
         json::Object body;
         body.insert(QStringLiteral("Email"), email);

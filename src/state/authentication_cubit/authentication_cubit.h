@@ -52,4 +52,5 @@ public:
 private:
     AccountsRepository &m_accountsRepository;
     AuthenticationRepository &m_authenticationRepository;
+    const ServiceConfig m_service;
 };

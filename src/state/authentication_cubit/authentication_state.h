@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/oauth/credentials.h"
+#include "auth/credentials.h"
 
 #include <variant>
 

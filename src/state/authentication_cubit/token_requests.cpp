@@ -1,8 +1,7 @@
 #include "state/authentication_cubit/token_requests.h"
 
+#include "net/network.h"
 #include "util/errors.h"
-#include "util/network.h"
-#include "util/vantrel_app.h"
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -12,32 +11,32 @@
 
 namespace {
 
-oauth::ClientAuthentication trustedClient()
+oauth::ClientAuthentication trustedClient(const ServiceConfig &service)
 {
-    return {AuthUtil::trustedClientId(), AuthUtil::trustedClientSecret()};
+    return {service.trustedClientId, service.trustedClientSecret};
 }
 
 } // namespace
 
-QCoro::Task<TokenClient> requestUserCredentials(QUrl tokenEndpoint, QString username, QString password)
+QCoro::Task<TokenClient> requestUserCredentials(ServiceConfig service, QString username, QString password)
 {
     const oauth::FormFields form{{QStringLiteral("grant_type"), QStringLiteral("password")},
                                  {QStringLiteral("username"), username},
                                  {QStringLiteral("password"), password}};
     auto nam = net::makeNetworkAccessManager();
-    const oauth::ClientAuthentication client = trustedClient();
-    oauth::Credentials c = co_await oauth::requestToken(*nam, tokenEndpoint, form, client, std::nullopt);
+    const oauth::ClientAuthentication client = trustedClient(service);
+    oauth::Credentials c = co_await oauth::requestToken(*nam, service.tokenEndpoint(), form, client, std::nullopt);
     co_return TokenClient{std::move(c), client.clientId};
 }
 
-QCoro::Task<TokenClient> requestAppCredentials(QUrl tokenEndpoint, QStringList scopes)
+QCoro::Task<TokenClient> requestAppCredentials(ServiceConfig service, QStringList scopes)
 {
     oauth::FormFields form{{QStringLiteral("grant_type"), QStringLiteral("client_credentials")}};
     if (!scopes.isEmpty())
         form.append({QStringLiteral("scope"), scopes.join(u' ')});
     auto nam = net::makeNetworkAccessManager();
-    const oauth::ClientAuthentication client = trustedClient();
-    oauth::Credentials c = co_await oauth::requestToken(*nam, tokenEndpoint, form, client, scopes);
+    const oauth::ClientAuthentication client = trustedClient(service);
+    oauth::Credentials c = co_await oauth::requestToken(*nam, service.tokenEndpoint(), form, client, scopes);
     co_return TokenClient{std::move(c), client.clientId};
 }
 

@@ -3,13 +3,15 @@
 // The token requests of the sign-in and sign-up, made as the confidential client, and the
 // authorization-code grant (PKCE) of the public client.
 
-#include "util/oauth/credentials.h"
-#include "util/oauth/token_client.h"
+#include "auth/credentials.h"
+#include "net/token_client.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include "net/service_config.h"
 
 #include <QCoro/QCoroTask>
 
@@ -22,9 +24,9 @@ struct TokenClient {
 };
 
 // Resource-owner password grant, with HTTP Basic authentication of the confidential client.
-QCoro::Task<TokenClient> requestUserCredentials(QUrl tokenEndpoint, QString username, QString password);
+QCoro::Task<TokenClient> requestUserCredentials(ServiceConfig service, QString username, QString password);
 // Client-credentials grant; "scope" only when the list is not empty.
-QCoro::Task<TokenClient> requestAppCredentials(QUrl tokenEndpoint, QStringList scopes);
+QCoro::Task<TokenClient> requestAppCredentials(ServiceConfig service, QStringList scopes);
 
 // An authorization-code grant with PKCE (RFC 7636, S256) for a public client: no secret.
 class AuthorizationCodeGrant {

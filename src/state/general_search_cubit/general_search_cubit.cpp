@@ -1,6 +1,6 @@
 #include "state/general_search_cubit/general_search_cubit.h"
 
-#include "util/i18n/my_localization.h"
+#include "i18n/my_localization.h"
 
 GeneralSearchCubit::GeneralSearchCubit(QObject *parent) : Cubit(GeneralSearchInit{}, parent) {}
 

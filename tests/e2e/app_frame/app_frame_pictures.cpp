@@ -4,8 +4,8 @@
 #include "sandbox.h"
 #include "test_support.h"
 
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,11 +3,12 @@
 // second start that finds the stored credentials.
 #include "frame_driver.h"
 #include "sandbox.h"
+#include "state_recorder.h"
 #include "test_support.h"
 
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
 #include "state/general_search_cubit/general_search_cubit.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -199,12 +200,8 @@ private slots:
         auto *search = qobject_cast<GeneralSearchCubit *>(
             frame::find(item(QStringLiteral("page:/vehicles")), QStringLiteral("generalSearchCubit")));
         QVERIFY(search);
-        const auto searches = [&] {
-            int count = 0;
-            for (const auto &state : search->history())
-                count += std::holds_alternative<GeneralSearchMakeSearch>(state) ? 1 : 0;
-            return count;
-        };
+        vtl::test::StateRecorder recorder(*search);
+        const auto searches = [&] { return recorder.count<GeneralSearchMakeSearch>(); };
         frame::click(field);
         frame::typeText(field->window(), QStringLiteral("van"));
         QVERIFY(waitFor([&] { return searches() > 0; }));

@@ -1,12 +1,13 @@
 #include "sandbox.h"
+#include "state_recorder.h"
 #include "test_support.h"
 
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
 #include "state/authentication_cubit/authentication_cubit.h"
-#include "util/api_calls.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -27,13 +28,14 @@ class TestAuthenticationCubit : public QObject {
     std::unique_ptr<AuthenticationRepository> authRepository;
     std::unique_ptr<AccountsRepository> accountsRepository;
     std::unique_ptr<AuthenticationCubit> cubit;
+    std::unique_ptr<vtl::test::StateRecorder<AuthenticationCubit>> recorder;
 
     LocalStorage &storage() const { return *VantrelApp::localStorage(); }
 
     QStringList names() const
     {
         QStringList out;
-        for (const auto &s : cubit->history())
+        for (const auto &s : recorder->states())
             out << QString::fromLatin1(authenticationStateName(s));
         return out;
     }
@@ -119,7 +121,9 @@ private slots:
         sandbox->reset();
         run(storage().deleteCredentials());
         run(storage().deleteGrantCodeVerifier());
+        recorder.reset();
         cubit = std::make_unique<AuthenticationCubit>(*accountsRepository, *authRepository);
+        recorder = std::make_unique<vtl::test::StateRecorder<AuthenticationCubit>>(*cubit);
         sandbox->clearJournal();
     }
 
@@ -226,7 +230,7 @@ private slots:
 
         // An error answer instead of a code publishes nothing either.
         run(cubit->onAppStart(QUrl(QStringLiteral("vantrel://callback?error=access_denied"))));
-        QVERIFY(cubit->history().empty());
+        QVERIFY(recorder->empty());
         QCOMPARE(cubit->stateName(), QStringLiteral("AuthenticationInitial"));
         QVERIFY(tokenRequests().isEmpty());
     }
@@ -287,7 +291,7 @@ private slots:
             store->sync();
         }
         QVERIFY_THROWS_EXCEPTION(std::exception, run(cubit->onAppStart(QUrl(QStringLiteral("file:///work/")))));
-        QVERIFY(cubit->history().empty());
+        QVERIFY(recorder->empty());
         QVERIFY(LocalStorage::openStore()->contains(QStringLiteral("credentials")));
     }
 

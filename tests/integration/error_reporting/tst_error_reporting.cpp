@@ -1,17 +1,17 @@
 #include "sandbox.h"
 #include "test_support.h"
 
+#include "app/startup.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
+#include "reporting/error_reporter.h"
+#include "reporting/guarded.h"
+#include "reporting/util.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
 #include "state/authentication_cubit/authentication_cubit.h"
-#include "util/api_calls.h"
-#include "util/error_reporter.h"
 #include "util/errors.h"
-#include "util/guarded.h"
-#include "util/local_storage.h"
-#include "util/startup.h"
-#include "util/util.h"
-#include "util/vantrel_app.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -158,7 +158,7 @@ private slots:
 
     void extraContextHoldsTenKeysInOrder()
     {
-        const json::Object extra = run(Util::getExtraInfo());
+        const json::Object extra = run(Util::getExtraInfo(flavourText(VantrelApp::instance().appFlavour()), VantrelApp::server()));
         QCOMPARE(keysOf(extra), kExtraKeys);
         QCOMPARE(extra.find(u"flavour")->toString(), QStringLiteral("Flavour.production"));
         QCOMPARE(extra.find(u"server_url")->toString(), VantrelApp::server());

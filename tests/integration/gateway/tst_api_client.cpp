@@ -1,11 +1,11 @@
 #include "sandbox.h"
 #include "test_support.h"
 
-#include "util/api_calls.h"
-#include "util/api_client.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
+#include "net/api_client.h"
 #include "util/errors.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -75,7 +75,7 @@ private slots:
         storage = std::make_unique<LocalStorage>();
         auto fixed = std::make_unique<FixedConnectivity>();
         connectivity = fixed.get();
-        client = std::make_unique<ApiClient>(std::move(fixed), storage.get());
+        client = std::make_unique<ApiClient>(std::move(fixed), storage.get(), VantrelApp::clientId());
     }
 
     void getLogsItsLinesInOrder()

@@ -1,10 +1,10 @@
 #include "sandbox.h"
 #include "test_support.h"
 
-#include "util/api_client.h"
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_client.h"
 #include "util/errors.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -79,14 +79,14 @@ private slots:
     void trustedCertificateIsAccepted()
     {
         run(storage.setCredentials(trusted->issueCredentials()));
-        ApiClient client(nullptr, &storage);
+        ApiClient client(nullptr, &storage, VantrelApp::clientId());
         QVERIFY(run(client.request(whoami(*trusted))).json->root().is_object());
     }
 
     void otherCertificateIsRefused()
     {
         run(storage.setCredentials(untrusted->issueCredentials()));
-        ApiClient client(nullptr, &storage);
+        ApiClient client(nullptr, &storage, VantrelApp::clientId());
         QVERIFY_THROWS_EXCEPTION(TransportError, run(client.request(whoami(*untrusted))));
         QVERIFY(untrusted->journal(QStringLiteral("core")).isEmpty());
     }

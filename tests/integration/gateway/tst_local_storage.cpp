@@ -1,9 +1,9 @@
 #include "sandbox.h"
 #include "test_support.h"
 
+#include "auth/local_storage.h"
+#include "auth/secret_store.h"
 #include "util/errors.h"
-#include "util/local_storage.h"
-#include "util/secret_store.h"
 
 #include <QCoreApplication>
 #include <QFile>

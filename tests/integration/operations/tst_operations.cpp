@@ -4,6 +4,10 @@
 #include "sandbox.h"
 #include "test_support.h"
 
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
+#include "net/filters.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
 #include "repositories/availabilities_repository.h"
@@ -21,11 +25,7 @@
 #include "repositories/vehicle_types_repository.h"
 #include "repositories/vehicles_calendar_repository.h"
 #include "repositories/vehicles_repository.h"
-#include "util/api_calls.h"
 #include "util/errors.h"
-#include "util/filters.h"
-#include "util/local_storage.h"
-#include "util/vantrel_app.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -209,8 +209,9 @@ private slots:
         LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
         auto storage = std::make_unique<LocalStorage>();
         LocalStorage *s = storage.get();
-        api = std::make_unique<ApiCalls>(std::move(storage),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s));
+        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
+                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
+                                                                     VantrelApp::clientId()));
         repos = std::make_unique<RepositoryProvider>(*api, *s);
         sandbox->reset();
         readIds();

@@ -1,5 +1,5 @@
+#include "json/json.h"
 #include "util/errors.h"
-#include "util/json/json.h"
 
 #include <QTest>
 

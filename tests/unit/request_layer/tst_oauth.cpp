@@ -1,7 +1,7 @@
+#include "auth/credentials.h"
+#include "auth/local_storage.h"
+#include "net/token_client.h"
 #include "util/errors.h"
-#include "util/local_storage.h"
-#include "util/oauth/credentials.h"
-#include "util/oauth/token_client.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
+#include "net/request_config.h"
 #include "util/errors.h"
-#include "util/request_config.h"
 
 #include <QTest>
 

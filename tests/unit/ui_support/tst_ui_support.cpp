@@ -1,8 +1,8 @@
+#include "i18n/my_localization.h"
+#include "i18n/strings_messages_all.h"
+#include "net/filters.h"
+#include "ui/style/validators.h"
 #include "ui/widgets/vtl_data_table_sort.h"
-#include "util/filters.h"
-#include "util/i18n/my_localization.h"
-#include "util/i18n/strings_messages_all.h"
-#include "util/validators.h"
 
 #include <QTest>
 

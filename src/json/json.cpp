@@ -1,0 +1,289 @@
+#include "json/json.h"
+
+#include "util/errors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace json {
+
+Value::Value(Array a) : m_v(std::make_shared<const Array>(std::move(a))) {}
+Value::Value(Object o) : m_v(std::make_shared<const Object>(std::move(o))) {}
+
+bool Value::operator==(const Value &other) const
+{
+    if (m_v.index() != other.m_v.index())
+        return false;
+    switch (type()) {
+    case Type::Array:
+        return toArray() == other.toArray();
+    case Type::Object:
+        return toObject() == other.toObject();
+    default:
+        return m_v == other.m_v;
+    }
+}
+
+Object::Object(std::initializer_list<Member> members)
+{
+    for (const auto &m : members)
+        insert(m.first, m.second);
+}
+
+Object &Object::insert(const QString &key, Value value)
+{
+    for (auto &m : m_members) {
+        if (m.first == key) {
+            m.second = std::move(value);
+            return *this;
+        }
+    }
+    m_members.emplace_back(key, std::move(value));
+    return *this;
+}
+
+const Value *Object::find(QStringView key) const
+{
+    for (const auto &m : m_members)
+        if (m.first == key)
+            return &m.second;
+    return nullptr;
+}
+
+Object Object::without(QStringView key) const
+{
+    Object copy;
+    for (const auto &m : m_members)
+        if (m.first != key)
+            copy.m_members.push_back(m);
+    return copy;
+}
+
+bool Object::operator==(const Object &other) const
+{
+    if (m_members.size() != other.m_members.size())
+        return false;
+    return std::all_of(m_members.begin(), m_members.end(), [&](const Member &m) {
+        const Value *v = other.find(m.first);
+        return v && *v == m.second;
+    });
+}
+
+namespace {
+
+void writeString(QByteArray &out, const QString &s)
+{
+    static const char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = s.toUtf8();
+    out.append('"');
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out.append("\\\""); break;
+        case '\\': out.append("\\\\"); break;
+        case '\n': out.append("\\n"); break;
+        case '\r': out.append("\\r"); break;
+        case '\t': out.append("\\t"); break;
+        case '\b': out.append("\\b"); break;
+        case '\f': out.append("\\f"); break;
+        default:
+            if (u < 0x20) {
+                out.append("\\u00");
+                out.append(hex[u >> 4]);
+                out.append(hex[u & 0xf]);
+            } else {
+                out.append(c);
+            }
+        }
+    }
+    out.append('"');
+}
+
+void writeReal(QByteArray &out, double d)
+{
+    if (!std::isfinite(d))
+        throw EncodeError(QStringLiteral("JSON cannot encode the number %1").arg(d));
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    QByteArrayView text(buf, end - buf);
+    out.append(text);
+    // A real stays a real on the way back: 2.0 is written "2.0", not "2".
+    if (!text.contains('.') && !text.contains('e') && !text.contains('n'))
+        out.append(".0");
+}
+
+void writeValue(QByteArray &out, const Value &v);
+
+void writeObject(QByteArray &out, const Object &o)
+{
+    out.append('{');
+    bool first = true;
+    for (const auto &[key, value] : o) {
+        if (!first)
+            out.append(',');
+        first = false;
+        writeString(out, key);
+        out.append(':');
+        writeValue(out, value);
+    }
+    out.append('}');
+}
+
+void writeValue(QByteArray &out, const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: out.append("null"); break;
+    case Value::Type::Bool: out.append(v.toBool() ? "true" : "false"); break;
+    case Value::Type::Integer: out.append(QByteArray::number(v.toInteger())); break;
+    case Value::Type::Real: writeReal(out, v.toReal()); break;
+    case Value::Type::String: writeString(out, v.toString()); break;
+    case Value::Type::Array: {
+        out.append('[');
+        bool first = true;
+        for (const auto &e : v.toArray()) {
+            if (!first)
+                out.append(',');
+            first = false;
+            writeValue(out, e);
+        }
+        out.append(']');
+        break;
+    }
+    case Value::Type::Object: writeObject(out, v.toObject()); break;
+    }
+}
+
+void displayValue(QString &out, const Value &v);
+
+void displayObject(QString &out, const Object &o)
+{
+    out.append(u'{');
+    bool first = true;
+    for (const auto &[key, value] : o) {
+        if (!first)
+            out.append(u", ");
+        first = false;
+        out.append(key);
+        out.append(u": ");
+        displayValue(out, value);
+    }
+    out.append(u'}');
+}
+
+void displayValue(QString &out, const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: out.append(u"null"); break;
+    case Value::Type::Bool: out.append(v.toBool() ? u"true" : u"false"); break;
+    case Value::Type::Integer: out.append(QString::number(v.toInteger())); break;
+    case Value::Type::Real: out.append(QString::fromUtf8(write(v))); break;
+    case Value::Type::String: out.append(v.toString()); break;
+    case Value::Type::Array: {
+        out.append(u'[');
+        bool first = true;
+        for (const auto &e : v.toArray()) {
+            if (!first)
+                out.append(u", ");
+            first = false;
+            displayValue(out, e);
+        }
+        out.append(u']');
+        break;
+    }
+    case Value::Type::Object: displayObject(out, v.toObject()); break;
+    }
+}
+
+} // namespace
+
+QByteArray write(const Value &value)
+{
+    QByteArray out;
+    writeValue(out, value);
+    return out;
+}
+
+QByteArray write(const Object &object)
+{
+    QByteArray out;
+    writeObject(out, object);
+    return out;
+}
+
+QString displayText(const Value &value)
+{
+    QString out;
+    displayValue(out, value);
+    return out;
+}
+
+QString displayText(const Object &object)
+{
+    QString out;
+    displayObject(out, object);
+    return out;
+}
+
+std::shared_ptr<const Document> Document::parse(const QByteArray &bytes)
+{
+    std::shared_ptr<Document> doc(new Document);
+    const bool padded = bytes.capacity() - bytes.size() >= kPadding;
+    auto result = doc->m_parser.parse(bytes.constData(), size_t(bytes.size()), !padded);
+    if (result.error())
+        throw FormatError(QStringLiteral("Invalid JSON: %1").arg(QString::fromUtf8(simdjson::error_message(result.error()))));
+    doc->m_root = result.value_unsafe();
+    return doc;
+}
+
+Value Document::toValue() const
+{
+    return json::toValue(m_root);
+}
+
+Value toValue(simdjson::dom::element element)
+{
+    using T = simdjson::dom::element_type;
+    switch (element.type()) {
+    case T::NULL_VALUE: return Value();
+    case T::BOOL: return Value(bool(element.get_bool().value_unsafe()));
+    case T::INT64: return Value(qint64(element.get_int64().value_unsafe()));
+    case T::UINT64: return Value(double(element.get_uint64().value_unsafe()));
+    case T::DOUBLE: return Value(element.get_double().value_unsafe());
+    case T::STRING: return Value(toQString(element.get_string().value_unsafe()));
+    case T::ARRAY: {
+        Array a;
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        a.reserve(array.size());
+        for (auto e : array)
+            a.push_back(toValue(e));
+        return Value(std::move(a));
+    }
+    case T::OBJECT: {
+        Object o;
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        for (auto field : object)
+            o.insert(toQString(field.key), toValue(field.value));
+        return Value(std::move(o));
+    }
+    }
+    return Value();
+}
+
+const char *typeName(simdjson::dom::element_type type)
+{
+    using T = simdjson::dom::element_type;
+    switch (type) {
+    case T::NULL_VALUE: return "null";
+    case T::BOOL: return "boolean";
+    case T::INT64:
+    case T::UINT64: return "integer";
+    case T::DOUBLE: return "real";
+    case T::STRING: return "string";
+    case T::ARRAY: return "array";
+    case T::OBJECT: return "object";
+    }
+    return "unknown";
+}
+
+} // namespace json

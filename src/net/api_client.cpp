@@ -1,0 +1,131 @@
+#include "net/api_client.h"
+
+#include "auth/local_storage.h"
+#include "net/token_client.h"
+#include "util/errors.h"
+#include "util/logging.h"
+
+#include <QNetworkAccessManager>
+
+#include <QCoro/QCoroSignal>
+
+ApiClient::ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *storage, QString clientId)
+    : m_httpClient(net::makeNetworkAccessManager()),
+      m_connectivity(connectivity ? std::move(connectivity) : Connectivity::system()),
+      m_storage(storage), m_clientId(std::move(clientId))
+{
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<ConnectivityResult> ApiClient::checkConnectivityGuarded()
+{
+    try {
+        co_return co_await m_connectivity->checkConnectivity();
+    } catch (const PlatformException &e) {
+        logging::console(errorText(e));
+        co_return ConnectivityResult::none;
+    }
+}
+
+QCoro::Task<bool> ApiClient::isConnectionAvailable()
+{
+    co_return (co_await checkConnectivityGuarded()) != ConnectivityResult::none;
+}
+
+QCoro::Task<bool> ApiClient::checkCredentials()
+{
+    logging::developer(QStringLiteral("Checking credentials..."));
+    LocalStorage *store = storage();
+    if (!store || !store->credentials() || !store->credentials()->isExpired())
+        co_return true;
+    logging::developer(QStringLiteral("Credentials expired, refreshing..."));
+
+    // Requests that find the credentials expired together share one refresh: the service
+    // rotates refresh tokens, so a second refresh with the old token would be refused.
+    if (m_refreshing)
+        co_return co_await qCoro(this, &ApiClient::refreshFinished);
+    m_refreshing = true;
+    const bool ok = co_await refreshCredentials();
+    m_refreshing = false;
+    emit refreshFinished(ok);
+    co_return ok;
+}
+
+QCoro::Task<bool> ApiClient::refreshCredentials()
+{
+    try {
+        LocalStorage *store = storage();
+        const oauth::Credentials fresh = co_await oauth::refresh(*m_httpClient, *store->credentials(), m_clientId);
+        co_await store->setCredentials(fresh);
+        co_return true;
+    } catch (const std::exception &e) {
+        logging::developer(QStringLiteral("Refreshing the credentials failed: ") + errorText(e));
+        co_return false;
+    }
+}
+
+HeaderMap ApiClient::getDefaultHeaders()
+{
+    LocalStorage *store = storage();
+    const bool loggedIn = store && store->credentials().has_value();
+    logging::console(QStringLiteral("Is logged in: ") + (loggedIn ? QStringLiteral("true") : QStringLiteral("false")));
+    if (loggedIn)
+        return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + store->credentials()->accessToken}};
+    if (store && store->appCredentials())
+        return {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + store->appCredentials()->accessToken}};
+    return {};
+}
+
+QCoro::Task<ApiResult> ApiClient::request(Config config)
+{
+    if (!co_await isConnectionAvailable())
+        throw VantrelError(ErrorType::noConnection, config);
+    if (!co_await checkCredentials())
+        throw VantrelError(ErrorType::tokenExpired);
+
+    const QByteArray body = config.body ? config.body->getBody() : QByteArray();
+    logging::console(QStringLiteral("[%1] Sending request: %2 with body: %3")
+                         .arg(config.method(), config.url.toString(),
+                              config.body ? config.body->loggedBody() : QStringLiteral("null")));
+
+    QNetworkRequest request = net::prepareRequest(config.url);
+    // Default headers first, then the call's own. A name given twice is sent once with both
+    // values joined, which HTTP defines as the same.
+    auto addHeader = [&request](const QString &name, const QString &value) {
+        const QByteArray key = name.toUtf8();
+        const QByteArray existing = request.rawHeader(key);
+        request.setRawHeader(key, existing.isEmpty() ? value.toUtf8() : existing + ", " + value.toUtf8());
+    };
+    const HeaderMap defaultHeaders = getDefaultHeaders();
+    for (const auto &[name, value] : defaultHeaders.entries())
+        addHeader(name, value);
+    for (const auto &[name, value] : config.headers.entries())
+        addHeader(name, value);
+    if (!config.cookies.isEmpty()) {
+        QStringList cookies;
+        for (const auto &[name, value] : config.cookies.entries())
+            cookies.append(name + u'=' + value);
+        request.setRawHeader("Cookie", cookies.join(QStringLiteral("; ")).toUtf8());
+    }
+    if (config.body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, config.body->getContentType());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    }
+
+    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), body);
+    logging::console(QStringLiteral("[%1] Received: %2 [%3] - %4")
+                         .arg(config.method(), response.reasonPhrase, QString::number(response.statusCode),
+                              config.url.toString()));
+
+    if (response.statusCode < 200 || response.statusCode > 299)
+        throw VantrelError::parseError(response, config);
+
+    ApiResult result;
+    if (config.response) {
+        result.json = config.response->parse(response.body);
+    } else {
+        result.raw = std::move(response);
+    }
+    co_return result;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "net/connectivity.h"
+#include "net/request_config.h"
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class LocalStorage;
+class QNetworkAccessManager;
+
+// What a request yields: the decoded JSON when the Config has a decoder (every GET), else the
+// raw answer (every write).
+struct ApiResult {
+    std::shared_ptr<const json::Document> json;
+    net::HttpResponse raw;
+};
+
+// The single road from the client to the service. Every operation hands its Config here; the
+// gateway checks reachability, refreshes expired user credentials (and stores them), logs, sends
+// with the default and per-call headers, and maps the answer.
+//
+// Failures are thrown: VantrelError for an answer outside 200–299 and for the two no-send cases,
+// TransportError when no answer arrived, FormatError for a body that is not the JSON expected.
+class ApiClient : public QObject {
+    Q_OBJECT
+public:
+    // `storage` holds the credentials that every request carries; `clientId` is the public client
+    // that refreshes them. Without `connectivity` the system's reachability check is used.
+    ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *storage, QString clientId);
+    ~ApiClient() override;
+
+    QCoro::Task<ApiResult> request(Config config);
+
+    QCoro::Task<bool> isConnectionAvailable();
+    QCoro::Task<bool> checkCredentials();
+    HeaderMap getDefaultHeaders();
+
+    QNetworkAccessManager &httpClient() const { return *m_httpClient; }
+    Connectivity &connectivity() const { return *m_connectivity; }
+
+signals:
+    void refreshFinished(bool ok);
+
+private:
+    LocalStorage *storage() const { return m_storage; }
+    QCoro::Task<ConnectivityResult> checkConnectivityGuarded();
+    QCoro::Task<bool> refreshCredentials();
+
+    std::unique_ptr<QNetworkAccessManager> m_httpClient;
+    std::unique_ptr<Connectivity> m_connectivity;
+    LocalStorage *m_storage;
+    QString m_clientId;
+    bool m_refreshing = false;
+};

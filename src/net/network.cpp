@@ -1,0 +1,129 @@
+#include "net/network.h"
+
+#include "json/json.h"
+#include "util/errors.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+#include <QCoro/QCoroNetworkReply>
+
+namespace net {
+namespace {
+
+// Keeps no cookie and offers none: a Set-Cookie from the service is never sent back.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+QSslConfiguration &sslConfiguration()
+{
+    static QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    return config;
+}
+
+// Errors that QNetworkReply reports for an HTTP answer that did arrive; its status tells the rest.
+bool isHttpStatusError(QNetworkReply::NetworkError e)
+{
+    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError)
+        || e == QNetworkReply::ProtocolInvalidOperationError
+        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+void trustExtraCaCertificate(const QString &pemFile)
+{
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    if (!pemFile.isEmpty()) {
+        QFile f(pemFile);
+        if (f.open(QIODevice::ReadOnly)) {
+            QList<QSslCertificate> cas = c.caCertificates();
+            cas.append(QSslCertificate::fromData(f.readAll(), QSsl::Pem));
+            c.setCaCertificates(cas);
+        }
+    }
+    sslConfiguration() = c;
+}
+
+std::unique_ptr<QNetworkAccessManager> makeNetworkAccessManager()
+{
+    auto nam = std::make_unique<QNetworkAccessManager>();
+    nam->setCookieJar(new NoCookieJar(nam.get()));
+    nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    nam->setStrictTransportSecurityEnabled(false);
+    return nam;
+}
+
+QNetworkRequest prepareRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(sslConfiguration());
+    return request;
+}
+
+QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
+                               QByteArray body)
+{
+    // The access manager deletes its replies when it goes, so the reply is watched, not owned.
+    QPointer<QNetworkReply> reply(nam.sendCustomRequest(request, method, body));
+    const auto cleanup = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+
+    // The body is appended as it arrives into a buffer reserved from Content-Length, with room
+    // for the JSON parser's padding: large lists then arrive without re-allocation or copy.
+    auto buffer = std::make_shared<QByteArray>();
+    QNetworkReply *r = reply.data();
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, buffer] {
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length < (qint64(1) << 31) && buffer->capacity() < length + json::kPadding)
+            buffer->reserve(qsizetype(length) + json::kPadding);
+    });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [r, buffer] { buffer->append(r->readAll()); });
+
+    co_await qCoro(r).waitForFinished();
+    if (!reply)
+        throw TransportError(int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned"));
+    buffer->append(reply->readAll());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
+        throw TransportError(int(error), reply->errorString());
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    response.headers = reply->rawHeaderPairs();
+    response.body = std::move(*buffer);
+    co_return response;
+}
+
+} // namespace net

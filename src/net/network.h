@@ -1,0 +1,49 @@
+#pragma once
+
+// The HTTP plumbing shared by the gateway and the OAuth2 token requests: one way to make the
+// network access manager and to prepare and read a request, so that every request of the client
+// goes out with the same safety settings.
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace net {
+
+// An answer as it arrived: status, reason phrase, headers in order, the whole body.
+struct HttpResponse {
+    int statusCode = 0;
+    QString reasonPhrase;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// The one access manager of the run: no cookie jar that keeps anything, no redirect followed,
+// no HTTP/2 (the log lines need reason phrases). TLS is verified; an extra CA from the settings is
+// trusted besides the system's.
+std::unique_ptr<QNetworkAccessManager> makeNetworkAccessManager();
+
+// Trusts the CA certificate (PEM) of `pemFile` besides the system's in every request made after
+// the call; an empty name trusts the system's only. Set by the run's configuration.
+void trustExtraCaCertificate(const QString &pemFile);
+
+QNetworkRequest prepareRequest(const QUrl &url);
+
+// Sends and reads the whole answer. A failure that left no HTTP answer (refused, dropped, TLS,
+// host not found, body cut off) throws TransportError.
+QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
+                               QByteArray body = {});
+
+} // namespace net
