@@ -37,6 +37,9 @@ QByteArray randomBytes(int n)
 QByteArray aesGcm(bool encrypt, const QByteArray &key, const QByteArray &nonce, const QByteArray &aad,
                   const QByteArray &input, QByteArray *tag)
 {
+    // OpenSSL reads 32 bytes from the key whatever its size: never hand it a shorter one.
+    if (key.size() != kKeyBytes)
+        throw std::logic_error("The storage key has the wrong length");
     CipherContext c;
     auto u = [](const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); };
     int len = 0;
@@ -89,13 +92,18 @@ bool SecretStore::isSealed(const QString &value)
 
 QCoro::Task<QByteArray> SecretStore::storageKey()
 {
-    if (m_key)
-        co_return *m_key;
+    // Handed out as a copy: a co_return of the cached key itself would move it out of the cache.
+    if (m_key) {
+        QByteArray key = *m_key;
+        co_return key;
+    }
     // Overlapping first uses wait for one load, so that two fresh keys are never made.
     while (m_loading) {
         co_await qCoro(this, &SecretStore::keyLoaded);
-        if (m_key)
-            co_return *m_key;
+        if (m_key) {
+            QByteArray key = *m_key;
+            co_return key;
+        }
     }
     m_loading = true;
     try {

@@ -254,10 +254,6 @@ private slots:
         QVERIFY(waitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
         const QString output = QString::fromUtf8(second.readAll());
         qInfo().noquote() << output;
-        // Known fault, seen only under the parallel CI run: the second process sometimes cannot
-        // open what the first sealed. Kept visible as an expected failure until it is found.
-        if (output.contains(QLatin1String("sealed with another key")))
-            QEXPECT_FAIL("", "the second process sometimes finds another sealing key", Abort);
         QCOMPARE(second.exitCode(), 0);
         // Signed in without a token request: the stored credentials were enough.
         for (const JournalEntry &entry : sandbox->journal(QStringLiteral("identity")))

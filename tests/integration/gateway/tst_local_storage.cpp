@@ -7,9 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <QCoro/QCoroTask>
 
@@ -33,6 +36,49 @@ Credentials fullCredentials()
     return c;
 }
 
+void nameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("VantrelTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_local_storage"));
+}
+
+// The "next run" of the client is another process: it has to find the key in the keyring, not in
+// the memory of the process that sealed. This binary plays that process when started as
+//   tst_local_storage --store-process <store file> seal <n> | read
+// "seal n" stores credentials n times over (access token "sealed-<i>"), "read" prints what a
+// fresh store finds: "credentials sealed-<i>", "credentials absent" or "error <text>".
+int storeProcess(const QString &file, const QString &command, int count)
+{
+    nameTheApplication();
+    LocalStorage::setStoreFile(file);
+    LocalStorage storage;
+    try {
+        if (command == QLatin1String("seal")) {
+            for (int i = 1; i <= count; ++i) {
+                Credentials c;
+                c.accessToken = QStringLiteral("sealed-%1").arg(i);
+                run(storage.setCredentials(c));
+            }
+            return 0;
+        }
+        const auto stored = run(storage.getCredentials());
+        std::printf("credentials %s\n", stored ? qPrintable(stored->accessToken) : "absent");
+    } catch (const std::exception &e) {
+        std::printf("error %s\n", e.what());
+    }
+    return 0;
+}
+
+QString runStoreProcess(const QString &file, const QStringList &command)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QStringLiteral("--store-process"), file} + command);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("store process failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 } // namespace
 
 // Runs against the real keyring of the session bus; run again with VANTREL_TEST_NO_KEYRING=1 and
@@ -54,8 +100,7 @@ class TestLocalStorage : public QObject {
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("VantrelTests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_local_storage"));
+        nameTheApplication();
         storeFile = dir.filePath(QStringLiteral("store.ini"));
         LocalStorage::setStoreFile(storeFile);
     }
@@ -83,6 +128,24 @@ private slots:
         QCOMPARE(nextRun.credentials(), c);
         QCOMPARE(run(nextRun.getCredentials()), c);
         QCOMPARE(nextRun.credentials(), c);
+    }
+
+    // Each seal of a run must use the same key as the first: a value that only the sealing
+    // process itself can open is lost at the next start.
+    void sealedValuesOpenInTheNextProcess_data()
+    {
+        QTest::addColumn<int>("seals");
+        for (int n : {1, 2, 3, 4, 6})
+            QTest::addRow("%d seals", n) << n;
+    }
+    void sealedValuesOpenInTheNextProcess()
+    {
+        QFETCH(int, seals);
+        if (noKeyring)
+            QSKIP("needs a keyring");
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("seal"), QString::number(seals)}), QString());
+        QVERIFY(!storeText().contains(QStringLiteral("sealed-%1").arg(seals).toUtf8()));
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("read")}), QStringLiteral("credentials sealed-%1").arg(seals));
     }
 
     void verifierIsSealedAndConsumable()
@@ -175,5 +238,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalStorage)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("--store-process"))
+        return storeProcess(args[2], args[3], args.value(4).toInt());
+    TestLocalStorage test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_local_storage.moc"
