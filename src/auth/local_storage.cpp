@@ -70,7 +70,23 @@ QCoro::Task<std::optional<QByteArray>> LocalStorage::readSecret(QString key)
     // A value written before it was protected is still read; it is sealed when next written.
     if (!SecretStore::isSealed(value))
         co_return value.toUtf8();
-    co_return co_await SecretStore::shared().unseal(key, value);
+    std::optional<QByteArray> plain;
+    try {
+        plain = co_await SecretStore::shared().unseal(key, value);
+    } catch (const SealedValueUnreadable &) {
+    }
+    if (!plain) {
+        // The keyring's key does not open it and never will (damaged, sealed under another key, or
+        // the key is gone): it counts as absent, and is removed so that later starts do not trip
+        // on it. The user signs in again.
+        auto store = openStore();
+        if (store->value(key).toString() == value) {
+            store->remove(key);
+            store->sync();
+        }
+        logging::developer(QStringLiteral("A stored secret could not be opened with the keyring's key and was removed: ") + key);
+    }
+    co_return plain;
 }
 
 QCoro::Task<std::optional<oauth::Credentials>> LocalStorage::getCredentials()

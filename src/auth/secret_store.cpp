@@ -57,9 +57,10 @@ QByteArray aesGcm(bool encrypt, const QByteArray &key, const QByteArray &nonce, 
         tag->resize(kTagBytes);
         ok = EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, tag->data()) == 1;
     }
+    if (!ok && encrypt)
+        throw FormatError(QStringLiteral("Sealing a stored value failed"));
     if (!ok)
-        throw FormatError(encrypt ? QStringLiteral("Sealing a stored value failed")
-                                  : QStringLiteral("A stored secret value is damaged or was sealed with another key"));
+        throw SealedValueUnreadable(QStringLiteral("A stored secret value is damaged or was sealed with another key"));
     return out;
 }
 
@@ -90,25 +91,23 @@ bool SecretStore::isSealed(const QString &value)
     return value.startsWith(kPrefix);
 }
 
-QCoro::Task<QByteArray> SecretStore::storageKey()
+QCoro::Task<std::optional<QByteArray>> SecretStore::storageKey(KeyUse use)
 {
-    // Handed out as a copy: a co_return of the cached key itself would move it out of the cache.
-    if (m_key) {
-        QByteArray key = *m_key;
-        co_return key;
-    }
-    // Overlapping first uses wait for one load, so that two fresh keys are never made.
-    while (m_loading) {
+    // Overlapping first uses wait for one load, so that two fresh keys are never made. The key
+    // is handed out as a copy: a co_return of the cached key itself would move it out of the cache.
+    while (!m_key && m_loading)
         co_await qCoro(this, &SecretStore::keyLoaded);
-        if (m_key) {
-            QByteArray key = *m_key;
-            co_return key;
-        }
+    if (m_key) {
+        std::optional<QByteArray> key = m_key;
+        co_return key;
     }
     m_loading = true;
     try {
-        const QByteArray key = co_await loadOrCreateKey();
-        m_key = key;
+        std::optional<QByteArray> key = co_await loadKey();
+        if (!key && use == KeyUse::sealing)
+            key = co_await createKey();
+        if (key)
+            m_key = key;
         m_loading = false;
         emit keyLoaded();
         co_return key;
@@ -119,21 +118,26 @@ QCoro::Task<QByteArray> SecretStore::storageKey()
     }
 }
 
-QCoro::Task<QByteArray> SecretStore::loadOrCreateKey()
+QCoro::Task<std::optional<QByteArray>> SecretStore::loadKey()
 {
     auto read = std::make_unique<QKeychain::ReadPasswordJob>(keyringService());
     read->setKey(kKeyName);
     read = co_await runJob(std::move(read));
-    if (read->error() == QKeychain::NoError) {
-        // Kept as base64 text: some keyring backends hand binary secrets back in another form.
-        const QByteArray key = QByteArray::fromBase64(read->textData().toLatin1());
-        if (key.size() == kKeyBytes)
-            co_return key;
-    } else if (read->error() != QKeychain::EntryNotFound) {
+    if (read->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (read->error() != QKeychain::NoError)
         throw SecretStoreUnavailable(QStringLiteral("The keyring is not available (%1)")
                                          .arg(read->errorString()).toStdString());
-    }
+    // Kept as base64 text: some keyring backends hand binary secrets back in another form. An
+    // entry of another size is no key of ours.
+    const QByteArray key = QByteArray::fromBase64(read->textData().toLatin1());
+    if (key.size() != kKeyBytes)
+        co_return std::nullopt;
+    co_return key;
+}
 
+QCoro::Task<QByteArray> SecretStore::createKey()
+{
     const QByteArray key = randomBytes(kKeyBytes);
     auto write = std::make_unique<QKeychain::WritePasswordJob>(keyringService());
     write->setKey(kKeyName);
@@ -147,10 +151,10 @@ QCoro::Task<QByteArray> SecretStore::loadOrCreateKey()
 
 QCoro::Task<QString> SecretStore::seal(QString name, QByteArray plain)
 {
-    const QByteArray key = co_await storageKey();
+    const std::optional<QByteArray> key = co_await storageKey(KeyUse::sealing);
     const QByteArray nonce = randomBytes(kNonceBytes);
     QByteArray tag;
-    const QByteArray cipher = aesGcm(true, key, nonce, name.toUtf8(), plain, &tag);
+    const QByteArray cipher = aesGcm(true, *key, nonce, name.toUtf8(), plain, &tag);
     co_return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
 }
 
@@ -158,10 +162,12 @@ QCoro::Task<QByteArray> SecretStore::unseal(QString name, QString sealed)
 {
     const QByteArray raw = QByteArray::fromBase64(sealed.mid(kPrefix.size()).toLatin1());
     if (raw.size() < kNonceBytes + kTagBytes)
-        throw FormatError(QStringLiteral("A stored secret value is damaged"));
-    const QByteArray key = co_await storageKey();
+        throw SealedValueUnreadable(QStringLiteral("A stored secret value is damaged"));
+    const std::optional<QByteArray> key = co_await storageKey(KeyUse::opening);
+    if (!key)
+        throw SealedValueUnreadable(QStringLiteral("A stored secret value was sealed with a key that the keyring no longer holds"));
     const QByteArray nonce = raw.left(kNonceBytes);
     QByteArray tag = raw.right(kTagBytes);
     const QByteArray cipher = raw.mid(kNonceBytes, raw.size() - kNonceBytes - kTagBytes);
-    co_return aesGcm(false, key, nonce, name.toUtf8(), cipher, &tag);
+    co_return aesGcm(false, *key, nonce, name.toUtf8(), cipher, &tag);
 }

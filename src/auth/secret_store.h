@@ -5,6 +5,8 @@
 // before they are written. Without a keyring nothing is sealed, and nothing secret is written:
 // there is no plain-text fallback.
 
+#include "util/errors.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -19,6 +21,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A sealed value that cannot be opened, now or ever: damaged, sealed under another key, or the
+// keyring no longer holds the key it was sealed with.
+class SealedValueUnreadable : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 class SecretStore : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +37,8 @@ public:
     // "vtl-sealed:1:" + base64(nonce | ciphertext | tag). `name` (the store key) is bound in as
     // associated data, so a sealed value cannot be moved to another key.
     QCoro::Task<QString> seal(QString name, QByteArray plain);
-    // Throws SecretStoreUnavailable without a keyring and FormatError for a damaged value.
+    // Throws SecretStoreUnavailable without a keyring and SealedValueUnreadable for a value that
+    // the keyring's key does not open. Opening never makes a key: a new key could open nothing.
     QCoro::Task<QByteArray> unseal(QString name, QString sealed);
     static bool isSealed(const QString &value);
 
@@ -39,8 +49,11 @@ signals:
     void keyLoaded();
 
 private:
-    QCoro::Task<QByteArray> storageKey();
-    QCoro::Task<QByteArray> loadOrCreateKey();
+    enum class KeyUse { sealing, opening };
+    // The key of the keyring; for sealing one is made when the keyring holds none.
+    QCoro::Task<std::optional<QByteArray>> storageKey(KeyUse use);
+    QCoro::Task<std::optional<QByteArray>> loadKey();
+    QCoro::Task<QByteArray> createKey();
 
     std::optional<QByteArray> m_key;
     bool m_loading = false;

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qt6keychain/keychain.h>
+
 #include <cstdio>
 
 #include <QCoro/QCoroTask>
@@ -46,7 +48,8 @@ void nameTheApplication()
 // the memory of the process that sealed. This binary plays that process when started as
 //   tst_local_storage --store-process <store file> seal <n> | read
 // "seal n" stores credentials n times over (access token "sealed-<i>"), "read" prints what a
-// fresh store finds: "credentials sealed-<i>", "credentials absent" or "error <text>".
+// fresh store finds: "credentials sealed-<i>", "credentials absent" or "error <text>", then
+// "removed <n>" when it dropped values it could not open.
 int storeProcess(const QString &file, const QString &command, int count)
 {
     nameTheApplication();
@@ -61,8 +64,12 @@ int storeProcess(const QString &file, const QString &command, int count)
             }
             return 0;
         }
+        vtl::test::LogCapture log;
         const auto stored = run(storage.getCredentials());
         std::printf("credentials %s\n", stored ? qPrintable(stored->accessToken) : "absent");
+        const qsizetype removed = log.developerLines().filter(QStringLiteral("could not be opened")).size();
+        if (removed)
+            std::printf("removed %d\n", int(removed));
     } catch (const std::exception &e) {
         std::printf("error %s\n", e.what());
     }
@@ -77,6 +84,41 @@ QString runStoreProcess(const QString &file, const QStringList &command)
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QStringLiteral("store process failed: ") + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The keyring entry that holds the storage key: replaced by `base64Key`, or removed when empty.
+QKeychain::Error changeStorageKey(const QByteArray &base64Key)
+{
+    std::unique_ptr<QKeychain::Job> job;
+    if (base64Key.isEmpty()) {
+        auto remove = std::make_unique<QKeychain::DeletePasswordJob>(SecretStore::keyringService());
+        remove->setKey(QStringLiteral("storage-key"));
+        job = std::move(remove);
+    } else {
+        auto write = std::make_unique<QKeychain::WritePasswordJob>(SecretStore::keyringService());
+        write->setKey(QStringLiteral("storage-key"));
+        write->setTextData(QString::fromLatin1(base64Key));
+        job = std::move(write);
+    }
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    bool finished = false;
+    QObject::connect(job.get(), &QKeychain::Job::finished, [&] { finished = true; });
+    job->start();
+    vtl::test::waitFor([&] { return finished; });
+    return job->error();
+}
+
+bool keyringHoldsStorageKey()
+{
+    QKeychain::ReadPasswordJob read(SecretStore::keyringService());
+    read.setAutoDelete(false);
+    read.setKey(QStringLiteral("storage-key"));
+    bool finished = false;
+    QObject::connect(&read, &QKeychain::Job::finished, [&] { finished = true; });
+    read.start();
+    vtl::test::waitFor([&] { return finished; });
+    return read.error() == QKeychain::NoError;
 }
 
 } // namespace
@@ -148,6 +190,50 @@ private slots:
         QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("read")}), QStringLiteral("credentials sealed-%1").arg(seals));
     }
 
+    // A sealed value that the keyring's key cannot open is lost for good: it counts as absent and
+    // is removed, so that every later start does not fail on it, and the next sign-in works.
+    void unopenableValuesCountAsAbsent_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the keyring lost its key") << QStringLiteral("remove key");
+        QTest::newRow("the keyring holds another key") << QStringLiteral("other key");
+        QTest::newRow("one bit flipped") << QStringLiteral("flip bit");
+        QTest::newRow("cut short") << QStringLiteral("cut short");
+    }
+    void unopenableValuesCountAsAbsent()
+    {
+        QFETCH(QString, change);
+        if (noKeyring)
+            QSKIP("needs a keyring");
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("seal"), QStringLiteral("1")}), QString());
+        const QString sealed = QSettings(storeFile, QSettings::IniFormat).value(QStringLiteral("credentials")).toString();
+        QVERIFY(SecretStore::isSealed(sealed));
+        const QString prefix = QStringLiteral("vtl-sealed:1:");
+        QByteArray raw = QByteArray::fromBase64(sealed.mid(prefix.size()).toLatin1());
+        if (change == QLatin1String("remove key")) {
+            QCOMPARE(changeStorageKey({}), QKeychain::NoError);
+        } else if (change == QLatin1String("other key")) {
+            QCOMPARE(changeStorageKey(QByteArray(32, '\x5a').toBase64()), QKeychain::NoError);
+        } else {
+            if (change == QLatin1String("flip bit"))
+                raw[raw.size() / 2] = char(raw[raw.size() / 2] ^ 0x04); // full length: the tag check fails
+            else
+                raw.truncate(20);
+            QSettings(storeFile, QSettings::IniFormat)
+                .setValue(QStringLiteral("credentials"), prefix + QString::fromLatin1(raw.toBase64()));
+        }
+
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("read")}), QStringLiteral("credentials absent\nremoved 1"));
+        QVERIFY(!QSettings(storeFile, QSettings::IniFormat).contains(QStringLiteral("credentials")));
+        if (change == QLatin1String("remove key"))
+            QVERIFY2(!keyringHoldsStorageKey(), "opening a value made a new key");
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("read")}), QStringLiteral("credentials absent"));
+
+        // The next sign-in seals under the keyring's key again.
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("seal"), QStringLiteral("2")}), QString());
+        QCOMPARE(runStoreProcess(storeFile, {QStringLiteral("read")}), QStringLiteral("credentials sealed-2"));
+    }
+
     void verifierIsSealedAndConsumable()
     {
         if (noKeyring)
@@ -179,8 +265,8 @@ private slots:
         }
         QCOMPARE(run(LocalStorage().getCredentials()), std::nullopt);
 
-        // A damaged sealed value fails the read and stays where it is.
-        const QString damaged = QStringLiteral("vtl-sealed:1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+        // Sealed text that opens but is no credentials record fails the read and stays where it is.
+        const QString damaged = run(SecretStore::shared().seal(QStringLiteral("credentials"), "{\"accessToken\":7}"));
         {
             QSettings raw(storeFile, QSettings::IniFormat);
             raw.setValue(QStringLiteral("credentials"), damaged);
