@@ -8,11 +8,16 @@ import Vantrel
 // ascending, stores that and emits sort(columnIndex, ascending); the caller sorts its list (with
 // VtlTableSort) and sets `rows` again. cellClicked(row, column) reports a tap on a cell, or Enter
 // on the current row. Rows are virtualised; the table scrolls both ways.
+// Long lists come as `model` instead of `rows`: a VtlTableModel (or any model with a "cells" role
+// and cells(row)), which the caller sorts in C++ with sortBy(); rows are then made only as they
+// scroll into view.
 Item {
     id: root
 
     property var columns: []
     property var rows: []
+    property var model: null
+    readonly property int rowCount: model ? model.count : (rows ? rows.length : 0)
     property int sortColumnIndex: 0
     property bool sortAscending: true
     // Optional fixed widths per column; others are measured from the headings and first rows.
@@ -46,9 +51,9 @@ Item {
             metrics.text = String(columns[c])
             let w = metrics.advanceWidth + 24 + 32
             metrics.font.weight = Font.Normal
-            const sample = Math.min(rows ? rows.length : 0, 200)
+            const sample = Math.min(root.rowCount, 200)
             for (let r = 0; r < sample; ++r) {
-                const cell = rows[r][c]
+                const cell = root._cellsOf(r)[c]
                 metrics.text = cell === undefined || cell === null ? "" : String(cell)
                 w = Math.max(w, metrics.advanceWidth + 32)
             }
@@ -59,8 +64,30 @@ Item {
         _widths = natural.map(w => w + extra)
     }
 
+    // The column under x (in row coordinates).
+    function columnAt(x) {
+        let left = 0
+        for (let c = 0; c < _widths.length; ++c) {
+            left += _widths[c]
+            if (x < left)
+                return c
+        }
+        return Math.max(0, _widths.length - 1)
+    }
+
+    function _cellsOf(row) {
+        return model ? model.cells(row) : rows[row]
+    }
+
     onColumnsChanged: _measure()
     onRowsChanged: _measure()
+    onModelChanged: _measure()
+    Connections {
+        target: root.model
+        ignoreUnknownSignals: true
+        function onModelReset() { root._measure() }
+        function onCountChanged() { root._measure() }
+    }
     onWidthChanged: _measure()
     onColumnWidthsChanged: _measure()
     Component.onCompleted: _measure()
@@ -140,7 +167,10 @@ Item {
             width: sideways.contentWidth
             height: sideways.height - y
             clip: true
-            model: root.rows
+            model: root.model ? root.model : root.rows
+            // Rows are cheap to make: a margin keeps fast scrolling from showing gaps.
+            cacheBuffer: 480
+            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: true
             keyNavigationEnabled: true
@@ -154,7 +184,9 @@ Item {
             delegate: Item {
                 id: rowItem
                 required property int index
-                required property var modelData
+                required property var model
+                // A script array hands over the row itself, a model its "cells".
+                readonly property var modelData: model.cells !== undefined ? model.cells : model.modelData
                 width: list.width
                 height: root.rowHeight
 
@@ -165,6 +197,14 @@ Item {
                 }
                 HoverHandler { id: rowHover }
 
+                // One handler per row: the column follows from where the tap fell.
+                TapHandler {
+                    onTapped: (eventPoint) => {
+                        list.currentIndex = rowItem.index
+                        root.cellClicked(rowItem.index, root.columnAt(eventPoint.position.x))
+                    }
+                }
+
                 Row {
                     anchors.fill: parent
                     Repeater {
@@ -172,10 +212,11 @@ Item {
                         delegate: Item {
                             id: cell
                             required property int index
-                            readonly property var value: rowItem.modelData[index]
+                            readonly property var value: rowItem.modelData ? rowItem.modelData[index] : undefined
                             width: root._widths[index] || 0
                             height: rowItem.height
                             Loader {
+                                active: root.cellDelegate !== null
                                 anchors.fill: parent
                                 sourceComponent: root.cellDelegate
                                 property var modelData: cell.value
@@ -192,12 +233,6 @@ Item {
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 14
                                 elide: Text.ElideRight
-                            }
-                            TapHandler {
-                                onTapped: {
-                                    list.currentIndex = rowItem.index
-                                    root.cellClicked(rowItem.index, cell.index)
-                                }
                             }
                         }
                     }

@@ -55,4 +55,64 @@ QVariantList VtlTableSort::sortRows(const QVariantList &rows, int column, bool a
     return sorted;
 }
 
+int VtlTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant VtlTableModel::data(const QModelIndex &index, int role) const
+{
+    if (role != CellsRole || index.parent().isValid() || index.row() < 0 || index.row() >= count())
+        return {};
+    return m_rows.at(m_order.at(index.row()));
+}
+
+QHash<int, QByteArray> VtlTableModel::roleNames() const
+{
+    return {{CellsRole, QByteArrayLiteral("cells")}};
+}
+
+void VtlTableModel::setRows(QList<QStringList> rows)
+{
+    const int before = count();
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_order.resize(m_rows.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    endResetModel();
+    if (before != count())
+        emit countChanged();
+}
+
+void VtlTableModel::setRowsFromList(const QVariantList &rows)
+{
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const QVariant &row : rows)
+        texts.append(row.toStringList());
+    setRows(std::move(texts));
+}
+
+QStringList VtlTableModel::cells(int row) const
+{
+    return row >= 0 && row < count() ? m_rows.at(m_order.at(row)) : QStringList();
+}
+
+int VtlTableModel::sourceRow(int row) const
+{
+    return row >= 0 && row < count() ? m_order.at(row) : -1;
+}
+
+void VtlTableModel::sortBy(int column, bool ascending, VtlTableSort::Kind kind)
+{
+    QVariantList keys;
+    keys.reserve(m_rows.size());
+    for (const QStringList &row : std::as_const(m_rows))
+        keys.append(row.value(column));
+    const QList<int> order = VtlTableSort::sortedIndices(keys, ascending, kind);
+    beginResetModel();
+    m_order = order;
+    endResetModel();
+}
+
 void VtlConsole::info(const QString &line) { qInfo().noquote() << line; }

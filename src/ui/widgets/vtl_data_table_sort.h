@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +35,41 @@ public:
     // `rows` (lists of cells) sorted by the cells of `column`.
     Q_INVOKABLE static QVariantList sortRows(const QVariantList &rows, int column, bool ascending,
                                              Kind kind = Text);
+};
+
+// Rows for VtlDataTable held in C++, for lists too long to hand over as a script array: the
+// table asks only for the rows it draws. Each row is its list of cell texts ("cells" role).
+// sortBy() orders the rows without copying them; sourceRow() tells which row, in the order they
+// were set, stands at a place.
+class VtlTableModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { CellsRole = Qt::UserRole + 1 };
+
+    explicit VtlTableModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_order.size()); }
+    // Replaces every row, in the given order.
+    void setRows(QList<QStringList> rows);
+    Q_INVOKABLE void setRowsFromList(const QVariantList &rows);
+    Q_INVOKABLE QStringList cells(int row) const;
+    Q_INVOKABLE int sourceRow(int row) const;
+    // Orders the rows by the texts of `column` (compareString for Text, numbers first for Number).
+    Q_INVOKABLE void sortBy(int column, bool ascending, VtlTableSort::Kind kind = VtlTableSort::Text);
+
+signals:
+    void countChanged();
+
+private:
+    QList<QStringList> m_rows;
+    QList<int> m_order;
 };
 
 // Plain console lines from QML, exactly as given (console.log would prefix its category).

@@ -20,6 +20,10 @@ Item {
         }
     }
     Component {
+        id: modelComponent
+        VtlTableModel {}
+    }
+    Component {
         id: chipsComponent
         FilterGroupContainer { width: 600 }
     }
@@ -120,6 +124,46 @@ Item {
             mouseClick(first, table.effectiveWidths[0] + 10, first.height / 2)
             compare(tapped, [1, 1])
             verify(table.rowView.width >= 900, "at least as wide as its space")
+        }
+
+        // A long list from C++: only the rows in view (and a margin) are made, sorting happens in
+        // the model, and taps report the view row, which the model maps back.
+        function test_longListFromModelIsVirtualised() {
+            const rows = []
+            for (let i = 0; i < 5000; ++i)
+                rows.push(["name " + (4999 - i), String(i % 7)])
+            const model = createTemporaryObject(modelComponent, root)
+            model.setRowsFromList(rows)
+            const table = createTemporaryObject(tableComponent, root, { model: model })
+            compare(table.rowCount, 5000)
+            compare(table.rowView.count, 5000)
+            tryVerify(() => table.rowView.itemAtIndex(0) !== null)
+            let made = 0
+            for (let i = 0; i < 5000; ++i)
+                made += table.rowView.itemAtIndex(i) ? 1 : 0
+            verify(made > 0 && made < 40, "rows made: " + made)
+            table.sort.connect((column, ascending) => model.sortBy(column, ascending,
+                column === 1 ? VtlTableSort.Number : VtlTableSort.Text))
+            mouseClick(headings(table)[1])
+            compare(model.cells(0)[1], "0")
+            compare(model.cells(4999)[1], "6")
+            mouseClick(headings(table)[1])
+            compare(model.cells(0)[1], "6")
+            // "name 0" was set last; text order puts "name 0" before "name 1".
+            mouseClick(headings(table)[0])
+            compare(model.cells(0)[0], "name 0")
+            compare(model.sourceRow(0), 4999)
+            let tapped = null
+            table.cellClicked.connect((r, c) => tapped = [r, c])
+            table.rowView.positionViewAtIndex(0, ListView.Beginning)
+            tryVerify(() => table.rowView.itemAtIndex(0) !== null)
+            const first = table.rowView.itemAtIndex(0)
+            mouseClick(first, 10, first.height / 2)
+            compare(tapped, [0, 0])
+            // Scrolled far down, the rows shown are those of that place.
+            table.rowView.positionViewAtIndex(4000, ListView.Beginning)
+            tryVerify(() => table.rowView.itemAtIndex(4000) !== null)
+            compare(table.rowView.itemAtIndex(4000).modelData[0], model.cells(4000)[0])
         }
 
         function test_chipSelectionOrderAndQuery() {
