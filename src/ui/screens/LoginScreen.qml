@@ -36,6 +36,9 @@ Item {
         target: root.cubit
         function onStateChanged() {
             const name = root.cubit.stateName
+            // Signed in or signed out, the password is not left in the card for the next person.
+            if (name === "AuthenticationAuthenticated" || name === "AuthenticationUnauthenticated")
+                password.reset()
             root.app.router.navigate(name === "AuthenticationAuthenticated" ? "/home" : "/")
             if (name === "AuthenticationFailed")
                 root.failed(MyLocalization.wrongCredentials)

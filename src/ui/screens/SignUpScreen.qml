@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantrel
 
-// The sign-up face, behind the sign-in face. It has no listener: the sign-in face moves the
-// router once the sign-in that follows the registration succeeds.
+// The sign-up face, behind the sign-in face. It does not move the router: the sign-in face does,
+// once the sign-in that follows the registration succeeds.
 Item {
     id: root
 
@@ -23,9 +23,22 @@ Item {
     function submit() {
         const emailError = MyFieldValidations.validateEmail(email.text)
         Util.validateForm(form)
-        // Only the e-mail address stops the sign-up; the other messages are advice.
-        if (emailError === "" && root.cubit)
+        // The e-mail address and a confirmed password stop the sign-up: an account is never made
+        // with a password the user did not type twice. The other messages are advice.
+        if (emailError === "" && confirmation.text === password.text && root.cubit)
             root.cubit.startSignup(account.text, company.text, email.text, fullName.text, password.text)
+    }
+
+    // Signed in or signed out, nothing typed here is left for the next person.
+    Connections {
+        target: root.cubit
+        function onStateChanged() {
+            const name = root.cubit.stateName
+            if (name !== "AuthenticationAuthenticated" && name !== "AuthenticationUnauthenticated")
+                return
+            for (const field of [email, password, confirmation, fullName, company, account])
+                field.reset()
+        }
     }
 
     Flickable {

@@ -6,8 +6,9 @@ import Vantrel
 
 // A labelled text field. The caller owns the text (`text`, or `controller` for the inner
 // TextField). validate() runs `validator` (a function of the text returning an error text, or
-// empty) and shows its answer under the field; Util.validateForm(item) validates every field
-// below an item.
+// empty) and shows its answer under the field, and from then on checks the text again at each
+// edit; reset() empties the field and forgets the error. Util.validateForm(item) validates every
+// field below an item.
 FocusScope {
     id: root
 
@@ -24,6 +25,7 @@ FocusScope {
     readonly property string errorText: _error
     readonly property bool isFormField: true
     property string _error: ""
+    property bool _checking: false
 
     // Enter in the field.
     signal accepted()
@@ -31,7 +33,16 @@ FocusScope {
     function validate() {
         const answer = typeof validator === "function" ? validator(input.text) : ""
         _error = answer ? String(answer) : ""
+        if (_error !== "")
+            _checking = true
         return _error === ""
+    }
+
+    // Empties the field and forgets its error, as for a new form.
+    function reset() {
+        _checking = false
+        _error = ""
+        input.clear()
     }
 
     implicitWidth: 380
@@ -55,37 +66,49 @@ FocusScope {
 
         Item { width: 1; height: 16 }
 
-        TextField {
-            id: input
+        // The eye lies over the input but is not inside it: a key it does not take never
+        // reaches the hidden text.
+        Item {
             width: parent.width
-            focus: true
-            activeFocusOnTab: true
-            readonly property bool hidden: root.isPassword && root.obscure
-            echoMode: hidden ? TextInput.Password : TextInput.Normal
-            inputMethodHints: root.keyboardType
-            color: "white"
-            selectionColor: MyColors.accentColor
-            selectedTextColor: MyColors.backgroundCardColor
-            font.pixelSize: hidden ? 30 : 14
-            font.bold: false
-            topInset: 0
-            bottomInset: 0
-            padding: 10
-            rightPadding: root.isPassword ? eye.width + 14 : 10
-            verticalAlignment: TextInput.AlignVCenter
-            // The same height whether the password shows as large dots or as text.
-            implicitHeight: root.isPassword ? 56 : 40
-            Material.accent: MyColors.accentColor
-            Accessible.name: root.label
-            onAccepted: root.accepted()
+            height: input.height
 
-            background: Rectangle {
-                radius: 14
-                color: MyColors.fieldFillColor
-                border.width: 1
-                border.color: input.activeFocus ? MyColors.fieldFocusBorderColor : MyColors.fieldFillColor
+            TextField {
+                id: input
+                width: parent.width
+                focus: true
+                activeFocusOnTab: true
+                readonly property bool hidden: root.isPassword && root.obscure
+                echoMode: hidden ? TextInput.Password : TextInput.Normal
+                inputMethodHints: root.keyboardType
+                color: "white"
+                selectionColor: MyColors.accentColor
+                selectedTextColor: MyColors.backgroundCardColor
+                font.pixelSize: hidden ? 30 : 14
+                font.bold: false
+                topInset: 0
+                bottomInset: 0
+                // The large dots fill the height that the text leaves to its margins.
+                topPadding: hidden ? 0 : 10
+                bottomPadding: hidden ? 0 : 10
+                leftPadding: 10
+                rightPadding: root.isPassword ? eye.width + 14 : 10
+                verticalAlignment: TextInput.AlignVCenter
+                implicitHeight: 40
+                Material.accent: MyColors.accentColor
+                Accessible.name: root.label
+                onAccepted: root.accepted()
+                // A field that has shown an error checks the text again as it is edited.
+                onTextChanged: if (root._checking) root.validate()
+
+                background: Rectangle {
+                    radius: 14
+                    color: MyColors.fieldFillColor
+                    border.width: 1
+                    border.color: input.activeFocus ? MyColors.fieldFocusBorderColor : MyColors.fieldFillColor
+                }
             }
 
+            // A mouse control only: Tab goes from the field straight to the next one.
             AbstractButton {
                 id: eye
                 visible: root.isPassword
@@ -94,7 +117,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 32
                 height: 32
-                focusPolicy: Qt.TabFocus
+                focusPolicy: Qt.NoFocus
+                activeFocusOnTab: false
                 Accessible.name: root.obscure ? "Show password" : "Hide password"
                 onClicked: root.obscure = !root.obscure
                 contentItem: Image {
@@ -102,12 +126,7 @@ FocusScope {
                     sourceSize: Qt.size(22, 22)
                     fillMode: Image.Pad
                 }
-                background: Rectangle {
-                    radius: 16
-                    color: "transparent"
-                    border.width: eye.visualFocus ? 1 : 0
-                    border.color: MyColors.fieldFocusBorderColor
-                }
+                background: Item {}
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
         }
