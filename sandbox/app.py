@@ -1,16 +1,22 @@
 """The sandbox as one object: data, tokens, journal, faults, tracker store,
 and the control listener that tests drive it with."""
 
+import os
 import threading
 import urllib.parse
 import uuid
 
 from . import seed, settings
 from .api import Api, validation_problem
-from .httpkit import Faults, Journal, json_reply, problem
+from .httpkit import Faults, Journal, Reply, json_reply, problem
 from .identity import Identity, Tokens
 from .store import Store
 from .tracker import Tracker
+
+# The demo's avatar picture, served by the control listener (plain HTTP, not journaled).
+AVATAR_PATH = "/assets/avatar.png"
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "assets", "avatar.png"), "rb") as _f:
+    AVATAR_PICTURE = _f.read()
 
 TOKEN_RESPONSE_MODES = ("normal", "no_content_type", "text_plain", "token_type_mac", "expires_in_string",
                         "expires_in_real", "missing_access_token", "refresh_token_number", "not_json",
@@ -69,6 +75,8 @@ class Sandbox:
 
     def control(self, req):
         path = req.path.rstrip("/") or "/"
+        if req.method == "GET" and path == AVATAR_PATH:
+            return Reply(200, AVATAR_PICTURE, content_type="image/png")
         body = {}
         if req.method in ("POST", "PUT") and req.body.strip():
             try:

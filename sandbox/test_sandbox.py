@@ -604,6 +604,14 @@ class ControlTest(ResetMixin, unittest.TestCase):
         self.assertLess(time.time() - started, 2.0)
 
 
+class AvatarTest(unittest.TestCase):
+    def test_avatar_picture(self):
+        status, _, headers, data = call("control", "GET", "/assets/avatar.png")
+        self.assertEqual(status, 200)
+        self.assertEqual(dict(headers)["Content-Type"], "image/png")
+        self.assertTrue(data.startswith(b"\x89PNG\r\n\x1a\n"))
+
+
 class TrackerTest(ResetMixin, unittest.TestCase):
     def envelope(self, with_length):
         event = json.dumps({"event_id": "ab" * 16, "message": "boom", "contexts": {"extra": {"flavour": "x"}}})

@@ -5,13 +5,19 @@
 #include "auth/local_storage.h"
 #include "repositories/repository_provider.h"
 #include "state/drawer_cubit/drawer_cubit.h"
+#include "util/logging.h"
 
 #if __has_include("state/authentication_cubit/authentication_cubit.h")
 #include "state/authentication_cubit/authentication_cubit.h"
 #define VTL_HAS_AUTHENTICATION_CUBIT 1
 #endif
 
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -44,6 +50,39 @@ void MyApp::setUri(const QUrl &uri)
 QUrl MyApp::avatarUrl() const
 {
     return QUrl(VantrelApp::settings().avatarUrl);
+}
+
+void MyApp::loadAvatar()
+{
+    if (m_avatarRequested)
+        return;
+    m_avatarRequested = true;
+    const QUrl url = avatarUrl();
+    QQmlEngine *engine = qmlEngine(this);
+    if (url.isEmpty() || !url.isValid() || !engine || !engine->networkAccessManager())
+        return;
+    // Owned by the app: a window closed before the answer aborts the fetch.
+    QNetworkReply *reply = engine->networkAccessManager()->get(QNetworkRequest(url));
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        QImage picture;
+        if (reply->error() != QNetworkReply::NoError || !picture.loadFromData(reply->readAll())) {
+            logging::developer(QStringLiteral("Avatar picture not loaded from ")
+                               + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) + QStringLiteral(": ")
+                               + (reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                                           : QStringLiteral("not a picture")));
+            return;
+        }
+        // Kept at the size the bar draws it.
+        picture = picture.scaled(100, 100, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_avatarSource = QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+        emit avatarSourceChanged();
+    });
 }
 
 AuthenticationCubit *MyApp::authenticationCubit() const

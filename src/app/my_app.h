@@ -35,6 +35,9 @@ class MyApp : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString userName READ userName NOTIFY userNameChanged)
     Q_PROPERTY(bool hasUserName READ hasUserName NOTIFY userNameChanged)
     Q_PROPERTY(QUrl avatarUrl READ avatarUrl CONSTANT)
+    // The avatar picture as fetched once by loadAvatar(); empty while it loads, when no address
+    // is set and when it cannot be fetched (the bar then shows the person icon).
+    Q_PROPERTY(QUrl avatarSource READ avatarSource NOTIFY avatarSourceChanged)
 
 public:
     explicit MyApp(QObject *parent = nullptr);
@@ -48,6 +51,7 @@ public:
     QString userName() const { return m_userName; }
     bool hasUserName() const { return m_hasUserName; }
     QUrl avatarUrl() const;
+    QUrl avatarSource() const { return m_avatarSource; }
 
     // The tree; null before `ready`.
     RepositoryProvider *repositories() const { return m_repositories.get(); }
@@ -58,6 +62,9 @@ public:
 
     // Reads the stored user name anew; `userName` follows when the read completes.
     Q_INVOKABLE void readUserName();
+    // Fetches the avatar picture the first time it is called; later calls do nothing, so every
+    // page's bar shares one fetch (and one failure).
+    Q_INVOKABLE void loadAvatar();
 
     // The MyApp of the window that an item (or any object below one) is shown in.
     static MyApp *of(const QObject *object);
@@ -69,6 +76,7 @@ signals:
     void uriChanged();
     void readyChanged();
     void userNameChanged();
+    void avatarSourceChanged();
 
 private:
     void initializeApp();
@@ -83,4 +91,6 @@ private:
     QString m_userName;
     bool m_hasUserName = false;
     int m_userNameReads = 0;
+    bool m_avatarRequested = false;
+    QUrl m_avatarSource;
 };

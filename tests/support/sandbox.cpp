@@ -105,6 +105,7 @@ Settings Sandbox::clientSettings(const QString &scheme) const
     s.trustedClientId = QStringLiteral("dfkcovq-kqrje");
     s.trustedClientSecret = clientSecret;
     s.dsn = QStringLiteral("http://0123456789abcdef0123456789abcdef@127.0.0.1:%1/1").arg(port(QStringLiteral("tracker")));
+    s.avatarUrl = url(QStringLiteral("control")) + QStringLiteral("/assets/avatar.png");
     return s;
 }
 

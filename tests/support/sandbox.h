@@ -37,7 +37,8 @@ public:
     int port(const QString &listener) const;
     QString url(const QString &listener, const QString &scheme = QStringLiteral("http")) const;
 
-    // Client settings that point at this sandbox (its client ids, its test secret, its DSN).
+    // Client settings that point at this sandbox (its client ids, its test secret, its DSN, its
+    // avatar picture).
     Settings clientSettings(const QString &scheme = QStringLiteral("http")) const;
 
     // Control API; each call blocks (running the event loop) until answered.

@@ -22,12 +22,20 @@ Rectangle {
     readonly property string greeting: MyLocalization.welcomeMessageFirstPart + " " + fullName + ", "
                                        + MyLocalization.lookup("Welcome to the VANTREL")
     readonly property alias userMenu: menu
+    readonly property var menuEntries: [
+        { name: "menuChangeUser", value: 1, text: MyLocalization.changeUserText, icon: "" },
+        ...(narrow ? [{ name: "menuSettings", value: 3, text: MyLocalization.settings, icon: "" }] : []),
+        { name: "menuLogout", value: 2, text: MyLocalization.logout, icon: "icons/logout.svg" }
+    ]
 
     implicitHeight: 100
     color: MyColors.backgroundColor
 
-    // The name is read anew with every bar.
-    Component.onCompleted: app.readUserName()
+    // The name is read anew with every bar; the avatar is fetched once for the window.
+    Component.onCompleted: {
+        app.readUserName()
+        app.loadAvatar()
+    }
 
     Rectangle {
         anchors.left: parent.left
@@ -150,7 +158,7 @@ Rectangle {
             Image {
                 id: avatarPicture
                 anchors.fill: parent
-                source: bar.app.avatarUrl
+                source: bar.app.avatarSource
                 sourceSize: Qt.size(100, 100)
                 fillMode: Image.PreserveAspectCrop
                 smooth: true
@@ -206,35 +214,34 @@ Rectangle {
                         bar.app.authenticationCubit.startLogout()
                 }
 
-                MenuItem {
-                    objectName: "menuChangeUser"
-                    text: MyLocalization.changeUserText
-                    onTriggered: menu.chosen(1)
-                }
-                MenuItem {
-                    objectName: "menuSettings"
-                    text: MyLocalization.settings
-                    visible: bar.narrow
-                    height: visible ? implicitHeight : 0
-                    onTriggered: menu.chosen(3)
-                }
-                MenuItem {
-                    objectName: "menuLogout"
-                    text: MyLocalization.logout
-                    onTriggered: menu.chosen(2)
-                    contentItem: RowLayout {
-                        spacing: 12
-                        Text {
-                            text: MyLocalization.logout
-                            color: "white"
-                            font.pixelSize: 14
-                            Layout.fillWidth: true
-                        }
-                        Image {
-                            source: "icons/logout.svg"
-                            sourceSize: Qt.size(24, 24)
+                // The entries present at this width: a hidden entry would still take the
+                // keyboard's highlight.
+                Instantiator {
+                    model: bar.menuEntries
+                    delegate: MenuItem {
+                        id: entry
+                        required property var modelData
+                        objectName: modelData.name
+                        text: modelData.text
+                        onTriggered: menu.chosen(modelData.value)
+                        contentItem: RowLayout {
+                            spacing: 12
+                            Text {
+                                text: entry.text
+                                font: entry.font
+                                color: "white"
+                                verticalAlignment: Text.AlignVCenter
+                                Layout.fillWidth: true
+                            }
+                            Image {
+                                visible: entry.modelData.icon !== ""
+                                source: entry.modelData.icon
+                                sourceSize: Qt.size(24, 24)
+                            }
                         }
                     }
+                    onObjectAdded: (index, object) => menu.insertItem(index, object)
+                    onObjectRemoved: (index, object) => menu.removeItem(object)
                 }
             }
         }

@@ -1,5 +1,6 @@
 // app_frame_pictures <out dir>: pictures of the real window against the sandbox (run under Xvfb):
-// the sign-in card, the sign-up face, and the frame with the drawer open at 1400x900 and 900x700.
+// the sign-in card, the sign-up face, the frame with the drawer open and pinned at 1400x900 and
+// 900x700, and the user menu open.
 #include "frame_driver.h"
 #include "sandbox.h"
 #include "test_support.h"
@@ -108,5 +109,24 @@ int main(int argc, char *argv[])
     } else {
         ++failures;
     }
+    window->resize(900, 700);
+    failures += !shoot(out + QStringLiteral("/frame-pinned-900x700.png"));
+
+    // The user menu, wide (two entries) and narrow (with "Settings").
+    const auto shootMenu = [&](int width, int height, const QString &file) {
+        window->resize(width, height);
+        QTest::qWait(300);
+        const QString page = QStringLiteral("page:") + router()->property("path").toString();
+        QQuickItem *button = frame::item(frame::find(window, page), QStringLiteral("userMenuButton"));
+        if (!button)
+            return false;
+        frame::click(button);
+        const bool ok = shoot(file);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(400);
+        return ok;
+    };
+    failures += !shootMenu(1400, 900, out + QStringLiteral("/user-menu-1400x900.png"));
+    failures += !shootMenu(750, 700, out + QStringLiteral("/user-menu-750x700.png"));
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The real window against the sandbox, driven as a user would: the splash, the sign-in card, a
-// refused and an accepted sign-in, every drawer entry, the debounced search, sign-out, and a
-// second start that finds the stored credentials.
+// refused and an accepted sign-in, every drawer entry, the debounced search, sign-out, a sign-up
+// with the keyboard alone, and a second start that finds the stored credentials.
 #include "frame_driver.h"
 #include "sandbox.h"
 #include "state_recorder.h"
@@ -15,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -225,6 +226,83 @@ private slots:
         QVERIFY(waitForPath(QStringLiteral("/")));
         QCOMPARE(authState(), QStringLiteral("AuthenticationUnauthenticated"));
         QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("loginCard"))); }));
+        // Nobody finds the last user's password in the card; the e-mail address may stay.
+        QCOMPARE(item(QStringLiteral("loginPasswordField"))->property("text").toString(), QString());
+        QCOMPARE(item(QStringLiteral("loginEmailField"))->property("text").toString(), Sandbox::demoEmail);
+    }
+
+    // The sign-up face with the keyboard alone: Tab from field to field, Enter on the button. A
+    // confirmation that differs sends nothing; the corrected one registers the account (an
+    // application token, the registration, the new user's token) and lands on the new user's
+    // home. The user menu then signs out with Down, Down, Enter.
+    void signUpWithTheKeyboard()
+    {
+        const QString password = QStringLiteral("Fresh-Pass-261");
+        const QString mistyped = QStringLiteral("Fresh-Pass-26x");
+        recordSecret(password);
+        recordSecret(mistyped);
+        QWindow *win = qobject_cast<QWindow *>(window);
+        frame::click(item(QStringLiteral("createAccountButton")));
+        QQuickItem *email = nullptr;
+        QVERIFY(waitFor([&] { return (email = item(QStringLiteral("signUpEmailField"))) != nullptr; }));
+        QTest::qWait(600); // the card's turn
+        sandbox->clearJournal();
+
+        frame::click(email->property("controller").value<QQuickItem *>());
+        const QStringList typed{QStringLiteral("nora@freight.test"), password, mistyped, QStringLiteral("Nora New"),
+                                QStringLiteral("Nora Freight"), QStringLiteral("nora-freight")};
+        for (const QString &text : typed) {
+            frame::typeText(win, text);
+            QTest::keyClick(win, Qt::Key_Tab);
+        }
+        QQuickItem *button = item(QStringLiteral("signUpButton"));
+        QVERIFY(button->hasActiveFocus());
+        const QStringList fields{"signUpEmailField", "signUpPasswordField", "signUpConfirmField",
+                                 "signUpNameField", "signUpCompanyField", "signUpAccountField"};
+        for (int i = 0; i < fields.size(); ++i)
+            QCOMPARE(item(fields[i])->property("text").toString(), typed[i]);
+        QTest::keyClick(win, Qt::Key_Return);
+        QQuickItem *confirm = item(QStringLiteral("signUpConfirmField"));
+        QCOMPARE(confirm->property("errorText").toString(),
+                 QStringLiteral("Password and Confirmation Password are not equal"));
+        QTest::qWait(300);
+        QCOMPARE(sandbox->journal(QStringLiteral("identity")).size(), 0);
+        QCOMPARE(authState(), QStringLiteral("AuthenticationUnauthenticated"));
+
+        // Corrected in place: the error goes as the text comes right; Enter in the field submits.
+        frame::typeInto(confirm, password);
+        QCOMPARE(confirm->property("errorText").toString(), QString());
+        QTest::keyClick(win, Qt::Key_Return);
+        QVERIFY(waitForPath(QStringLiteral("/home")));
+        QCOMPARE(authState(), QStringLiteral("AuthenticationAuthenticated"));
+        const QList<JournalEntry> identity = sandbox->journal(QStringLiteral("identity"));
+        QStringList seen;
+        for (const JournalEntry &entry : identity) {
+            const QString grant = QUrlQuery(QString::fromUtf8(entry.body)).queryItemValue(QStringLiteral("grant_type"));
+            seen << entry.method + u' ' + entry.target + (grant.isEmpty() ? QString() : u' ' + grant);
+        }
+        QCOMPARE(seen, (QStringList{"POST /connect/token client_credentials", "POST /register",
+                                    "POST /connect/token password"}));
+        QVERIFY(waitFor([&] {
+            QQuickItem *greeting = onTop(QStringLiteral("appBarGreeting"));
+            return greeting && greeting->property("text").toString() == QLatin1String("Hi Nora New, Welcome to the VANTREL");
+        }));
+
+        frame::click(onTop(QStringLiteral("userMenuButton")));
+        QObject *menu = frame::find(item(QStringLiteral("page:/home")), QStringLiteral("userMenu"));
+        QVERIFY(menu);
+        QVERIFY(waitFor([&] { return menu->property("opened").toBool(); }));
+        QTest::keyClick(win, Qt::Key_Down);
+        QTest::keyClick(win, Qt::Key_Down);
+        QTest::keyClick(win, Qt::Key_Return);
+        QVERIFY(waitForPath(QStringLiteral("/")));
+        QCOMPARE(authState(), QStringLiteral("AuthenticationUnauthenticated"));
+        for (const QString &field : fields)
+            QCOMPARE(frame::find(window, field)->property("text").toString(), QString());
+
+        frame::click(item(QStringLiteral("backToLoginButton")));
+        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("loginCard"))); }));
+        QTest::qWait(600);
     }
 
     void secondStartFindsTheStoredCredentials()

@@ -1,5 +1,6 @@
 // Lets the view tests read the console lines the controls print: import VantrelTest, then
-// LogProbe.start() before the action and LogProbe.linesContaining("Has focus: ") after it.
+// LogProbe.start() before the action and LogProbe.linesContaining("Has focus: ") after it
+// (developerLinesContaining for the developer log).
 #include "test_support.h"
 
 #include <QObject>
@@ -16,6 +17,10 @@ public:
     Q_INVOKABLE QStringList linesContaining(const QString &part) const
     {
         return m_capture ? m_capture->linesContaining(part) : QStringList();
+    }
+    Q_INVOKABLE QStringList developerLinesContaining(const QString &part) const
+    {
+        return m_capture ? m_capture->developerLines().filter(part) : QStringList();
     }
 
 private:
