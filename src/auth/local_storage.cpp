@@ -44,12 +44,18 @@ std::unique_ptr<QSettings> LocalStorage::openStore()
     return store;
 }
 
-QCoro::Task<bool> LocalStorage::writeSecret(QString key, QByteArray value)
+QCoro::Task<bool> LocalStorage::writeSecret(QString key, QByteArray value, std::function<bool()> stillWanted)
 {
     QString sealed;
+    bool keyring = true;
     try {
         sealed = co_await SecretStore::shared().seal(key, value);
     } catch (const SecretStoreUnavailable &) {
+        keyring = false;
+    }
+    if (stillWanted && !stillWanted())
+        co_return false;
+    if (!keyring) {
         logging::console(QStringLiteral("Warning: no keyring is available, so the sign-in will not be remembered after this run."));
         auto store = openStore();
         store->remove(key);
@@ -97,7 +103,13 @@ QCoro::Task<std::optional<oauth::Credentials>> LocalStorage::getCredentials()
         std::optional<oauth::Credentials> copy = m_credentials;
         co_return copy;
     }
+    const quint64 generation = m_generation;
     const auto text = co_await readSecret(kCredentials);
+    // A set or delete that came while the store was read wins over what was read.
+    if (generation != m_generation) {
+        std::optional<oauth::Credentials> copy = m_credentials;
+        co_return copy;
+    }
     if (!text || text->isEmpty())
         co_return std::nullopt;
     m_credentials = oauth::Credentials::fromJson(*text);
@@ -107,8 +119,25 @@ QCoro::Task<std::optional<oauth::Credentials>> LocalStorage::getCredentials()
 
 QCoro::Task<> LocalStorage::setCredentials(oauth::Credentials credentials)
 {
-    co_await writeSecret(kCredentials, credentials.toJson());
+    co_await storeCredentials(std::move(credentials), ++m_generation);
+}
+
+QCoro::Task<bool> LocalStorage::setCredentialsIfCurrent(oauth::Credentials credentials, quint64 generation)
+{
+    if (generation != m_generation)
+        co_return false;
+    co_return co_await storeCredentials(std::move(credentials), ++m_generation);
+}
+
+QCoro::Task<bool> LocalStorage::storeCredentials(oauth::Credentials credentials, quint64 generation)
+{
+    // Sealing waits for the keyring: a set or delete that starts meanwhile is the later one and
+    // wins, so this one then writes nothing.
+    co_await writeSecret(kCredentials, credentials.toJson(), [this, generation] { return generation == m_generation; });
+    if (generation != m_generation)
+        co_return false;
     m_credentials = std::move(credentials);
+    co_return true;
 }
 
 QCoro::Task<> LocalStorage::setAppCredentials(oauth::Credentials credentials)
@@ -119,6 +148,7 @@ QCoro::Task<> LocalStorage::setAppCredentials(oauth::Credentials credentials)
 
 QCoro::Task<> LocalStorage::deleteCredentials()
 {
+    ++m_generation;
     m_credentials.reset();
     auto store = openStore();
     if (store->contains(kCredentials)) {

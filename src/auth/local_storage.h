@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,11 @@ public:
 
     QCoro::Task<std::optional<oauth::Credentials>> getCredentials();
     QCoro::Task<> setCredentials(oauth::Credentials credentials);
+    // Every setCredentials and deleteCredentials advances the generation. A refresh stores its
+    // result only if none came since it started (a sign-out during a refresh stays a sign-out);
+    // false when it stored nothing.
+    quint64 credentialsGeneration() const { return m_generation; }
+    QCoro::Task<bool> setCredentialsIfCurrent(oauth::Credentials credentials, quint64 generation);
     QCoro::Task<> setAppCredentials(oauth::Credentials credentials);
     QCoro::Task<> deleteCredentials();
 
@@ -42,12 +48,15 @@ public:
 
 private:
     // Seals and writes; without a keyring writes nothing (and drops an older value) and says so.
-    QCoro::Task<bool> writeSecret(QString key, QByteArray value);
+    // Writes nothing either when `stillWanted` says no once the value is sealed.
+    QCoro::Task<bool> writeSecret(QString key, QByteArray value, std::function<bool()> stillWanted = {});
+    QCoro::Task<bool> storeCredentials(oauth::Credentials credentials, quint64 generation);
     QCoro::Task<std::optional<QByteArray>> readSecret(QString key);
 
     std::optional<oauth::Credentials> m_credentials;
     std::optional<oauth::Credentials> m_appCredentials;
     std::optional<QString> m_userName;
+    quint64 m_generation = 0;
 };
 
 namespace Util {

@@ -56,9 +56,13 @@ QCoro::Task<bool> ApiClient::refreshCredentials()
 {
     try {
         LocalStorage *store = storage();
+        const quint64 generation = store->credentialsGeneration();
         const oauth::Credentials fresh = co_await oauth::refresh(*m_httpClient, *store->credentials(), m_clientId);
-        co_await store->setCredentials(fresh);
-        co_return true;
+        // A sign-out (or another sign-in) while the token endpoint answered must not be undone.
+        if (co_await store->setCredentialsIfCurrent(fresh, generation))
+            co_return true;
+        logging::developer(QStringLiteral("The credentials changed during the refresh; its result is dropped"));
+        co_return false;
     } catch (const std::exception &e) {
         logging::developer(QStringLiteral("Refreshing the credentials failed: ") + errorText(e));
         co_return false;

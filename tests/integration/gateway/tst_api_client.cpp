@@ -251,6 +251,48 @@ private slots:
         QCOMPARE(run(nextRun.getCredentials()), fresh);
     }
 
+    // The user signs out (or signs in anew) while the token endpoint is still answering a refresh:
+    // the refresh stores nothing, and the requests that waited for it fail with tokenExpired.
+    void credentialsChangedDuringARefreshStayChanged_data()
+    {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::newRow("sign-out") << false;
+        QTest::newRow("another sign-in") << true;
+    }
+    void credentialsChangedDuringARefreshStayChanged()
+    {
+        QFETCH(bool, signInAgain);
+        oauth::Credentials expired = sandbox->issueCredentials();
+        expired.expiration = QDateTime::currentMSecsSinceEpoch() - 1000;
+        run(storage->setCredentials(expired));
+        sandbox->clearJournal();
+        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("identity")},
+                           {QStringLiteral("path"), QStringLiteral("/connect/token")},
+                           {QStringLiteral("delay_ms"), 1500}});
+
+        auto first = client->request(get(core(QStringLiteral("/Echo/whoami"))));
+        auto second = client->request(get(core(QStringLiteral("/Tenants"))));
+        QVERIFY(vtl::test::waitFor([&] { return !sandbox->journal(QStringLiteral("identity")).isEmpty(); }));
+        const oauth::Credentials other = sandbox->issueCredentials();
+        if (signInAgain)
+            run(storage->setCredentials(other));
+        else
+            run(storage->deleteCredentials());
+
+        for (auto *task : {&first, &second}) {
+            try {
+                run(std::move(*task));
+                QFAIL("a request went out with the refreshed credentials");
+            } catch (const VantrelError &e) {
+                QCOMPARE(e, VantrelError(ErrorType::tokenExpired));
+            }
+        }
+        QVERIFY(sandbox->journal(QStringLiteral("core")).isEmpty());
+        const std::optional<oauth::Credentials> expected = signInAgain ? std::optional(other) : std::nullopt;
+        QCOMPARE(storage->credentials(), expected);
+        QCOMPARE(run(LocalStorage().getCredentials()), expected); // what the next start finds
+    }
+
     void expiredCredentialsWithoutRefreshTokenSendNothing()
     {
         oauth::Credentials expired = sandbox->issueCredentials();
