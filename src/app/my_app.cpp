@@ -5,6 +5,7 @@
 #include "auth/local_storage.h"
 #include "repositories/repository_provider.h"
 #include "state/drawer_cubit/drawer_cubit.h"
+#include "state/holder_support/qml_holder_support.h"
 #include "util/logging.h"
 
 #if __has_include("state/authentication_cubit/authentication_cubit.h")
@@ -30,6 +31,11 @@ MyApp::MyApp(QObject *parent) : QObject(parent), m_router(new Router(this))
 {
     // The only locale of the client.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // State holders made by the screens find their repositories in the tree of their window.
+    holders::setRepositoryFinder([](const QObject *object) -> RepositoryProvider * {
+        MyApp *app = MyApp::of(object);
+        return app ? app->repositories() : nullptr;
+    });
 }
 
 MyApp::~MyApp()

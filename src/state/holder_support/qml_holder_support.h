@@ -1,0 +1,67 @@
+#pragma once
+
+// What a state holder made from QML needs: the dependency tree of the window it is shown in, and
+// the phase name that the views switch on.
+
+#include "reporting/guarded.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <cstddef>
+
+class QObject;
+class RepositoryProvider;
+
+namespace holders {
+
+using RepositoryFinder = RepositoryProvider *(*)(const QObject *object);
+
+// The root view installs how an object finds the tree of its window (MyApp::of(...)->repositories()).
+void setRepositoryFinder(RepositoryFinder finder);
+// The tree of the window that `object` (or an item above it) is shown in; null when there is none.
+RepositoryProvider *findRepositories(const QObject *object);
+
+// "initial", "loading", "loaded" or "error" for the index of a holder's state, for holders whose
+// states are declared in that order (Initial, Loading, Loaded, Error).
+QString phaseName(std::size_t stateIndex);
+
+// The outcome of a create or rename, with the user's text of its failure.
+struct ChangeOutcome {
+    bool ok = false;
+    QString errorText;
+};
+
+// Hands an outcome to the views through the holder's changeFinished(ticket, ok, errorText), after
+// the call that started the change has returned the ticket; nothing when the holder is gone.
+template <typename Holder> void finishLater(QPointer<Holder> self, int ticket, ChangeOutcome outcome)
+{
+    if (!self)
+        return;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, ticket, outcome] {
+            if (self)
+                emit self->changeFinished(ticket, outcome.ok, outcome.errorText);
+        },
+        Qt::QueuedConnection);
+}
+
+// Runs a change that the holder has started (tasks start at once) to its end in the guarded
+// context and reports it under `ticket`.
+template <typename Holder>
+int reportChange(Holder *holder, int ticket, QCoro::Task<ChangeOutcome> change, const QString &source)
+{
+    runGuarded(
+        [](QPointer<Holder> self, QCoro::Task<ChangeOutcome> change, int ticket) -> QCoro::Task<> {
+            const ChangeOutcome outcome = co_await std::move(change);
+            finishLater(self, ticket, outcome);
+        }(QPointer<Holder>(holder), std::move(change), ticket),
+        source);
+    return ticket;
+}
+
+} // namespace holders

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "models/organisation.h"
+#include "state/cubit.h"
+#include "state/holder_support/qml_holder_support.h"
+#include "state/pools_cubit/pools_state.h"
+
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+class PoolsRepository;
+class TenantsRepository;
+
+// The pools of the working tenant: loads them, creates, renames and deletes pools, and remembers
+// the pool last selected in the grid (the delete acts on it).
+//
+// From C++: PoolsCubit(pools, tenants), then co_await getDataFromApi() and read PoolsLoaded.pools.
+// From QML: PoolsCubit {} finds the repositories in its window's tree; the start... functions
+// run an operation, and the changes answer with changeFinished(ticket, ok, errorText) so that a
+// dialog can wait for its own change (a dialog that is gone simply no longer listens).
+class PoolsCubit : public Cubit<PoolsInitial, PoolsLoading, PoolsLoaded, PoolsError>, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // "initial", "loading", "loaded" or "error".
+    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    // The loaded pools as {id, name, tenantId}; empty in the other states.
+    Q_PROPERTY(QVariantList pools READ poolsForQml NOTIFY stateChanged)
+    Q_PROPERTY(QVariantMap selectedPool READ selectedPoolForQml NOTIFY selectedPoolChanged)
+    // The user's text of the error while the state is PoolsError.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+
+public:
+    explicit PoolsCubit(QObject *parent = nullptr);
+    PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+
+    using ChangeOutcome = holders::ChangeOutcome;
+
+    QCoro::Task<> getDataFromApi();
+    QCoro::Task<bool> createPool(QString name);
+    QCoro::Task<bool> updatePool(QString name, Pool pool);
+    QCoro::Task<> deletePool();
+    bool selectPool(const Pool &pool);
+    // Narrows the shown list to the pool of {"PoolId": id}; the working list stays whole, and the
+    // next load or change shows it again. No request is sent.
+    Q_INVOKABLE void filterPools(const QVariantMap &filter);
+
+    // The same operations with the failure text, for the views.
+    QCoro::Task<ChangeOutcome> create(QString name);
+    QCoro::Task<ChangeOutcome> update(QString name, Pool pool);
+    QCoro::Task<ChangeOutcome> remove();
+
+    const std::optional<Tenant> &tenant() const { return m_tenant; }
+    const Pool &selectedPool() const { return m_selectedPool; }
+
+    QString phase() const;
+    QString stateName() const;
+    QVariantList poolsForQml() const;
+    QVariantMap selectedPoolForQml() const;
+    QString errorText() const;
+
+    Q_INVOKABLE void startGetDataFromApi();
+    // Each returns the ticket that its changeFinished carries.
+    Q_INVOKABLE int startCreatePool(const QString &name);
+    Q_INVOKABLE int startUpdatePool(const QString &name, const QString &poolId);
+    // Selects the pool of that id (of the loaded list), then deletes the selected pool.
+    Q_INVOKABLE int startDeletePool(const QString &poolId);
+    // Selects the loaded pool of that id; false when the loaded list has none.
+    Q_INVOKABLE bool selectPoolById(const QString &poolId);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void selectedPoolChanged();
+    void changeFinished(int ticket, bool ok, const QString &errorText);
+
+private:
+    bool findRepositories();
+    const Pool *loadedPool(const QString &id) const;
+    void publishWorkingList();
+
+    PoolsRepository *m_poolsRepository = nullptr;
+    TenantsRepository *m_tenantsRepository = nullptr;
+    std::optional<Tenant> m_tenant;
+    Pool m_selectedPool;
+    // What updatePool and deletePool work on; the loaded state may show a filtered part of it.
+    std::vector<Pool> m_working;
+    int m_nextTicket = 0;
+};

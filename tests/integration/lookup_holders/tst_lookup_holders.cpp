@@ -1,0 +1,624 @@
+// The pools, vehicle-types and case-types state holders against the sandbox: what each load and
+// change sends (from the sandbox's journal), the states it publishes, what the service holds
+// afterwards, and how failures and vanished holders are met.
+
+#include "sandbox.h"
+#include "state_recorder.h"
+#include "test_support.h"
+
+#include "app/vantrel_app.h"
+#include "auth/local_storage.h"
+#include "net/api_calls.h"
+#include "repositories/repository_provider.h"
+#include "state/cases_type_cubit/cases_type_cubit.h"
+#include "state/holder_support/working_tenant.h"
+#include "state/pools_cubit/pools_cubit.h"
+#include "state/vehicle_types_cubit/vehicle_types_cubit.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using vtl::test::JournalEntry;
+using vtl::test::LogCapture;
+using vtl::test::Sandbox;
+using vtl::test::StateRecorder;
+using vtl::test::run;
+using vtl::test::waitFor;
+
+namespace {
+
+class FixedConnectivity final : public Connectivity {
+public:
+    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
+};
+
+QString text(const json::Value *v)
+{
+    if (!v)
+        return QString();
+    if (v->type() == json::Value::Type::Integer)
+        return QString::number(v->toInteger());
+    return v->isString() ? v->toString() : QString();
+}
+
+template <typename R> QStringList names(const std::vector<R> &list)
+{
+    QStringList out;
+    for (const R &r : list)
+        out << r.name();
+    return out;
+}
+
+// The fault switches that a change must survive: the service refuses it, fails, or drops the line.
+void addFaultRows()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("400 problem") << "400";
+    QTest::newRow("500") << "500";
+    QTest::newRow("dropped") << "drop";
+}
+
+json::Object faultFor(const QString &kind, const QString &method, const QString &path)
+{
+    json::Object fault{{"listener", "fleet"}, {"method", method}, {"path", path}};
+    if (kind == QLatin1String("drop")) {
+        fault.insert("status", 500);
+        fault.insert("drop", true);
+    } else if (kind == QLatin1String("400")) {
+        fault.insert("status", 400);
+        fault.insert("content_type", "application/problem+json");
+        fault.insert("json", json::Object{{"type", "https://tools.ietf.org/html/rfc7231#section-6.5.1"},
+                                          {"title", "One or more validation errors occurred."},
+                                          {"status", 400},
+                                          {"errors", json::Object{{"Name", json::Array{"The name is taken."}}}}});
+    } else {
+        fault.insert("status", 500);
+    }
+    return fault;
+}
+
+} // namespace
+
+class TestLookupHolders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Sandbox> sandbox;
+    QTemporaryDir storeDir;
+    std::unique_ptr<ApiCalls> api;
+    std::unique_ptr<RepositoryProvider> repos;
+    QString north;
+
+    QList<json::Object> records(const QString &collection, const QString &tenant)
+    {
+        const json::Value state =
+            sandbox->control("GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + tenant);
+        QList<json::Object> out;
+        if (const json::Value *r = state.toObject().find(u"records"))
+            for (const json::Value &v : r->toArray())
+                out << v.toObject();
+        return out;
+    }
+    QStringList recordNames(const QString &collection)
+    {
+        QStringList out;
+        for (const json::Object &o : records(collection, north))
+            out << text(o.find(u"Name"));
+        return out;
+    }
+    json::Object recordNamed(const QString &collection, const QString &name)
+    {
+        for (const json::Object &o : records(collection, north))
+            if (text(o.find(u"Name")) == name)
+                return o;
+        return {};
+    }
+    // Requests to the fleet interface since the journal was cleared, as "METHOD target".
+    QStringList fleetRequests()
+    {
+        QStringList out;
+        for (const JournalEntry &e : sandbox->journal(QStringLiteral("fleet")))
+            out << e.method + u' ' + e.target;
+        return out;
+    }
+    std::unique_ptr<PoolsCubit> loadedPools()
+    {
+        auto cubit = std::make_unique<PoolsCubit>(repos->pools(), repos->tenants());
+        run(cubit->getDataFromApi());
+        return cubit;
+    }
+    std::unique_ptr<VehicleTypesCubit> loadedVehicleTypes()
+    {
+        auto cubit = std::make_unique<VehicleTypesCubit>(repos->vehicleTypes(), repos->tenants());
+        run(cubit->getDataFromApi());
+        return cubit;
+    }
+    std::unique_ptr<CasesTypeCubit> loadedCaseTypes()
+    {
+        auto cubit = std::make_unique<CasesTypeCubit>(repos->caseTypes(), repos->tenants());
+        run(cubit->getDataFromApi());
+        return cubit;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tst_lookup_holders"));
+        sandbox = std::make_unique<Sandbox>();
+        VantrelApp::setSettings(sandbox->clientSettings());
+        VantrelApp::configureCore();
+        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
+        auto storage = std::make_unique<LocalStorage>();
+        LocalStorage *s = storage.get();
+        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
+                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
+                                                                     VantrelApp::clientId()));
+        repos = std::make_unique<RepositoryProvider>(*api, *s);
+    }
+
+    void init()
+    {
+        sandbox->reset();
+        run(api->localStorage().setCredentials(sandbox->issueCredentials()));
+        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        for (const json::Value &u : state.toObject().find(u"users")->toArray())
+            if (text(u.toObject().find(u"Email")) == Sandbox::demoEmail)
+                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+        sandbox->clearJournal();
+    }
+
+    // Each holder asks for the tenants without a tenant header, then for its list with the first
+    // tenant's id, and publishes the list in the service's order.
+    void loadsTheWorkingTenantsList()
+    {
+        LogCapture log;
+        PoolsCubit pools(repos->pools(), repos->tenants());
+        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
+        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        StateRecorder poolStates(pools);
+        StateRecorder typeStates(types);
+        StateRecorder caseTypeStates(caseTypes);
+        QVERIFY(pools.is<PoolsInitial>() && types.is<VehicleTypesInitial>() && caseTypes.is<CasesTypeInitial>());
+
+        run(pools.getDataFromApi());
+        run(types.getDataFromApi());
+        run(caseTypes.getDataFromApi());
+
+        QCOMPARE(poolStates.states().size(), size_t(2));
+        QVERIFY(std::holds_alternative<PoolsLoading>(poolStates.states()[0]));
+        QCOMPARE(names(pools.as<PoolsLoaded>()->pools), recordNames(QStringLiteral("pools")));
+        QCOMPARE(typeStates.count<VehicleTypesLoaded>(), 1);
+        QCOMPARE(names(types.as<VehicleTypesLoaded>()->vehicleTypes), recordNames(QStringLiteral("vehicletypes")));
+        QCOMPARE(caseTypeStates.count<CasesTypeLoaded>(), 1);
+        QCOMPARE(names(caseTypes.as<CasesTypeLoaded>()->caseTypes), recordNames(QStringLiteral("casetypes")));
+        QCOMPARE(pools.tenant()->id(), north);
+
+        const QList<JournalEntry> sent = sandbox->journal();
+        QCOMPARE(sent.size(), 6);
+        for (int i = 0; i < sent.size(); i += 2) {
+            QCOMPARE(sent[i].target, QStringLiteral("/Tenants"));
+            QVERIFY(sent[i].header(QStringLiteral("x-tenant")).isEmpty());
+            QCOMPARE(sent[i + 1].header(QStringLiteral("x-tenant")), north);
+        }
+        QCOMPARE(fleetRequests(),
+                 QStringList({"GET /Pools", "GET /VehicleTypes", "GET /CaseTypes"}));
+        QCOMPARE(log.developerLines().count(QStringLiteral("Tenant: ") + north), 3);
+        // Only the case types print it to the console as well.
+        QCOMPARE(log.lines().count(QStringLiteral("Tenant: ") + north), 1);
+    }
+
+    // No tenant (the request failed, or the user has none): every holder ends in its error state and
+    // nothing tenant-scoped is sent.
+    void noTenantSendsNothingTenantScoped_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("tenant request fails") << 500;
+        QTest::newRow("empty tenant list") << 200;
+    }
+    void noTenantSendsNothingTenantScoped()
+    {
+        QFETCH(int, status);
+        json::Object fault{{"listener", "core"}, {"method", "GET"}, {"path", "/Tenants"}, {"status", status}};
+        if (status == 200)
+            fault.insert("json", json::Object{{"Data", json::Array{}}});
+        sandbox->addFault(fault);
+        LogCapture log;
+        PoolsCubit pools(repos->pools(), repos->tenants());
+        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
+        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        run(pools.getDataFromApi());
+        run(types.getDataFromApi());
+        run(caseTypes.getDataFromApi());
+        QVERIFY(pools.is<PoolsError>());
+        QVERIFY(types.is<VehicleTypesError>());
+        QVERIFY(caseTypes.is<CasesTypeError>());
+        QCOMPARE(pools.phase(), QStringLiteral("error"));
+        QVERIFY(fleetRequests().isEmpty());
+        QVERIFY(log.lines().contains(QStringLiteral("Error No working tenant")));
+        QCOMPARE(pools.errorText(), QStringLiteral("No tenant is available for your account."));
+    }
+
+    void failedListRequestEndsInError()
+    {
+        sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"path", "/Pools"}, {"status", 500}});
+        PoolsCubit pools(repos->pools(), repos->tenants());
+        StateRecorder states(pools);
+        run(pools.getDataFromApi());
+        QCOMPARE(states.states().size(), size_t(2));
+        QVERIFY(pools.is<PoolsError>());
+        QVERIFY(pools.as<PoolsError>()->error);
+        // The next load is the way out of the error state.
+        sandbox->clearFaults();
+        run(pools.getDataFromApi());
+        QVERIFY(pools.is<PoolsLoaded>());
+    }
+
+    // A create sends the name and the working tenant, then reloads: the service and the list hold
+    // the new pool. An empty name is sent as it is (no check here); this service refuses it.
+    void poolCreateSendsAndReloads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("named") << "Night Pool" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void poolCreateSendsAndReloads()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        auto pools = loadedPools();
+        StateRecorder states(*pools);
+        sandbox->clearJournal();
+        QCOMPARE(run(pools->createPool(name)), accepted);
+        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("fleet"));
+        QCOMPARE(sent.first().method, QStringLiteral("POST"));
+        QCOMPARE(sent.first().body,
+                 QStringLiteral("{\"Name\":\"%1\",\"TenantId\":\"%2\"}").arg(name, north).toUtf8());
+        QCOMPARE(sent.first().header(QStringLiteral("x-tenant")), north);
+        if (!accepted) {
+            QCOMPARE(fleetRequests(), QStringList({"POST /Pools"}));
+            QVERIFY(states.empty());
+            return;
+        }
+        QCOMPARE(fleetRequests(), QStringList({"POST /Pools", "GET /Pools"}));
+        QCOMPARE(states.states().size(), size_t(2));
+        QVERIFY(std::holds_alternative<PoolsLoading>(states.states()[0]));
+        QVERIFY(names(pools->as<PoolsLoaded>()->pools).contains(name));
+        QCOMPARE(names(pools->as<PoolsLoaded>()->pools), recordNames(QStringLiteral("pools")));
+    }
+
+    // A rename is one PUT and no reload; the pool keeps its place, and a fresh read agrees.
+    void poolRenameReplacesInPlace()
+    {
+        auto pools = loadedPools();
+        const std::vector<Pool> before = pools->as<PoolsLoaded>()->pools;
+        const Pool second = before.at(1);
+        StateRecorder states(*pools);
+        LogCapture log;
+        sandbox->clearJournal();
+        QVERIFY(run(pools->updatePool(QStringLiteral("Renamed Pool"), second)));
+        QCOMPARE(fleetRequests(), QStringList({"PUT /Pools/" + second.id()}));
+        QCOMPARE(sandbox->journal().first().body,
+                 QStringLiteral("{\"Id\":\"%1\",\"Name\":\"Renamed Pool\",\"TenantId\":\"%2\"}")
+                     .arg(second.id(), north).toUtf8());
+        QCOMPARE(states.states().size(), size_t(2));
+        QVERIFY(std::holds_alternative<PoolsInitial>(states.states()[0]));
+        const std::vector<Pool> &after = pools->as<PoolsLoaded>()->pools;
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.at(1).name(), QStringLiteral("Renamed Pool"));
+        QCOMPARE(after.at(1).id(), second.id());
+        QCOMPARE(after.at(0), before.at(0));
+        QVERIFY(log.developerLines().contains(QStringLiteral("Successfuly updated pool")));
+        QCOMPARE(recordNames(QStringLiteral("pools")), names(after));
+    }
+
+    // A refused, failed or dropped create or rename answers false with a text for the user,
+    // publishes nothing and leaves the list and the service as they were.
+    void poolChangeFailureChangesNothing_data() { addFaultRows(); }
+    void poolChangeFailureChangesNothing()
+    {
+        QFETCH(QString, fault);
+        auto pools = loadedPools();
+        const std::vector<Pool> before = pools->as<PoolsLoaded>()->pools;
+        StateRecorder states(*pools);
+        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/Pools")));
+        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/Pools")));
+
+        const holders::ChangeOutcome created = run(pools->create(QStringLiteral("Refused Pool")));
+        QVERIFY(!created.ok);
+        QVERIFY(!created.errorText.isEmpty());
+        if (fault == QLatin1String("400"))
+            QCOMPARE(created.errorText, QStringLiteral("The name is taken."));
+        QVERIFY(!run(pools->updatePool(QStringLiteral("Refused Name"), before.at(0))));
+        QVERIFY(states.empty());
+        QCOMPARE(pools->as<PoolsLoaded>()->pools, before);
+        sandbox->clearFaults();
+        QCOMPARE(recordNames(QStringLiteral("pools")), names(before));
+    }
+
+    // Deleting before any select sends nothing; deleting a pool the test created removes it without
+    // a reload and forgets the selection, so a second delete sends nothing.
+    void poolDeleteActsOnTheSelectedPool()
+    {
+        auto pools = loadedPools();
+        StateRecorder states(*pools);
+        sandbox->clearJournal();
+        run(pools->deletePool());
+        QVERIFY(states.empty());
+        QVERIFY(fleetRequests().isEmpty());
+
+        QVERIFY(run(pools->createPool(QStringLiteral("Short-lived Pool"))));
+        const json::Object created = recordNamed(QStringLiteral("pools"), QStringLiteral("Short-lived Pool"));
+        const QString id = text(created.find(u"Id"));
+        const auto &list = pools->as<PoolsLoaded>()->pools;
+        const auto it = std::find_if(list.begin(), list.end(), [&](const Pool &p) { return p.id() == id; });
+        QVERIFY(it != list.end());
+        QVERIFY(pools->selectPool(*it));
+        QCOMPARE(pools->selectedPool().id(), id);
+        states.clear();
+        sandbox->clearJournal();
+
+        run(pools->deletePool());
+        QCOMPARE(fleetRequests(), QStringList({"DELETE /Pools/" + id}));
+        QVERIFY(std::holds_alternative<PoolsInitial>(states.states().at(0)));
+        QVERIFY(!names(pools->as<PoolsLoaded>()->pools).contains(QStringLiteral("Short-lived Pool")));
+        QVERIFY(!recordNames(QStringLiteral("pools")).contains(QStringLiteral("Short-lived Pool")));
+        QVERIFY(pools->selectedPool().id().isEmpty());
+        sandbox->clearJournal();
+        run(pools->deletePool());
+        QVERIFY(fleetRequests().isEmpty());
+    }
+
+    // A pool that vehicles still use: the service refuses (409), the holder shows its error state,
+    // and the pool stays.
+    void poolInUseIsKept()
+    {
+        auto pools = loadedPools();
+        const Pool used = pools->as<PoolsLoaded>()->pools.front();
+        pools->selectPool(used);
+        run(pools->deletePool());
+        QVERIFY(pools->is<PoolsError>());
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(used.name()));
+        QCOMPARE(pools->selectedPool(), used);
+    }
+
+    // The filter narrows the shown list without a request; a change then shows the whole working
+    // list again.
+    void poolFilterNarrowsTheShownList()
+    {
+        auto pools = loadedPools();
+        const std::vector<Pool> all = pools->as<PoolsLoaded>()->pools;
+        sandbox->clearJournal();
+        pools->filterPools({{QStringLiteral("PoolId"), all.at(2).id()}});
+        QVERIFY(fleetRequests().isEmpty());
+        QCOMPARE(pools->as<PoolsLoaded>()->pools, std::vector<Pool>{all.at(2)});
+        QVERIFY(run(pools->updatePool(QStringLiteral("Renamed"), all.at(0))));
+        QCOMPARE(pools->as<PoolsLoaded>()->pools.size(), all.size());
+        QCOMPARE(pools->as<PoolsLoaded>()->pools.at(0).name(), QStringLiteral("Renamed"));
+    }
+
+    // Every change acts only on a loaded list: while loading or failed it answers false (or does
+    // nothing) and sends nothing.
+    void changesNeedALoadedList()
+    {
+        sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"status", 500}});
+        PoolsCubit pools(repos->pools(), repos->tenants());
+        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
+        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        QVERIFY(!run(pools.createPool(QStringLiteral("x"))));
+        run(pools.getDataFromApi());
+        run(types.getDataFromApi());
+        run(caseTypes.getDataFromApi());
+        sandbox->clearJournal();
+        pools.selectPool(Pool(QStringLiteral("p"), QStringLiteral("x"), north));
+        types.selectVehicleType(VehicleType(7, QStringLiteral("x"), north));
+        QVERIFY(!run(pools.createPool(QStringLiteral("x"))));
+        QVERIFY(!run(pools.updatePool(QStringLiteral("x"), Pool(QStringLiteral("p"), QStringLiteral("y"), north))));
+        run(pools.deletePool());
+        QVERIFY(!run(types.createVehicleType(QStringLiteral("x"))));
+        QVERIFY(!run(types.updateVehicleType(QStringLiteral("x"), VehicleType(7, QStringLiteral("y"), north))));
+        run(types.deleteVehicleType());
+        QVERIFY(!run(caseTypes.createCaseType(QStringLiteral("x"))));
+        QVERIFY(!run(caseTypes.updateCaseType(CaseType(7, QStringLiteral("x"), north))));
+        run(caseTypes.deleteCaseType(7));
+        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(pools.is<PoolsError>() && types.is<VehicleTypesError>() && caseTypes.is<CasesTypeError>());
+    }
+
+    // Vehicle types: create and rename reload the list; the delete acts on the last selected type,
+    // reloads, and forgets the selection; before any select it sends nothing.
+    void vehicleTypeChangesReload()
+    {
+        auto types = loadedVehicleTypes();
+        LogCapture log;
+        sandbox->clearJournal();
+        QVERIFY(run(types->createVehicleType(QStringLiteral("Cargo Bike"))));
+        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+                 QStringLiteral("{\"Name\":\"Cargo Bike\",\"TenantId\":\"%1\"}").arg(north).toUtf8());
+        const json::Object created = recordNamed(QStringLiteral("vehicletypes"), QStringLiteral("Cargo Bike"));
+        const qint64 id = text(created.find(u"Id")).toLongLong();
+        QVERIFY(id > 0);
+
+        const auto &list = types->as<VehicleTypesLoaded>()->vehicleTypes;
+        const auto it = std::find_if(list.begin(), list.end(), [&](const VehicleType &t) { return t.id() == id; });
+        QVERIFY(it != list.end());
+        const VehicleType bike = *it;
+        sandbox->clearJournal();
+        StateRecorder states(*types);
+        QVERIFY(run(types->updateVehicleType(QStringLiteral("E-Cargo Bike"), bike)));
+        QCOMPARE(fleetRequests(), QStringList({"PUT /VehicleTypes/" + QString::number(id), "GET /VehicleTypes"}));
+        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+                 QStringLiteral("{\"Id\":\"%1\",\"Name\":\"E-Cargo Bike\",\"TenantId\":\"%2\"}")
+                     .arg(QString::number(id), north).toUtf8());
+        QVERIFY(std::holds_alternative<VehicleTypesLoading>(states.states().at(0)));
+        QVERIFY(log.developerLines().contains(QStringLiteral("Successfuly updated vehicletype")));
+        QVERIFY(names(types->as<VehicleTypesLoaded>()->vehicleTypes).contains(QStringLiteral("E-Cargo Bike")));
+
+        sandbox->clearJournal();
+        run(types->deleteVehicleType());
+        QVERIFY(fleetRequests().isEmpty());
+        QVERIFY(types->selectVehicleTypeById(id));
+        run(types->deleteVehicleType());
+        QCOMPARE(fleetRequests(),
+                 QStringList({"DELETE /VehicleTypes/" + QString::number(id), "GET /VehicleTypes"}));
+        QVERIFY(!recordNames(QStringLiteral("vehicletypes")).contains(QStringLiteral("E-Cargo Bike")));
+        QCOMPARE(types->selectedVehicleType().id(), qint64(0));
+        sandbox->clearJournal();
+        run(types->deleteVehicleType());
+        QVERIFY(fleetRequests().isEmpty());
+    }
+
+    void vehicleTypeInUseIsKept()
+    {
+        auto types = loadedVehicleTypes();
+        const VehicleType used = types->as<VehicleTypesLoaded>()->vehicleTypes.front();
+        types->selectVehicleType(used);
+        run(types->deleteVehicleType());
+        QVERIFY(types->is<VehicleTypesError>());
+        QVERIFY(recordNames(QStringLiteral("vehicletypes")).contains(used.name()));
+    }
+
+    void vehicleTypeChangeFailureChangesNothing_data() { addFaultRows(); }
+    void vehicleTypeChangeFailureChangesNothing()
+    {
+        QFETCH(QString, fault);
+        auto types = loadedVehicleTypes();
+        const std::vector<VehicleType> before = types->as<VehicleTypesLoaded>()->vehicleTypes;
+        StateRecorder states(*types);
+        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/VehicleTypes")));
+        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/VehicleTypes")));
+        QVERIFY(!run(types->createVehicleType(QStringLiteral("Refused"))));
+        const holders::ChangeOutcome renamed = run(types->update(QStringLiteral("Refused"), before.at(0)));
+        QVERIFY(!renamed.ok);
+        QVERIFY(!renamed.errorText.isEmpty());
+        QVERIFY(states.empty());
+        sandbox->clearFaults();
+        QCOMPARE(recordNames(QStringLiteral("vehicletypes")), names(before));
+    }
+
+    // Case types: a new one goes with id 0 and no availability; a rename sends the availability
+    // back as it was read; both reload; a delete of one in use ends in the error state.
+    void caseTypeChanges()
+    {
+        auto caseTypes = loadedCaseTypes();
+        StateRecorder states(*caseTypes);
+        sandbox->clearJournal();
+        QVERIFY(run(caseTypes->createCaseType(QStringLiteral("Wash"))));
+        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+                 QStringLiteral("{\"Id\":0,\"Name\":\"Wash\",\"TenantId\":\"%1\",\"CausesAvailabilityId\":0,"
+                                "\"CausesAvailability\":0}")
+                     .arg(north)
+                     .toUtf8());
+        QCOMPARE(fleetRequests(), QStringList({"POST /CaseTypes", "GET /CaseTypes"}));
+        // The loading state shown while the change is sent lasts through the reload.
+        QCOMPARE(states.states().size(), size_t(2));
+        QVERIFY(std::holds_alternative<CasesTypeLoading>(states.states()[0]));
+        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Wash")));
+
+        // One that causes an availability.
+        const std::vector<CaseType> list = caseTypes->as<CasesTypeLoaded>()->caseTypes;
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [](const CaseType &t) { return t.causesAvailabilityId().value_or(0) != 0; });
+        QVERIFY(it != list.end());
+        sandbox->clearJournal();
+        CaseType::Changes changes;
+        changes.name = QStringLiteral("Renamed Type");
+        QVERIFY(run(caseTypes->updateCaseType(it->copyWith(changes))));
+        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+                 QStringLiteral("{\"Id\":%1,\"Name\":\"Renamed Type\",\"TenantId\":\"%2\",\"CausesAvailabilityId\":%3,"
+                                "\"CausesAvailability\":\"%4\"}")
+                     .arg(QString::number(it->id()), north, QString::number(*it->causesAvailabilityId()),
+                          *it->causesAvailability())
+                     .toUtf8());
+        const json::Object renamed = recordNamed(QStringLiteral("casetypes"), QStringLiteral("Renamed Type"));
+        QCOMPARE(text(renamed.find(u"CausesAvailabilityId")), QString::number(*it->causesAvailabilityId()));
+
+        // The new one is unused: it goes; one in use stays.
+        const json::Object fresh = recordNamed(QStringLiteral("casetypes"), QStringLiteral("Wash"));
+        sandbox->clearJournal();
+        run(caseTypes->deleteCaseType(text(fresh.find(u"Id")).toLongLong()));
+        QCOMPARE(fleetRequests(),
+                 QStringList({"DELETE /CaseTypes/" + text(fresh.find(u"Id")), "GET /CaseTypes"}));
+        QVERIFY(caseTypes->is<CasesTypeLoaded>());
+        LogCapture log;
+        run(caseTypes->deleteCaseType(it->id()));
+        QVERIFY(caseTypes->is<CasesTypeError>());
+        QVERIFY(log.lines().contains(QStringLiteral("Error VantrelError")));
+        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Renamed Type")));
+    }
+
+    // A failed create or rename shows the list as it was again and answers false with the text.
+    void caseTypeChangeFailureKeepsTheList_data() { addFaultRows(); }
+    void caseTypeChangeFailureKeepsTheList()
+    {
+        QFETCH(QString, fault);
+        auto caseTypes = loadedCaseTypes();
+        const QStringList before = names(caseTypes->as<CasesTypeLoaded>()->caseTypes);
+        const CaseType first = caseTypes->as<CasesTypeLoaded>()->caseTypes.front();
+        StateRecorder states(*caseTypes);
+        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/CaseTypes")));
+        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/CaseTypes")));
+        LogCapture log;
+        const holders::ChangeOutcome created = run(caseTypes->create(QStringLiteral("Refused")));
+        QVERIFY(!created.ok);
+        QVERIFY(!created.errorText.isEmpty());
+        QVERIFY(!run(caseTypes->updateCaseType(first)));
+        QCOMPARE(states.states().size(), size_t(4));
+        QVERIFY(std::holds_alternative<CasesTypeLoading>(states.states()[0]));
+        QVERIFY(std::holds_alternative<CasesTypeLoaded>(states.states()[3]));
+        QCOMPARE(names(caseTypes->as<CasesTypeLoaded>()->caseTypes), before);
+        QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^Error "))).size(), 2);
+        sandbox->clearFaults();
+        QCOMPARE(recordNames(QStringLiteral("casetypes")), before);
+    }
+
+    // A holder that goes away while its request runs: the late answer is dropped.
+    void holderGoneMidRequest()
+    {
+        sandbox->addFault({{"listener", "fleet"}, {"delay_ms", 300}});
+        auto pools = std::make_unique<PoolsCubit>(repos->pools(), repos->tenants());
+        auto types = std::make_unique<VehicleTypesCubit>(repos->vehicleTypes(), repos->tenants());
+        auto caseTypes = std::make_unique<CasesTypeCubit>(repos->caseTypes(), repos->tenants());
+        pools->startGetDataFromApi();
+        types->startGetDataFromApi();
+        caseTypes->startGetDataFromApi();
+        QVERIFY(waitFor([&] { return sandbox->journal(QStringLiteral("fleet")).size() == 3; }));
+        pools.reset();
+        types.reset();
+        caseTypes.reset();
+        QTest::qWait(600);
+
+        // And a change whose holder goes: no changeFinished, no crash.
+        sandbox->clearFaults();
+        auto loaded = loadedPools();
+        sandbox->addFault({{"listener", "fleet"}, {"delay_ms", 300}});
+        QSignalSpy finished(loaded.get(), &PoolsCubit::changeFinished);
+        loaded->startCreatePool(QStringLiteral("Orphan Pool"));
+        QVERIFY(waitFor([&] { return !sandbox->journal(QStringLiteral("fleet")).isEmpty(); }));
+        loaded.reset();
+        QTest::qWait(600);
+        QCOMPARE(finished.size(), 0);
+    }
+
+    // The views learn the outcome of their own change by ticket, after the ticket is theirs.
+    void changeFinishedCarriesTheTicket()
+    {
+        auto pools = loadedPools();
+        QSignalSpy finished(pools.get(), &PoolsCubit::changeFinished);
+        const int refused = pools->startUpdatePool(QStringLiteral("x"), QStringLiteral("no-such-pool"));
+        QCOMPARE(finished.size(), 0);
+        const int created = pools->startCreatePool(QStringLiteral("Ticket Pool"));
+        QVERIFY(created != refused);
+        QVERIFY(waitFor([&] { return finished.size() == 2; }));
+        QCOMPARE(finished[0][0].toInt(), refused);
+        QCOMPARE(finished[0][1].toBool(), false);
+        QCOMPARE(finished[1][0].toInt(), created);
+        QCOMPARE(finished[1][1].toBool(), true);
+        QVERIFY(pools->poolsForQml().size() > 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLookupHolders)
+#include "tst_lookup_holders.moc"
