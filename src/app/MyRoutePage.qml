@@ -17,6 +17,10 @@ Item {
             return authenticationScreen
         case "/not-found":
             return notFoundScreen
+        case "/home":
+            return dashboardScreen
+        case "/vehiclestatus":
+            return vehicleStatusScreen
         default:
             return titleScreen
         }
@@ -24,6 +28,8 @@ Item {
 
     Component { id: authenticationScreen; AuthenticationScreen { app: page.app } }
     Component { id: notFoundScreen; NotFoundScreen {} }
+    Component { id: dashboardScreen; DashboardScreen {} }
+    Component { id: vehicleStatusScreen; VehicleStatusScreen {} }
     Component { id: titleScreen; PageTitleScreen { title: page.title } }
 
     Loader {

@@ -1,6 +1,7 @@
 # Shared controls and dialogs (QML), with their small C++ helpers, icons and the pictures.
 list(APPEND VTL_CORE_SOURCES
   ui/widgets/vtl_data_table_sort.h ui/widgets/vtl_data_table_sort.cpp
+  ui/widgets/calendar_days.h ui/widgets/calendar_days.cpp
 )
 
 set_source_files_properties(ui/widgets/Util.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// "/vehiclestatus": the board of vehicle cards in five status columns. The board's holder shows
+// built-in sample cards; cards move between columns by drag and drop.
+Item {
+    id: screen
+
+    property GeneralSearchCubit generalSearchCubit: null
+    readonly property alias vehicleStatusCubit: cubit
+    readonly property real windowHeight: Window.height
+
+    // The columns, left to right: key, title and the holder's list.
+    readonly property var columnSpecs: [
+        { key: "1", title: "Needs Attention", list: 0 },
+        { key: "5", title: "Driver Unassigned", list: 1 },
+        { key: "2", title: "In Maintenance", list: 2 },
+        { key: "3", title: "Recently Handled", list: 3 },
+        { key: "4", title: "All Vehicles", list: 4 }
+    ]
+
+    VehicleStatusCubit {
+        id: cubit
+        objectName: "vehicleStatusCubit"
+        Component.onCompleted: mockVehicleStatus()
+    }
+
+    Connections {
+        target: screen.generalSearchCubit
+        enabled: cubit.phase === "loaded" || cubit.phase === "loading"
+        function onStateChanged() {
+            const search = screen.generalSearchCubit
+            if (search.stateName !== "GeneralSearchMakeSearch")
+                return
+            if (search.text.length > 0)
+                cubit.searchItems()
+            else
+                cubit.mockVehicleStatus()
+            search.searchExecuted()
+        }
+    }
+
+    MyCircularProgressIndicator {
+        anchors.centerIn: parent
+        visible: cubit.phase === "loading"
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "boardPanel"
+        visible: cubit.phase === "loaded"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        height: Math.max(0, screen.windowHeight - 160)
+        radius: 10
+        color: "#2B2B41"
+
+        ToolButton {
+            id: filterButton
+            objectName: "filterButton"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 4
+            icon.source: "qrc:/Vantrel/ui/screens/vehiclestatus/icons/filter.svg"
+            icon.color: MyColors.cardTextColor
+            Accessible.name: "Filter"
+            onClicked: screen.openFilterSheet()
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "boardScroller"
+            anchors.top: filterButton.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            clip: true
+            // From 1300 the row stands; a narrower panel scrolls it sideways.
+            readonly property bool scrolls: width < 1300
+            contentWidth: scrolls ? 1300 : width
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            interactive: scrolls
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.horizontal: ScrollBar { policy: scroller.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+            Row {
+                id: columnsRow
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                Repeater {
+                    model: screen.columnSpecs
+                    delegate: CustomKanban {
+                        required property var modelData
+                        objectName: "kanban:" + modelData.key
+                        title: modelData.title
+                        columnIndex: modelData.list
+                        cardList: cubit.columns.length === 5 ? cubit.columns[modelData.list] : []
+                        dragLayer: boardDragLayer
+                        windowHeight: screen.windowHeight
+                        onCardDropped: (from, index) => cubit.dropOnTarget(from, columnIndex, index)
+                    }
+                }
+            }
+        }
+    }
+
+    // A dragged card is drawn here, above every column.
+    Item {
+        id: boardDragLayer
+        anchors.fill: parent
+        z: 10
+    }
+
+    Component {
+        id: filterSheetContent
+        Column {
+            id: sheetColumn
+            width: 268
+            spacing: 0
+            // Chips start unchosen at every opening; the board's sample data cannot be filtered.
+            FilterSelection { id: choices }
+            Repeater {
+                model: cubit.filterGroups
+                delegate: Column {
+                    required property var modelData
+                    width: sheetColumn.width
+                    FilterGroupContainer {
+                        width: parent.width
+                        group: parent.modelData
+                        selectedFilters: choices
+                    }
+                    Item { width: 1; height: 50 }
+                }
+            }
+            ConfirmButton {
+                objectName: "filterConfirm"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: MyLocalization.filterLabel.toUpperCase()
+                onTap: {
+                    Util.pop(screen)
+                    cubit.filterCards()
+                }
+            }
+        }
+    }
+
+    function openFilterSheet() {
+        Util.rightSideBarDialog(screen, filterSheetContent)
+    }
+}
