@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 // The failures that travel through the coroutines besides VantrelError (request_config.h).
@@ -37,3 +38,7 @@ private:
 
 // The text of any exception for a log line.
 QString errorText(const std::exception &error);
+
+// The same for an error caught as an exception_ptr ("unknown error" for one that is no
+// std::exception).
+QString errorText(std::exception_ptr error);

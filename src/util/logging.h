@@ -14,4 +14,9 @@ namespace logging {
 void console(const QString &line);
 void developer(const QString &line);
 
+// The structured logger (elog at error level, ilog at info level): lines on the console in
+// development builds only; a release build (NDEBUG) writes nothing.
+void elog(const QString &message);
+void ilog(const QString &message);
+
 } // namespace logging

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "models/organisation.h"
+
+#include <optional>
+#include <vector>
+
+// Whether the person dialog's unit list is open, and its choice.
+struct OrgUnitsDropdownListState {
+    bool isExpanded = false;
+    std::optional<OrgUnit> selectedOrgUnit;
+    std::vector<OrgUnit> availableOrgUnits;
+
+    struct Changes {
+        std::optional<bool> isExpanded;
+        std::optional<std::optional<OrgUnit>> selectedOrgUnit;
+        std::optional<std::vector<OrgUnit>> availableOrgUnits;
+    };
+    OrgUnitsDropdownListState copyWith(const Changes &changes) const
+    {
+        OrgUnitsDropdownListState next = *this;
+        if (changes.isExpanded)
+            next.isExpanded = *changes.isExpanded;
+        if (changes.selectedOrgUnit)
+            next.selectedOrgUnit = *changes.selectedOrgUnit;
+        if (changes.availableOrgUnits)
+            next.availableOrgUnits = *changes.availableOrgUnits;
+        return next;
+    }
+
+    bool operator==(const OrgUnitsDropdownListState &) const = default;
+};

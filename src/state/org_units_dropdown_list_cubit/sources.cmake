@@ -1,0 +1,4 @@
+list(APPEND VTL_CORE_SOURCES
+  state/org_units_dropdown_list_cubit/org_units_dropdown_list_state.h
+  state/org_units_dropdown_list_cubit/org_units_dropdown_list_cubit.h
+)

@@ -1,0 +1,410 @@
+#include "state/persons_cubit/persons_cubit.h"
+
+#include "reporting/guarded.h"
+#include "repositories/org_units_repository.h"
+#include "repositories/persons_repository.h"
+#include "repositories/repository_provider.h"
+#include "repositories/tenants_repository.h"
+#include "state/holder_support/working_tenant.h"
+#include "util/errors.h"
+#include "util/logging.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+
+QString orEmpty(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
+
+QVariantMap personForQml(const Person &person)
+{
+    return {{QStringLiteral("id"), person.id()},
+            {QStringLiteral("firstName"), orEmpty(person.firstName())},
+            {QStringLiteral("lastName"), orEmpty(person.lastName())},
+            {QStringLiteral("email"), orEmpty(person.email())},
+            {QStringLiteral("orgUnitId"), person.orgUnitId()},
+            {QStringLiteral("orgUnitName"), orEmpty(person.orgUnitName())},
+            {QStringLiteral("tenantId"), person.tenantId()}};
+}
+
+// A unit as the person dialog offers it: id, name and tenant only, so that it equals a person's
+// own unit (which carries just these three).
+OrgUnit dropdownUnit(const OrgUnit &unit)
+{
+    return OrgUnit(unit.id(), unit.name(), unit.tenantId());
+}
+
+QString text(const json::Object &record, QStringView key)
+{
+    const json::Value *value = record.find(key);
+    return value && value->isString() ? value->toString() : QString();
+}
+
+} // namespace
+
+PersonsCubit::PersonsCubit(QObject *parent) : PersonsCubitBase(PersonsInitial{}, parent) {}
+
+PersonsCubit::PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
+                           TenantsRepository &tenantsRepository, QObject *parent)
+    : PersonsCubitBase(PersonsInitial{}, parent), m_orgUnitsRepository(&orgUnitsRepository),
+      m_personsRepository(&personsRepository), m_tenantsRepository(&tenantsRepository)
+{
+}
+
+void PersonsCubit::componentComplete()
+{
+    findRepositories();
+}
+
+bool PersonsCubit::findRepositories()
+{
+    if (m_personsRepository)
+        return true;
+    if (RepositoryProvider *tree = holders::findRepositories(this)) {
+        m_orgUnitsRepository = &tree->orgUnits();
+        m_personsRepository = &tree->persons();
+        m_tenantsRepository = &tree->tenants();
+    }
+    return m_personsRepository != nullptr;
+}
+
+QCoro::Task<> PersonsCubit::getDataFromApi()
+{
+    m_filter.reset();
+    co_await load(QStringLiteral("PersonsCubit.getDataFromApi"));
+}
+
+QCoro::Task<> PersonsCubit::reload()
+{
+    co_await load(QStringLiteral("PersonsCubit.reload"));
+}
+
+QCoro::Task<> PersonsCubit::load(QString source)
+{
+    QPointer<PersonsCubit> self(this);
+    emitState(PersonsLoading{});
+    const std::optional<QString> filter = m_filter;
+    std::exception_ptr error;
+    try {
+        if (!findRepositories())
+            throw std::logic_error("The persons have no repository to load from");
+        OrgUnitsRepository &orgUnits = *m_orgUnitsRepository;
+        PersonsRepository &persons = *m_personsRepository;
+        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
+        if (!self)
+            co_return;
+        m_tenant = tenant;
+        logging::developer(QStringLiteral("Tenant: ") + tenant.id());
+        // Both requests are under way before either is awaited.
+        QCoro::Task<std::vector<OrgUnit>> units = orgUnits.getOrgUnits(tenant.id());
+        QCoro::Task<std::vector<Person>> people = filter ? persons.getPersonsByOrgUnitIdFilter(*filter, tenant.id())
+                                                         : persons.getPersons(tenant.id());
+        std::vector<OrgUnit> unitList = co_await std::move(units);
+        std::vector<Person> personList = co_await std::move(people);
+        if (!self)
+            co_return;
+        emitState(PersonsLoaded{std::move(personList), std::move(unitList)});
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self) {
+        logging::console(QStringLiteral("Error ") + errorText(error));
+        emitState(PersonsError{error, source});
+    }
+}
+
+QCoro::Task<> PersonsCubit::filterPersonsByOrgUnits(QString query)
+{
+    const auto *loaded = as<PersonsLoaded>();
+    if (!loaded || !m_tenant)
+        co_return;
+    QPointer<PersonsCubit> self(this);
+    PersonsRepository &persons = *m_personsRepository;
+    const std::vector<OrgUnit> units = loaded->orgUnits;
+    const QString tenantId = m_tenant->id();
+    m_filter = query;
+    emitState(PersonsLoading{});
+    std::exception_ptr error;
+    try {
+        std::vector<Person> list = co_await persons.getPersonsByOrgUnitIdFilter(query, tenantId);
+        if (!self)
+            co_return;
+        emitState(PersonsLoaded{std::move(list), units});
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self) {
+        logging::console(QStringLiteral("Error ") + errorText(error));
+        emitState(PersonsError{error, QStringLiteral("PersonsCubit.filterPersonsByOrgUnits")});
+    }
+}
+
+QCoro::Task<bool> PersonsCubit::createPerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit)
+{
+    const holders::ChangeOutcome outcome =
+        co_await create(std::move(email), std::move(firstName), std::move(lastName), std::move(orgUnit));
+    co_return outcome.ok;
+}
+
+QCoro::Task<holders::ChangeOutcome> PersonsCubit::create(QString email, QString firstName, QString lastName,
+                                                         OrgUnit orgUnit)
+{
+    if (!is<PersonsLoaded>() || !m_tenant)
+        co_return holders::ChangeOutcome{false, notLoadedErrorText()};
+    QPointer<PersonsCubit> self(this);
+    const QString tenantId = m_tenant->id();
+    json::Object body{{QStringLiteral("FirstName"), firstName},
+                      {QStringLiteral("LastName"), lastName},
+                      {QStringLiteral("Email"), email},
+                      {QStringLiteral("OrgUnitId"), orgUnit.id()},
+                      {QStringLiteral("OrgUnitName"), orEmpty(orgUnit.name())},
+                      {QStringLiteral("TenantId"), tenantId}};
+    std::exception_ptr error;
+    try {
+        co_await m_personsRepository->postPerson(std::move(body), tenantId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return holders::ChangeOutcome{false, userErrorText(error)};
+    if (self)
+        co_await self->reload();
+    co_return holders::ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<bool> PersonsCubit::updatePerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit,
+                                             Person person)
+{
+    const holders::ChangeOutcome outcome = co_await update(std::move(email), std::move(firstName),
+                                                           std::move(lastName), std::move(orgUnit), std::move(person));
+    co_return outcome.ok;
+}
+
+QCoro::Task<holders::ChangeOutcome> PersonsCubit::update(QString email, QString firstName, QString lastName,
+                                                         OrgUnit orgUnit, Person person)
+{
+    if (!is<PersonsLoaded>() || !m_tenant)
+        co_return holders::ChangeOutcome{false, notLoadedErrorText()};
+    QPointer<PersonsCubit> self(this);
+    const QString tenantId = m_tenant->id();
+    // The person keeps its own tenant in the body; the header names the working tenant.
+    const Person updated(Person::Fields{
+        .id = person.id(),
+        .firstName = firstName,
+        .lastName = lastName,
+        .email = email,
+        .orgUnitId = orgUnit.id(),
+        .tenantId = person.tenantId(),
+        .orgUnitName = orgUnit.name(),
+        .orgUnitDropdownValue = orgUnit,
+    });
+    std::exception_ptr error;
+    try {
+        co_await m_personsRepository->putPerson(updated.id(), updated.toMap(), tenantId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        co_return holders::ChangeOutcome{false, userErrorText(error)};
+    if (!self)
+        co_return holders::ChangeOutcome{true, QString()};
+    // In place, in the list shown now (it may have been reloaded while the change was sent).
+    if (const auto *loaded = self->as<PersonsLoaded>()) {
+        PersonsLoaded next = *loaded;
+        const auto it = std::find_if(next.persons.begin(), next.persons.end(),
+                                     [&](const Person &p) { return p.id() == updated.id(); });
+        if (it != next.persons.end())
+            *it = updated;
+        // The initial state in between makes the views rebuild even when nothing compares different.
+        self->emitState(PersonsInitial{});
+        self->emitState(std::move(next));
+    }
+    logging::developer(QStringLiteral("Successfuly updated person"));
+    co_return holders::ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<PersonsImportResult> PersonsCubit::importPersons(std::vector<json::Object> records)
+{
+    PersonsImportResult result;
+    const auto *loaded = as<PersonsLoaded>();
+    if (!loaded || !m_tenant)
+        co_return result;
+    result.ran = true;
+    QPointer<PersonsCubit> self(this);
+    PersonsRepository &persons = *m_personsRepository;
+    const std::vector<OrgUnit> units = loaded->orgUnits;
+    const QString tenantId = m_tenant->id();
+    emitState(PersonsLoading{});
+
+    for (int index = 0; index < int(records.size()); ++index) {
+        json::Object &record = records[size_t(index)];
+        record.insert(QStringLiteral("TenantId"), tenantId);
+        const QString unitName = text(record, u"OrgUnitId");
+        const auto unit = std::find_if(units.begin(), units.end(), [&](const OrgUnit &u) {
+            return u.name() && u.name()->toLower() == unitName.toLower();
+        });
+        if (unit == units.end()) {
+            const QString reason = QStringLiteral("No organisation unit named \"%1\"").arg(unitName);
+            logging::elog(QStringLiteral("Person not imported (record %1): %2").arg(index + 1).arg(reason));
+            result.skipped.push_back({index, reason});
+            continue;
+        }
+        record.insert(QStringLiteral("OrgUnitId"), unit->id());
+        record.insert(QStringLiteral("OrgUnitName"), orEmpty(unit->name()));
+        std::exception_ptr error;
+        try {
+            co_await persons.postPerson(record, tenantId);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!self)
+            co_return result;
+        if (error) {
+            const QString reason = userErrorText(error);
+            logging::elog(QStringLiteral("Person not imported (record %1): %2").arg(index + 1).arg(errorText(error)));
+            result.skipped.push_back({index, reason});
+            continue;
+        }
+        ++result.created;
+    }
+    co_await reload();
+    co_return result;
+}
+
+std::optional<OrgUnit> PersonsCubit::loadedUnit(const QString &id) const
+{
+    if (const auto *loaded = as<PersonsLoaded>()) {
+        for (const OrgUnit &unit : loaded->orgUnits) {
+            if (unit.id() == id)
+                return dropdownUnit(unit);
+        }
+    }
+    return std::nullopt;
+}
+
+const Person *PersonsCubit::loadedPerson(const QString &id) const
+{
+    if (const auto *loaded = as<PersonsLoaded>()) {
+        for (const Person &person : loaded->persons) {
+            if (person.id() == id)
+                return &person;
+        }
+    }
+    return nullptr;
+}
+
+QString PersonsCubit::phase() const
+{
+    return holders::phaseName(state().index());
+}
+
+QString PersonsCubit::stateName() const
+{
+    static const char *const names[] = {"PersonsInitial", "PersonsLoading", "PersonsLoaded", "PersonsError"};
+    return QString::fromLatin1(names[state().index()]);
+}
+
+QVariantList PersonsCubit::personsForQml() const
+{
+    QVariantList list;
+    if (const auto *loaded = as<PersonsLoaded>()) {
+        list.reserve(qsizetype(loaded->persons.size()));
+        for (const Person &person : loaded->persons)
+            list.append(personForQml(person));
+    }
+    return list;
+}
+
+QVariantList PersonsCubit::orgUnitsForQml() const
+{
+    QVariantList list;
+    if (const auto *loaded = as<PersonsLoaded>()) {
+        list.reserve(qsizetype(loaded->orgUnits.size()));
+        for (const OrgUnit &unit : loaded->orgUnits) {
+            list.append(QVariantMap{{QStringLiteral("id"), unit.id()},
+                                    {QStringLiteral("name"), orEmpty(unit.name())},
+                                    {QStringLiteral("tenantId"), unit.tenantId()}});
+        }
+    }
+    return list;
+}
+
+void PersonsCubit::startLoad()
+{
+    runGuarded(getDataFromApi(), QStringLiteral("PersonsCubit.getDataFromApi"));
+}
+
+void PersonsCubit::startFilter(const QString &query)
+{
+    runGuarded(filterPersonsByOrgUnits(query), QStringLiteral("PersonsCubit.filterPersonsByOrgUnits"));
+}
+
+int PersonsCubit::startCreate(const QString &email, const QString &firstName, const QString &lastName,
+                              const QString &orgUnitId)
+{
+    const int ticket = ++m_nextTicket;
+    const std::optional<OrgUnit> unit = loadedUnit(orgUnitId);
+    if (!unit) {
+        holders::finishLater(QPointer<PersonsCubit>(this), ticket, {false, notLoadedErrorText()});
+        return ticket;
+    }
+    return holders::reportChange(this, ticket, create(email, firstName, lastName, *unit),
+                                 QStringLiteral("PersonsCubit.createPerson"));
+}
+
+int PersonsCubit::startUpdate(const QString &email, const QString &firstName, const QString &lastName,
+                              const QString &orgUnitId, const QString &personId)
+{
+    const int ticket = ++m_nextTicket;
+    const Person *person = loadedPerson(personId);
+    std::optional<OrgUnit> unit = loadedUnit(orgUnitId);
+    // The person's own unit, when it is not (or no longer) among the loaded ones.
+    if (!unit && person && person->orgUnitId() == orgUnitId)
+        unit = person->orgUnitDropdownValue();
+    if (!person || !unit) {
+        holders::finishLater(QPointer<PersonsCubit>(this), ticket, {false, notLoadedErrorText()});
+        return ticket;
+    }
+    return holders::reportChange(this, ticket, update(email, firstName, lastName, *unit, *person),
+                                 QStringLiteral("PersonsCubit.updatePerson"));
+}
+
+int PersonsCubit::startImport(const QVariantList &records)
+{
+    const int ticket = ++m_nextTicket;
+    // The body keeps the columns in the sheet's order, whatever order the map lists its keys in.
+    static const QStringList columns{QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Email"),
+                                     QStringLiteral("OrgUnitId")};
+    std::vector<json::Object> list;
+    list.reserve(size_t(records.size()));
+    for (const QVariant &any : records) {
+        const QVariantMap map = any.toMap();
+        json::Object record;
+        for (const QString &column : columns) {
+            if (map.contains(column))
+                record.insert(column, map.value(column).toString());
+        }
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (!columns.contains(it.key()))
+                record.insert(it.key(), it.value().toString());
+        }
+        list.push_back(std::move(record));
+    }
+    runGuarded(
+        [](QPointer<PersonsCubit> self, QCoro::Task<PersonsImportResult> import, int ticket) -> QCoro::Task<> {
+            const PersonsImportResult result = co_await std::move(import);
+            if (!self)
+                co_return;
+            QVariantList skipped;
+            for (const SkippedImportRow &row : result.skipped)
+                skipped.append(QVariantMap{{QStringLiteral("index"), row.index}, {QStringLiteral("reason"), row.reason}});
+            emit self->importFinished(ticket, result.created, skipped);
+        }(QPointer<PersonsCubit>(this), importPersons(std::move(list)), ticket),
+        QStringLiteral("PersonsCubit.importPersons"));
+    return ticket;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "json/json.h"
+#include "state/cubit.h"
+#include "state/holder_support/qml_holder_support.h"
+#include "state/persons_cubit/persons_state.h"
+
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class OrgUnitsRepository;
+class PersonsRepository;
+class TenantsRepository;
+
+using PersonsCubitBase = Cubit<PersonsInitial, PersonsLoading, PersonsLoaded, PersonsError>;
+
+// The working tenant's persons with its units as a flat list: load, filter by units, create,
+// update and import. Made by the persons screen and by the case dialog; lives as long as the view
+// that made it.
+//
+// From C++: PersonsCubit(orgUnits, persons, tenants), then co_await getDataFromApi(). From QML:
+// PersonsCubit {} finds the repositories in its window's tree; the start... functions run an
+// operation, and creates and updates answer with changeFinished(ticket, ok, errorText), so that
+// a dialog waits for its own change (a dialog that is gone no longer listens).
+//
+// The unit filter last asked for stays in force: the reloads after a create or an import apply
+// it again, so the list keeps matching the chips the screen shows.
+class PersonsCubit : public PersonsCubitBase, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // "initial", "loading", "loaded" or "error".
+    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    // While loaded: one map per person ({id, firstName, lastName, email, orgUnitId, orgUnitName,
+    // tenantId}, absent texts as ""), in the loaded order; else empty.
+    Q_PROPERTY(QVariantList persons READ personsForQml NOTIFY stateChanged)
+    // While loaded: the units as the dropdown and the chips offer them ({id, name, tenantId}).
+    Q_PROPERTY(QVariantList orgUnits READ orgUnitsForQml NOTIFY stateChanged)
+
+public:
+    // For QML: the repositories are looked up in the window's dependency tree.
+    explicit PersonsCubit(QObject *parent = nullptr);
+    PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
+                 TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+
+    QString phase() const;
+    QString stateName() const;
+    QVariantList personsForQml() const;
+    QVariantList orgUnitsForQml() const;
+
+    // The working tenant of the last load; none before the first.
+    const std::optional<Tenant> &tenant() const { return m_tenant; }
+    // The query of the last filter; none before the first.
+    const std::optional<QString> &filter() const { return m_filter; }
+
+    // Completes when the load is over; never fails (a failure ends in PersonsError).
+    QCoro::Task<> getDataFromApi();
+    QCoro::Task<> filterPersonsByOrgUnits(QString query);
+    // True when the person was sent and the list reloaded; false, with nothing sent, when not
+    // loaded, and false when the service refused it (the state stays).
+    QCoro::Task<bool> createPerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit);
+    // True when the service accepted the change; the loaded list then shows it without a reload.
+    QCoro::Task<bool> updatePerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit,
+                                   Person person);
+    // Sends the records one after the other (each a text map with "FirstName", "LastName",
+    // "Email" and "OrgUnitId", the last naming the unit), then reloads. A record whose unit is not
+    // a loaded one, or that the service refuses, is skipped with its reason.
+    QCoro::Task<PersonsImportResult> importPersons(std::vector<json::Object> records);
+
+    // The same two changes with the user's text of a failure.
+    QCoro::Task<holders::ChangeOutcome> create(QString email, QString firstName, QString lastName, OrgUnit orgUnit);
+    QCoro::Task<holders::ChangeOutcome> update(QString email, QString firstName, QString lastName, OrgUnit orgUnit,
+                                               Person person);
+
+    // For the views. Create and update return the ticket that their changeFinished carries, the
+    // import the ticket of its importFinished(ticket, created, skipped).
+    Q_INVOKABLE void startLoad();
+    Q_INVOKABLE void startFilter(const QString &query);
+    Q_INVOKABLE int startCreate(const QString &email, const QString &firstName, const QString &lastName,
+                                const QString &orgUnitId);
+    Q_INVOKABLE int startUpdate(const QString &email, const QString &firstName, const QString &lastName,
+                                const QString &orgUnitId, const QString &personId);
+    // records: a list of maps of texts as the spreadsheet import reads them. skipped in the report
+    // is a list of {index, reason}.
+    Q_INVOKABLE int startImport(const QVariantList &records);
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+signals:
+    void changeFinished(int ticket, bool ok, const QString &errorText);
+    void importFinished(int ticket, int created, const QVariantList &skipped);
+
+private:
+    bool findRepositories();
+    // The tenant, its units and its persons: those of the last filter when there was one.
+    QCoro::Task<> load(QString source);
+    // getDataFromApi's load again, with the last filter still applied.
+    QCoro::Task<> reload();
+    std::optional<OrgUnit> loadedUnit(const QString &id) const;
+    const Person *loadedPerson(const QString &id) const;
+
+    OrgUnitsRepository *m_orgUnitsRepository = nullptr;
+    PersonsRepository *m_personsRepository = nullptr;
+    TenantsRepository *m_tenantsRepository = nullptr;
+    std::optional<Tenant> m_tenant;
+    // The query of the last filter; none until the user filters.
+    std::optional<QString> m_filter;
+    int m_nextTicket = 0;
+};

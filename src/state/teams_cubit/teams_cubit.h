@@ -1,0 +1,59 @@
+#pragma once
+
+#include "state/cubit.h"
+#include "state/teams_cubit/teams_state.h"
+
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class TeamsRepository;
+class TenantsRepository;
+
+using TeamsCubitBase = Cubit<TeamsInitial, TeamsLoading, TeamsLoaded, TeamsError>;
+
+// The working tenant's teams, offered as the assignees of vehicle bookings. The planning screen
+// and its assignment dialog each make one and load it at once.
+//
+// From C++: TeamsCubit(teams, tenants), then co_await getDataFromApi(). From QML: TeamsCubit {}
+// finds the repositories in its window's tree; startLoad() runs the load.
+class TeamsCubit : public TeamsCubitBase, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // "initial", "loading", "loaded" or "error".
+    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    // While loaded: {id, name, description, tenantId} per team, in the order of the answer.
+    Q_PROPERTY(QVariantList teams READ teamsForQml NOTIFY stateChanged)
+
+public:
+    explicit TeamsCubit(QObject *parent = nullptr);
+    TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+
+    // Completes when the load is over; never fails (a failure ends in TeamsError, unprinted).
+    QCoro::Task<> getDataFromApi();
+
+    const std::optional<Tenant> &tenant() const { return m_tenant; }
+
+    QString phase() const;
+    QString stateName() const;
+    QVariantList teamsForQml() const;
+
+    Q_INVOKABLE void startLoad();
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+private:
+    bool findRepositories();
+
+    TeamsRepository *m_teamsRepository = nullptr;
+    TenantsRepository *m_tenantsRepository = nullptr;
+    std::optional<Tenant> m_tenant;
+};
