@@ -88,7 +88,11 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
     if (!co_await checkCredentials())
         throw VantrelError(ErrorType::tokenExpired);
 
-    const QByteArray body = config.body ? config.body->getBody() : QByteArray();
+    // Built before the co_await: GCC 12 mishandles the lifetime of a temporary made by a
+    // conditional expression inside a co_await.
+    std::optional<QByteArray> payload;
+    if (config.body)
+        payload = config.body->getBody();
     logging::console(QStringLiteral("[%1] Sending request: %2 with body: %3")
                          .arg(config.method(), config.url.toString(),
                               config.body ? config.body->loggedBody() : QStringLiteral("null")));
@@ -114,10 +118,10 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
     }
     if (config.body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, config.body->getContentType());
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, payload->size());
     }
 
-    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), body);
+    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload);
     logging::console(QStringLiteral("[%1] Received: %2 [%3] - %4")
                          .arg(config.method(), response.reasonPhrase, QString::number(response.statusCode),
                               config.url.toString()));

@@ -88,10 +88,15 @@ QNetworkRequest prepareRequest(const QUrl &url)
 }
 
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                               QByteArray body)
+                               std::optional<QByteArray> body)
 {
     // The access manager deletes its replies when it goes, so the reply is watched, not owned.
-    QPointer<QNetworkReply> reply(nam.sendCustomRequest(request, method, body));
+    // A custom request given a byte array, even an empty one, announces "Content-Length: 0".
+    QNetworkReply *sent = body               ? nam.sendCustomRequest(request, method, *body)
+                          : method == "GET"    ? nam.get(request)
+                          : method == "DELETE" ? nam.deleteResource(request)
+                                               : nam.sendCustomRequest(request, method, static_cast<QIODevice *>(nullptr));
+    QPointer<QNetworkReply> reply(sent);
     const auto cleanup = qScopeGuard([reply] {
         if (reply)
             reply->deleteLater();

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -41,9 +42,10 @@ void trustExtraCaCertificate(const QString &pemFile);
 
 QNetworkRequest prepareRequest(const QUrl &url);
 
-// Sends and reads the whole answer. A failure that left no HTTP answer (refused, dropped, TLS,
-// host not found, body cut off) throws TransportError.
+// Sends and reads the whole answer. Without a body nothing is announced: no Content-Length, as
+// HTTP asks of a request without content. A failure that left no HTTP answer (refused, dropped,
+// TLS, host not found, body cut off) throws TransportError.
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                               QByteArray body = {});
+                               std::optional<QByteArray> body = std::nullopt);
 
 } // namespace net

@@ -263,6 +263,10 @@ private slots:
         QCOMPARE(e.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + accessToken);
         QCOMPARE(e.body, r.body);
         QCOMPARE(e.header(QStringLiteral("Content-Type")).isEmpty(), r.body.isEmpty());
+        // A request without content carries no Content-Length; one with content its byte count.
+        const bool hasContent = r.method == QLatin1String("POST") || r.method == QLatin1String("PUT");
+        QCOMPARE(e.headerValues(QStringLiteral("Content-Length")),
+                 hasContent ? QStringList{QString::number(r.body.size())} : QStringList());
         QCOMPARE(result, r.expected());
     }
 
