@@ -21,6 +21,8 @@ Item {
             return dashboardScreen
         case "/vehiclestatus":
             return vehicleStatusScreen
+        case "/vehicleslist":
+            return vehiclesListScreen
         default:
             return titleScreen
         }
@@ -30,6 +32,7 @@ Item {
     Component { id: notFoundScreen; NotFoundScreen {} }
     Component { id: dashboardScreen; DashboardScreen {} }
     Component { id: vehicleStatusScreen; VehicleStatusScreen {} }
+    Component { id: vehiclesListScreen; VehiclesListScreen {} }
     Component { id: titleScreen; PageTitleScreen { title: page.title } }
 
     Loader {

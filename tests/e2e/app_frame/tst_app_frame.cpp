@@ -166,7 +166,8 @@ private slots:
         QTest::newRow("Vehicles") << "/vehicles" << "Vehicles";
         QTest::newRow("Vehicle types") << "/vehicletypes" << "Vehicles Types";
         QTest::newRow("Case Types") << "/casetypes" << "Case Types";
-        QTest::newRow("Vehicle list") << "/vehicleslist" << "Vehicles List";
+        // A route whose screen is built shows that screen (named by its objectName) instead of a title.
+        QTest::newRow("Vehicle list") << "/vehicleslist" << "screen:vehiclesListScreen";
         QTest::newRow("Vehicle Status") << "/vehiclestatus" << "Vehicle-Status";
         QTest::newRow("Dashboard") << "/home" << "Home";
     }
@@ -185,6 +186,10 @@ private slots:
         frame::click(entry);
         QVERIFY(waitForPath(route));
         QCOMPARE(router()->property("pageStack").toStringList(), (QStringList{"/", route}));
+        if (title.startsWith(QLatin1String("screen:"))) {
+            QVERIFY(waitFor([&] { return onTop(title.mid(7)) != nullptr; }));
+            return;
+        }
         QVERIFY(waitFor([&] {
             QQuickItem *shown = onTop(QStringLiteral("pageTitle"));
             return shown && shown->property("text").toString() == title;

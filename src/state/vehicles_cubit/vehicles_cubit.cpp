@@ -1,0 +1,498 @@
+#include "state/vehicles_cubit/vehicles_cubit.h"
+
+#include "reporting/guarded.h"
+#include "repositories/availabilities_repository.h"
+#include "repositories/general_statuses_repository.h"
+#include "repositories/pools_repository.h"
+#include "repositories/repository_provider.h"
+#include "repositories/tenants_repository.h"
+#include "repositories/vehicle_types_repository.h"
+#include "repositories/vehicles_repository.h"
+#include "state/holder_support/working_tenant.h"
+#include "util/errors.h"
+#include "util/logging.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+template <typename Record> QVariantMap recordForQml(const Record &record)
+{
+    return {{QStringLiteral("id"), record.id()}, {QStringLiteral("name"), record.name()}};
+}
+
+template <typename Record> QVariantList listForQml(const std::vector<Record> &records)
+{
+    QVariantList list;
+    list.reserve(qsizetype(records.size()));
+    for (const Record &record : records)
+        list.append(recordForQml(record));
+    return list;
+}
+
+// Waits for a request that was started earlier; its failure is kept in `first` unless an earlier
+// one is there already, so that every request is waited for before the load gives up.
+template <typename T> QCoro::Task<T> settle(QCoro::Task<T> task, std::exception_ptr &first)
+{
+    try {
+        T value = co_await std::move(task);
+        co_return value;
+    } catch (...) {
+        if (!first)
+            first = std::current_exception();
+    }
+    co_return T{};
+}
+
+// The first record whose name equals `name` when both are lower-cased.
+template <typename Record> const Record *byName(const std::vector<Record> &records, const QString &name)
+{
+    const QString wanted = name.toLower();
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const Record &r) { return r.name().toLower() == wanted; });
+    return it == records.end() ? nullptr : &*it;
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+// Why a spreadsheet row was not created: a name without its record, or the service's answer.
+QString rowFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::invalid_argument &e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+    }
+    return userErrorText(error);
+}
+
+} // namespace
+
+VehiclesCubit::VehiclesCubit(QObject *parent) : Cubit(VehiclesInitial{}, parent) {}
+
+VehiclesCubit::VehiclesCubit(Repositories repositories, QObject *parent)
+    : Cubit(VehiclesInitial{}, parent), m_repositories(repositories)
+{
+}
+
+void VehiclesCubit::componentComplete()
+{
+    findRepositories();
+    if (m_loadOnStart)
+        startGetDataFromApi();
+}
+
+bool VehiclesCubit::haveRepositories() const
+{
+    const Repositories &r = m_repositories;
+    return r.availabilitiesRepository && r.generalStatusesRepository && r.poolsRepository && r.tenantsRepository &&
+           r.vehicleTypesRepository && r.vehiclesRepository;
+}
+
+bool VehiclesCubit::findRepositories()
+{
+    if (haveRepositories())
+        return true;
+    if (RepositoryProvider *tree = holders::findRepositories(this)) {
+        m_repositories = Repositories{.availabilitiesRepository = &tree->availabilities(),
+                                      .generalStatusesRepository = &tree->generalStatuses(),
+                                      .poolsRepository = &tree->pools(),
+                                      .tenantsRepository = &tree->tenants(),
+                                      .vehicleTypesRepository = &tree->vehicleTypes(),
+                                      .vehiclesRepository = &tree->vehicles()};
+    }
+    return haveRepositories();
+}
+
+QCoro::Task<> VehiclesCubit::getDataFromApi()
+{
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    std::exception_ptr error;
+    try {
+        if (!findRepositories())
+            throw std::logic_error("The vehicles have no repositories to load from");
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await loadWorkingTenant(*r.tenantsRepository);
+        if (!self)
+            co_return;
+        m_tenant = tenant;
+        logging::developer(QStringLiteral("Tenant: ") + tenant.id());
+        // All five go out before the first answer is awaited.
+        const QString id = tenant.id();
+        auto poolsTask = r.poolsRepository->getPools(id);
+        auto vehicleTypesTask = r.vehicleTypesRepository->getVehicleTypes(id);
+        auto generalStatusesTask = r.generalStatusesRepository->getGeneralStatuses(id);
+        auto availabilitiesTask = r.availabilitiesRepository->getAvailabilities(id);
+        auto vehiclesTask = r.vehiclesRepository->getVehicles(id);
+        std::exception_ptr first;
+        VehiclesLoaded loaded;
+        loaded.pools = co_await settle(std::move(poolsTask), first);
+        loaded.vehicleTypes = co_await settle(std::move(vehicleTypesTask), first);
+        loaded.generalStatuses = co_await settle(std::move(generalStatusesTask), first);
+        loaded.availabilities = co_await settle(std::move(availabilitiesTask), first);
+        loaded.vehicles = co_await settle(std::move(vehiclesTask), first);
+        if (first)
+            std::rethrow_exception(first);
+        if (!self)
+            co_return;
+        emitState(std::move(loaded));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self)
+        emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.getDataFromApi")});
+}
+
+QCoro::Task<> VehiclesCubit::filterVehiclesList(QString query)
+{
+    const VehiclesLoaded *current = as<VehiclesLoaded>();
+    if (!current || !m_tenant)
+        co_return;
+    VehiclesLoaded previous = *current;
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    std::exception_ptr error;
+    try {
+        std::vector<Vehicle> vehicles =
+            co_await m_repositories.vehiclesRepository->getVehiclesByFilter(std::move(query), m_tenant->id());
+        if (!self)
+            co_return;
+        previous.vehicles = std::move(vehicles);
+        emitState(std::move(previous));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && self)
+        emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.filterVehiclesList")});
+}
+
+QCoro::Task<bool> VehiclesCubit::createVehicle(VehicleInput input)
+{
+    const ChangeOutcome outcome = co_await create(std::move(input));
+    co_return outcome.ok;
+}
+
+QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::create(VehicleInput input)
+{
+    const VehiclesLoaded *current = as<VehiclesLoaded>();
+    if (!current || !m_tenant)
+        co_return ChangeOutcome{false, notLoadedErrorText()};
+    const VehiclesLoaded previous = *current;
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    const QString tenantId = m_tenant->id();
+    // Built by hand: "Type" with a capital T and no "Id", unlike the record's own writer.
+    json::Object body;
+    body.insert(QStringLiteral("DisplayName"), input.displayName);
+    body.insert(QStringLiteral("LicencePlate"), input.licencePlate);
+    body.insert(QStringLiteral("VIN"), input.vin);
+    body.insert(QStringLiteral("Model"), input.model);
+    body.insert(QStringLiteral("Type"), input.type);
+    body.insert(QStringLiteral("TenantId"), tenantId);
+    body.insert(QStringLiteral("PoolId"), input.pool.id());
+    body.insert(QStringLiteral("VehicleTypeId"), QString::number(input.vehicleType.id()));
+    body.insert(QStringLiteral("GeneralStatusId"), QString::number(input.generalStatus.id()));
+    body.insert(QStringLiteral("AvailabilityId"), QString::number(input.availability.id()));
+    const std::exception_ptr error =
+        (co_await attempt(m_repositories.vehiclesRepository->postVehicle(std::move(body), tenantId))).error;
+    if (error) {
+        // The list stays as it was, so the dialog can be corrected and sent again.
+        if (self)
+            emitState(previous);
+        co_return ChangeOutcome{false, userErrorText(error)};
+    }
+    if (self)
+        co_await self->getDataFromApi();
+    co_return ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<bool> VehiclesCubit::updateVehicle(VehicleInput input, Vehicle vehicle)
+{
+    const ChangeOutcome outcome = co_await update(std::move(input), std::move(vehicle));
+    co_return outcome.ok;
+}
+
+QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::update(VehicleInput input, Vehicle vehicle)
+{
+    const VehiclesLoaded *current = as<VehiclesLoaded>();
+    if (!current || !m_tenant)
+        co_return ChangeOutcome{false, notLoadedErrorText()};
+    VehiclesLoaded previous = *current;
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    const QString tenantId = m_tenant->id();
+    const auto position = std::find_if(previous.vehicles.begin(), previous.vehicles.end(),
+                                       [&](const Vehicle &v) { return v.id() == vehicle.id(); }) -
+                          previous.vehicles.begin();
+    const Vehicle updated = vehicle.copyWith({.id = vehicle.id(),
+                                              .displayName = input.displayName,
+                                              .licencePlate = input.licencePlate,
+                                              .vin = input.vin,
+                                              .model = input.model,
+                                              .type = input.type,
+                                              .tenantId = {},
+                                              .poolId = input.pool.id(),
+                                              .vehicleTypeId = input.vehicleType.id(),
+                                              .generalStatusId = input.generalStatus.id(),
+                                              .availabilityId = input.availability.id(),
+                                              .poolName = input.pool.name(),
+                                              .vehicleTypeName = input.vehicleType.name(),
+                                              .generalStatusName = input.generalStatus.name(),
+                                              .availability = input.availability.name()});
+    const std::exception_ptr error =
+        (co_await attempt(m_repositories.vehiclesRepository->putVehicle(updated.toMap(), tenantId, updated.id()))).error;
+    if (error) {
+        if (self)
+            emitState(previous);
+        co_return ChangeOutcome{false, userErrorText(error)};
+    }
+    if (!self)
+        co_return ChangeOutcome{true, QString()};
+    if (position < qsizetype(previous.vehicles.size())) {
+        previous.vehicles[size_t(position)] = updated;
+        // The changed list may equal the one shown: the initial state first, so that views redraw.
+        emitState(VehiclesInitial{});
+        emitState(std::move(previous));
+    } else {
+        // Accepted by the service, but no longer listed here: show what the service has now.
+        co_await getDataFromApi();
+    }
+    logging::developer(QStringLiteral("Successfuly updated vehicle"));
+    co_return ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<> VehiclesCubit::deleteVehicle(QString id)
+{
+    co_await remove(std::move(id));
+}
+
+QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::remove(QString id)
+{
+    const VehiclesLoaded *current = as<VehiclesLoaded>();
+    if (!current || !m_tenant)
+        co_return ChangeOutcome{false, notLoadedErrorText()};
+    VehiclesLoaded previous = *current;
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    const QString tenantId = m_tenant->id();
+    const std::exception_ptr error =
+        (co_await attempt(m_repositories.vehiclesRepository->deleteVehicle(tenantId, id))).error;
+    if (error) {
+        if (self)
+            emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.deleteVehicle")});
+        co_return ChangeOutcome{false, userErrorText(error)};
+    }
+    if (!self)
+        co_return ChangeOutcome{true, QString()};
+    const auto it = std::find_if(previous.vehicles.begin(), previous.vehicles.end(),
+                                 [&](const Vehicle &v) { return v.id() == id; });
+    if (it != previous.vehicles.end()) {
+        previous.vehicles.erase(it);
+        emitState(std::move(previous));
+    } else {
+        co_await getDataFromApi();
+    }
+    co_return ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<VehiclesCubit::ImportResult> VehiclesCubit::importVehicle(std::vector<json::Object> rows)
+{
+    ImportResult result;
+    const VehiclesLoaded *current = as<VehiclesLoaded>();
+    if (!current || !m_tenant)
+        co_return result;
+    const VehiclesLoaded previous = *current;
+    QPointer<VehiclesCubit> self(this);
+    emitState(VehiclesLoading{});
+    const QString tenantId = m_tenant->id();
+    VehiclesRepository &vehicles = *m_repositories.vehiclesRepository;
+    try {
+        for (size_t index = 0; index < rows.size(); ++index) {
+            json::Object &row = rows[index];
+            std::exception_ptr error;
+            try {
+                const auto nameUnder = [&](const QString &key) {
+                    const json::Value *value = row.find(key);
+                    if (!value || !value->isString())
+                        throw std::invalid_argument(("the row has no " + key).toStdString());
+                    return value->toString();
+                };
+                const auto missing = [](const QString &what, const QString &name) {
+                    return std::invalid_argument(("no " + what + " is named \"" + name + "\"").toStdString());
+                };
+                const QString poolName = nameUnder(QStringLiteral("PoolId"));
+                const Pool *pool = byName(previous.pools, poolName);
+                if (!pool)
+                    throw missing(QStringLiteral("pool"), poolName);
+                const QString typeName = nameUnder(QStringLiteral("VehicleTypeId"));
+                const VehicleType *vehicleType = byName(previous.vehicleTypes, typeName);
+                if (!vehicleType)
+                    throw missing(QStringLiteral("vehicle type"), typeName);
+                const QString statusName = nameUnder(QStringLiteral("GeneralStatusId"));
+                const GeneralStatus *status = byName(previous.generalStatuses, statusName);
+                if (!status)
+                    throw missing(QStringLiteral("general status"), statusName);
+                const QString availabilityName = nameUnder(QStringLiteral("AvailabilityId"));
+                const Availability *availability = byName(previous.availabilities, availabilityName);
+                if (!availability)
+                    throw missing(QStringLiteral("availability"), availabilityName);
+                row.insert(QStringLiteral("PoolId"), pool->id());
+                row.insert(QStringLiteral("VehicleTypeId"), QString::number(vehicleType->id()));
+                row.insert(QStringLiteral("GeneralStatusId"), QString::number(status->id()));
+                row.insert(QStringLiteral("AvailabilityId"), QString::number(availability->id()));
+                logging::ilog(json::displayText(row));
+                co_await vehicles.postVehicle(row, tenantId);
+                ++result.created;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) {
+                const QString reason = rowFailure(error);
+                logging::elog(QStringLiteral("Vehicle not imported (row %1): %2").arg(index + 1).arg(reason));
+                result.skipped.push_back(SkippedRow{int(index), reason});
+            }
+        }
+        if (self)
+            co_await self->getDataFromApi();
+    } catch (...) {
+        logging::elog(describe(std::current_exception()));
+    }
+    co_return result;
+}
+
+const Vehicle *VehiclesCubit::loadedVehicle(const QString &id) const
+{
+    const VehiclesLoaded *loaded = as<VehiclesLoaded>();
+    if (!loaded)
+        return nullptr;
+    const auto it = std::find_if(loaded->vehicles.begin(), loaded->vehicles.end(),
+                                 [&](const Vehicle &v) { return v.id() == id; });
+    return it == loaded->vehicles.end() ? nullptr : &*it;
+}
+
+QString VehiclesCubit::phase() const
+{
+    return holders::phaseName(state().index());
+}
+
+QString VehiclesCubit::stateName() const
+{
+    static const char *const names[] = {"VehiclesInitial", "VehiclesLoading", "VehiclesLoaded", "VehiclesError"};
+    return QString::fromLatin1(names[state().index()]);
+}
+
+template <typename Record> QVariantList VehiclesCubit::lookupForQml(std::vector<Record> VehiclesLoaded::*list) const
+{
+    const VehiclesLoaded *loaded = as<VehiclesLoaded>();
+    return loaded ? listForQml(loaded->*list) : QVariantList();
+}
+
+QVariantList VehiclesCubit::poolsForQml() const { return lookupForQml(&VehiclesLoaded::pools); }
+QVariantList VehiclesCubit::vehicleTypesForQml() const { return lookupForQml(&VehiclesLoaded::vehicleTypes); }
+QVariantList VehiclesCubit::generalStatusesForQml() const { return lookupForQml(&VehiclesLoaded::generalStatuses); }
+QVariantList VehiclesCubit::availabilitiesForQml() const { return lookupForQml(&VehiclesLoaded::availabilities); }
+
+int VehiclesCubit::vehicleCount() const
+{
+    const VehiclesLoaded *loaded = as<VehiclesLoaded>();
+    return loaded ? int(loaded->vehicles.size()) : 0;
+}
+
+QString VehiclesCubit::errorText() const
+{
+    const VehiclesError *failed = as<VehiclesError>();
+    return failed ? userErrorText(failed->error) : QString();
+}
+
+QVariantMap VehiclesCubit::vehicleById(const QString &id) const
+{
+    const Vehicle *vehicle = loadedVehicle(id);
+    if (!vehicle)
+        return {};
+    const auto text = [](const std::optional<QString> &value) { return value.value_or(QString()); };
+    const auto record = [](const auto &lookup) -> QVariant {
+        return lookup ? QVariant(recordForQml(*lookup)) : QVariant();
+    };
+    return {{QStringLiteral("id"), vehicle->id()},
+            {QStringLiteral("displayName"), text(vehicle->displayName())},
+            {QStringLiteral("licencePlate"), text(vehicle->licencePlate())},
+            {QStringLiteral("vin"), text(vehicle->vin())},
+            {QStringLiteral("model"), text(vehicle->model())},
+            {QStringLiteral("type"), text(vehicle->type())},
+            {QStringLiteral("pool"), record(vehicle->pool())},
+            {QStringLiteral("vehicleType"), record(vehicle->vehicleType())},
+            {QStringLiteral("generalStatus"), record(vehicle->generalStatus())},
+            {QStringLiteral("availability"), record(vehicle->availabilityObject())}};
+}
+
+VehiclesCubit::VehicleInput VehiclesCubit::inputFromQml(const QVariantMap &fields)
+{
+    const auto text = [&](const char *key) { return fields.value(QLatin1String(key)).toString(); };
+    const auto record = [&](const char *key) { return fields.value(QLatin1String(key)).toMap(); };
+    const QVariantMap pool = record("pool");
+    const QVariantMap vehicleType = record("vehicleType");
+    const QVariantMap status = record("generalStatus");
+    const QVariantMap availability = record("availability");
+    const QString idKey = QStringLiteral("id"), nameKey = QStringLiteral("name");
+    return VehicleInput{
+        .availability = Availability(availability.value(idKey).toLongLong(), availability.value(nameKey).toString()),
+        .displayName = text("displayName"),
+        .generalStatus = GeneralStatus(status.value(idKey).toLongLong(), status.value(nameKey).toString()),
+        .licencePlate = text("licencePlate"),
+        .model = text("model"),
+        .pool = Pool(pool.value(idKey).toString(), pool.value(nameKey).toString(), QString()),
+        .type = text("type"),
+        .vehicleType = VehicleType(vehicleType.value(idKey).toLongLong(), vehicleType.value(nameKey).toString(),
+                                   QString()),
+        .vin = text("vin"),
+    };
+}
+
+void VehiclesCubit::startGetDataFromApi()
+{
+    runGuarded(getDataFromApi(), QStringLiteral("VehiclesCubit.getDataFromApi"));
+}
+
+void VehiclesCubit::startFilterVehiclesList(const QString &query)
+{
+    runGuarded(filterVehiclesList(query), QStringLiteral("VehiclesCubit.filterVehiclesList"));
+}
+
+int VehiclesCubit::startCreateVehicle(const QVariantMap &fields)
+{
+    return holders::reportChange(this, ++m_nextTicket, create(inputFromQml(fields)),
+                                 QStringLiteral("VehiclesCubit.createVehicle"));
+}
+
+int VehiclesCubit::startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields)
+{
+    const int ticket = ++m_nextTicket;
+    const Vehicle *vehicle = loadedVehicle(vehicleId);
+    if (!vehicle) {
+        holders::finishLater(QPointer<VehiclesCubit>(this), ticket,
+                             ChangeOutcome{false, is<VehiclesLoaded>() ? QStringLiteral("The vehicle is no longer listed.")
+                                                                      : notLoadedErrorText()});
+        return ticket;
+    }
+    return holders::reportChange(this, ticket, update(inputFromQml(fields), *vehicle),
+                                 QStringLiteral("VehiclesCubit.updateVehicle"));
+}
+
+int VehiclesCubit::startDeleteVehicle(const QString &vehicleId)
+{
+    return holders::reportChange(this, ++m_nextTicket, remove(vehicleId), QStringLiteral("VehiclesCubit.deleteVehicle"));
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The row above the vehicle table: "New vehicle" at the start, the filter button at the end.
+RowLayout {
+    id: root
+
+    signal createRequested()
+    signal filterRequested()
+
+    spacing: 10
+
+    ConfirmButton {
+        objectName: "newVehicleButton"
+        title: "New vehicle"
+        onTap: root.createRequested()
+    }
+
+    Item { Layout.fillWidth: true }
+
+    ToolButton {
+        objectName: "vehiclesFilterIcon"
+        icon.source: "qrc:/Vantrel/ui/widgets/icons/filter_list.svg"
+        icon.color: MyColors.accentColor
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: "Filter"
+        ToolTip.visible: hovered
+        ToolTip.text: "Filter"
+        onClicked: root.filterRequested()
+        Keys.onReturnPressed: root.filterRequested()
+        Keys.onEnterPressed: root.filterRequested()
+    }
+}
