@@ -28,6 +28,31 @@ Item {
         { title: "Vehicle Status", path: "/vehiclestatus" }
     ]
 
+    // Entries wrap between words and never break or cut one: when the longest word does not fit
+    // at 18, every entry gets the largest size at which it does (down to 10).
+    readonly property int entryLeftPadding: 16
+    readonly property int entryRightPadding: 8
+    readonly property real labelWidth: Math.max(1, width - entryLeftPadding - entryRightPadding)
+    readonly property real entryPixelSize: {
+        let widest = 0
+        for (const option of options)
+            for (const word of option.title.split(" "))
+                widest = Math.max(widest, metrics.advanceWidth(word))
+        return Math.max(10, Math.min(18, Math.floor(18 * labelWidth / Math.max(1, widest))))
+    }
+    // The widest entry as drawn (widths grow with the size): the watermark stays to its right.
+    readonly property real entriesRight: {
+        let widest = 0
+        for (const option of options)
+            widest = Math.max(widest, metrics.advanceWidth(option.title))
+        return entryLeftPadding + Math.min(labelWidth, Math.ceil(widest * entryPixelSize / 18))
+    }
+
+    FontMetrics {
+        id: metrics
+        font.pixelSize: 18
+    }
+
     clip: true
 
     Rectangle {
@@ -38,6 +63,7 @@ Item {
     VantrelDrawerWaterMark {
         width: root.width
         height: root.height
+        clearWidth: root.entriesRight + 12
     }
 
     ColumnLayout {
@@ -77,13 +103,17 @@ Item {
                 objectName: "drawerEntry:" + modelData.path
                 width: ListView.view.width
                 text: modelData.title
-                font.pixelSize: 18
-                leftPadding: 16
+                font.pixelSize: root.entryPixelSize
+                leftPadding: root.entryLeftPadding
+                rightPadding: root.entryRightPadding
+                // A narrow drawer wraps a long entry: a cut label cannot be told from its
+                // neighbours.
                 contentItem: Text {
+                    objectName: "drawerEntryLabel"
                     text: parent.text
                     font: parent.font
                     color: "white"
-                    elide: Text.ElideRight
+                    wrapMode: Text.WordWrap
                     verticalAlignment: Text.AlignVCenter
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }

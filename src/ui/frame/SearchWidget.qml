@@ -50,13 +50,17 @@ Item {
         anchors.fill: parent
         topInset: 0
         bottomInset: 0
+        // Centred in the pill (the style's paddings leave room for an underline below).
+        topPadding: 0
+        bottomPadding: 0
         leftPadding: 20
         rightPadding: 48
         verticalAlignment: TextInput.AlignVCenter
         color: "white"
         font.pixelSize: 14
         placeholderText: root.cubit && root.cubit.stateName === "GeneralSearchChangedPlaceholder" ? root.cubit.placeholder : ""
-        placeholderTextColor: MyColors.cardTextColor
+        // Drawn below, a little after the cursor, which would cover its first letter.
+        placeholderTextColor: "transparent"
         selectByMouse: true
         Material.accent: MyColors.accentColor
         Accessible.name: "Search"
@@ -71,6 +75,19 @@ Item {
             debounce.restart()
         }
         Keys.onEscapePressed: (event) => { focus = false; event.accepted = true }
+
+        Text {
+            objectName: "searchPlaceholder"
+            x: field.leftPadding + 6
+            width: field.width - x - field.rightPadding
+            height: field.height
+            visible: field.length === 0 && !field.preeditText
+            text: field.placeholderText
+            font: field.font
+            color: MyColors.cardTextColor
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
 
     AbstractButton {

@@ -79,6 +79,8 @@ FocusScope {
                 activeFocusOnTab: true
                 readonly property bool hidden: root.isPassword && root.obscure
                 echoMode: hidden ? TextInput.Password : TextInput.Normal
+                // Bullets: at the hidden text's large size the platform's discs run together.
+                passwordCharacter: "\u2022"
                 inputMethodHints: root.keyboardType
                 color: "white"
                 selectionColor: MyColors.accentColor
@@ -91,7 +93,16 @@ FocusScope {
                 topPadding: hidden ? 0 : 10
                 bottomPadding: hidden ? 0 : 10
                 leftPadding: 10
-                rightPadding: root.isPassword ? eye.width + 14 : 10
+                // Hidden, the visible part holds whole dots only: a scrolled long password then
+                // never shows a dot cut in half at the left edge.
+                rightPadding: {
+                    const base = root.isPassword ? eye.width + 14 : 10
+                    if (!hidden)
+                        return base
+                    const dot = dotMetrics.advanceWidth(passwordCharacter)
+                    const room = width - leftPadding - base
+                    return dot > 0 && room > dot ? base + room % dot : base
+                }
                 verticalAlignment: TextInput.AlignVCenter
                 implicitHeight: 40
                 Material.accent: MyColors.accentColor
@@ -99,6 +110,11 @@ FocusScope {
                 onAccepted: root.accepted()
                 // A field that has shown an error checks the text again as it is edited.
                 onTextChanged: if (root._checking) root.validate()
+
+                FontMetrics {
+                    id: dotMetrics
+                    font: input.font
+                }
 
                 background: Rectangle {
                     radius: 14

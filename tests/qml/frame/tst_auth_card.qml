@@ -161,6 +161,30 @@ Item {
             compare(field.errorText, "", "after a reset the field waits for the next check")
         }
 
+        function test_longPasswordShowsWholeDots_data() {
+            return [{ tag: "380", width: 380 }, { tag: "301", width: 301 }, { tag: "457", width: 457 }]
+        }
+
+        // Scrolled to its end, a long hidden password shows no dot cut at either edge.
+        function test_longPasswordShowsWholeDots(data) {
+            const field = createTemporaryObject(fieldComponent, root, { isPassword: true, width: data.width })
+            const input = field.controller
+            input.forceActiveFocus()
+            typeText("Abc-12345-a-password-far-longer-than-the-field-is-wide")
+            compare(input.cursorPosition, input.length)
+            // Positions are given from the start of the visible text, inside the paddings.
+            const left = 0
+            const right = input.width - input.leftPadding - input.rightPadding
+            for (let i = 0; i < input.length; ++i) {
+                const start = input.positionToRectangle(i).x
+                const end = input.positionToRectangle(i + 1).x
+                verify(!(start < left - 0.5 && end > left + 0.5), "dot " + i + " is cut at the left edge")
+                verify(!(start < right - 0.5 && end > right + 0.5), "dot " + i + " is cut at the right edge")
+            }
+            verify(input.positionToRectangle(0).x < left, "the password is scrolled")
+            fuzzyCompare(input.positionToRectangle(input.length).x, right, 0.5)
+        }
+
         function test_passwordFieldAsHighAsTheOthers() {
             const plain = createTemporaryObject(fieldComponent, root)
             const password = createTemporaryObject(fieldComponent, root, { isPassword: true, text: "secret" })
