@@ -23,6 +23,12 @@ Item {
             return vehicleStatusScreen
         case "/vehicleslist":
             return vehiclesListScreen
+        case "/pools":
+            return poolsScreen
+        case "/vehicletypes":
+            return vehicleTypesScreen
+        case "/casetypes":
+            return caseTypesScreen
         default:
             return titleScreen
         }
@@ -34,6 +40,9 @@ Item {
     Component { id: vehicleStatusScreen; VehicleStatusScreen {} }
     Component { id: vehiclesListScreen; VehiclesListScreen {} }
     Component { id: titleScreen; PageTitleScreen { title: page.title } }
+    Component { id: poolsScreen; PoolsScreen {} }
+    Component { id: vehicleTypesScreen; VehicleTypesScreen {} }
+    Component { id: caseTypesScreen; CaseTypesScreen {} }
 
     Loader {
         anchors.fill: parent

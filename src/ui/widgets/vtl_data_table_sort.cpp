@@ -1,5 +1,7 @@
 #include "ui/widgets/vtl_data_table_sort.h"
 
+#include "util/logging.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -116,3 +118,4 @@ void VtlTableModel::sortBy(int column, bool ascending, VtlTableSort::Kind kind)
 }
 
 void VtlConsole::info(const QString &line) { qInfo().noquote() << line; }
+void VtlConsole::developer(const QString &line) { logging::developer(line); }

@@ -81,4 +81,6 @@ class VtlConsole : public QObject {
 public:
     explicit VtlConsole(QObject *parent = nullptr) : QObject(parent) {}
     Q_INVOKABLE static void info(const QString &line);
+    // A line of the developer log (off unless switched on).
+    Q_INVOKABLE static void developer(const QString &line);
 };

@@ -162,10 +162,10 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("My Company") << "/hierarchy" << "My Company";
         QTest::newRow("Persons") << "/persons" << "Persons";
-        QTest::newRow("Pools") << "/pools" << "Pools";
+        QTest::newRow("Pools") << "/pools" << "screen:poolsScreen";
         QTest::newRow("Vehicles") << "/vehicles" << "Vehicles";
-        QTest::newRow("Vehicle types") << "/vehicletypes" << "Vehicles Types";
-        QTest::newRow("Case Types") << "/casetypes" << "Case Types";
+        QTest::newRow("Vehicle types") << "/vehicletypes" << "screen:vehicleTypesScreen";
+        QTest::newRow("Case Types") << "/casetypes" << "screen:caseTypesScreen";
         // A route whose screen is built shows that screen (named by its objectName) instead of a title.
         QTest::newRow("Vehicle list") << "/vehicleslist" << "screen:vehiclesListScreen";
         QTest::newRow("Vehicle Status") << "/vehiclestatus" << "Vehicle-Status";

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// The confirmation before a case type is deleted. "Confirm" deletes it, waits until the delete has
+// completed, then closes the alert and the case-type dialog beneath it (a failed delete shows on
+// the screen); "Cancel" or Escape closes the alert alone. Enter confirms.
+VtlDialogWrapper {
+    id: alert
+    objectName: "caseTypeDeleteAlert"
+
+    property CasesTypeCubit cubit: null
+    property var caseTypeId: 0
+    property bool busy: false
+    property int _ticket: -1
+
+    function confirm() {
+        if (busy)
+            return
+        busy = true
+        _ticket = cubit.startDeleteCaseType(caseTypeId)
+    }
+
+    maxWidth: Math.min(560, (Window.width > 0 ? Window.width : 1000) - 32)
+    spacing: 16
+    onAccepted: confirm()
+
+    Text {
+        Layout.fillWidth: true
+        text: MyLocalization.deleteCaseType
+        color: MyColors.textTitleColor
+        font.pixelSize: 20
+        font.bold: true
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: MyLocalization.deleteCaseTypeConfirmation
+        color: MyColors.cardTextColor
+        font.pixelSize: 14
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    RowLayout {
+        spacing: 10
+        ConfirmButton {
+            objectName: "alertConfirmButton"
+            title: "Confirm"
+            isEnabled: !alert.busy
+            focus: true
+            onTap: alert.confirm()
+        }
+        CancelButton {
+            objectName: "alertCancelButton"
+            title: "Cancel"
+            onTap: Util.pop(alert)
+        }
+    }
+
+    MySimpleCircularProgressIndicator {
+        visible: alert.busy
+    }
+
+    Connections {
+        target: alert.cubit
+        function onChangeFinished(ticket, ok, text) {
+            if (ticket === alert._ticket)
+                Util.dismissDialog(alert)
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The card of the pool, vehicle-type and case-type dialogs: the title (with an optional delete
+// icon at its end), the name field, the text of a failed change, and Cancel and Confirm — side by
+// side when the card's content is wider than 483, else Cancel above Confirm. The name field has
+// the focus when the card opens; Enter confirms, Escape (the surface) cancels. While `busy` a
+// change runs: the buttons wait and a small indicator shows.
+VtlDialogWrapper {
+    id: root
+
+    property string title
+    property alias name: nameField.text
+    property string nameLabel: "Name"
+    property bool showDelete: false
+    property string deleteTooltip: ""
+    property string errorText: ""
+    property bool busy: false
+    // The card's width; the dialogs give it.
+    property real cardWidth: 600
+    readonly property bool buttonsSideBySide: contentWidth > 483
+    readonly property real contentWidth: width - 32
+
+    signal confirmRequested(string name)
+    signal cancelRequested()
+    signal deleteRequested()
+
+    function confirm() {
+        if (!busy)
+            confirmRequested(nameField.text)
+    }
+
+    implicitWidth: Math.max(0, cardWidth)
+    maxWidth: cardWidth
+    spacing: 20
+    onAccepted: confirm()
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Text {
+            objectName: "dialogTitle"
+            Layout.fillWidth: true
+            text: root.title
+            color: MyColors.textTitleColor
+            font.pixelSize: 20
+            font.bold: true
+            wrapMode: Text.Wrap
+            horizontalAlignment: root.showDelete ? Text.AlignLeft : Text.AlignHCenter
+        }
+
+        ToolButton {
+            id: deleteButton
+            objectName: "dialogDeleteButton"
+            visible: root.showDelete
+            enabled: !root.busy
+            icon.source: "icons/delete.svg"
+            icon.color: MyColors.dangerColor
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: root.deleteTooltip || "Delete"
+            ToolTip.visible: root.deleteTooltip !== "" && hovered
+            ToolTip.text: root.deleteTooltip
+            onClicked: root.deleteRequested()
+            Keys.onReturnPressed: (event) => { event.accepted = true; clicked() }
+            Keys.onEnterPressed: (event) => { event.accepted = true; clicked() }
+        }
+    }
+
+    MyTextFormField {
+        id: nameField
+        objectName: "nameField"
+        Layout.fillWidth: true
+        label: root.nameLabel
+        focus: true
+        onAccepted: root.confirm()
+    }
+
+    Text {
+        objectName: "dialogErrorText"
+        Layout.fillWidth: true
+        visible: root.errorText !== ""
+        text: root.errorText
+        color: MyColors.dangerColor
+        font.pixelSize: 14
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    GridLayout {
+        columns: root.buttonsSideBySide ? 2 : 1
+        columnSpacing: 10
+        rowSpacing: 10
+
+        CancelButton {
+            objectName: "dialogCancelButton"
+            title: "Cancel"
+            Layout.alignment: Qt.AlignHCenter
+            onTap: root.cancelRequested()
+        }
+        ConfirmButton {
+            objectName: "dialogConfirmButton"
+            title: "Confirm"
+            isEnabled: !root.busy
+            Layout.alignment: Qt.AlignHCenter
+            onTap: root.confirm()
+        }
+    }
+
+    MySimpleCircularProgressIndicator {
+        objectName: "dialogBusyIndicator"
+        visible: root.busy
+    }
+}

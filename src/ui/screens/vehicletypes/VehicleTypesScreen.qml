@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// "/vehicletypes": the vehicle types of the working tenant in a one-column grid. "New type" opens
+// the dialog; a select in the grid makes a type the holder's selected one, and "Delete type" acts
+// on that type (not on the current row); a double click opens the dialog to rename it.
+FocusScope {
+    id: screen
+    objectName: "vehicleTypesScreen"
+
+    readonly property alias cubit: typesCubit
+    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
+
+    function openDialog(action, vehicleType) {
+        VtlConsole.developer("Started creating vehicletype")
+        Util.showMyDialog(typeDialog, screen, false, { action: action, vehicleType: vehicleType || null })
+    }
+
+    VehicleTypesCubit {
+        id: typesCubit
+        objectName: "vehicleTypesCubit"
+        onStateChanged: {
+            if (phase === "loaded") {
+                gridLoader.active = false
+                gridLoader.active = true
+            }
+        }
+    }
+
+    Component.onCompleted: typesCubit.startGetDataFromApi()
+
+    Component {
+        id: typeDialog
+        VehicleTypeDialog { cubit: typesCubit }
+    }
+
+    MyCircularProgressIndicator {
+        objectName: "vehicleTypesLoading"
+        anchors.centerIn: parent
+        visible: typesCubit.phase === "loading"
+    }
+
+    VtlErrorWidget {
+        objectName: "vehicleTypesError"
+        anchors.centerIn: parent
+        width: parent.width - 40
+        visible: typesCubit.phase === "error"
+        message: "Error"
+    }
+
+    Loader {
+        id: gridLoader
+        anchors.fill: parent
+        active: false
+        visible: typesCubit.phase === "loaded"
+        focus: true
+        sourceComponent: Item {
+            readonly property alias grid: grid
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 20
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 16
+                    ConfirmButton {
+                        objectName: "newTypeButton"
+                        title: "New type"
+                        onTap: screen.openDialog("create")
+                    }
+                    CancelButton {
+                        objectName: "deleteTypeButton"
+                        title: "Delete type"
+                        onTap: {
+                            VtlConsole.developer("Started deleting vehicletype")
+                            typesCubit.startDeleteVehicleType()
+                        }
+                    }
+                }
+
+                SelectionGrid {
+                    id: grid
+                    objectName: "vehicleTypesGridView"
+                    Layout.fillWidth: true
+                    // The window's height less 267, within the room there is.
+                    Layout.preferredHeight: Math.max(0, Math.min((Window.height > 0 ? Window.height : screen.height) - 267,
+                                                                 screen.height - 40 - 20 - 46))
+                    Layout.alignment: Qt.AlignTop
+                    columnTitle: "Vehicle Type Name"
+                    rows: typesCubit.vehicleTypes
+                    selectedId: typesCubit.selectedVehicleType.id !== 0 ? typesCubit.selectedVehicleType.id : undefined
+                    focus: true
+                    onSelected: (row) => {
+                        if (row < 0)
+                            return
+                        VtlConsole.developer("Started selecting vehicletype")
+                        typesCubit.selectVehicleTypeById(rowAt(row).id)
+                    }
+                    onDoubleClicked: (row) => screen.openDialog("update", rowAt(row))
+                }
+
+                Item { Layout.fillHeight: true }
+            }
+
+            Component.onCompleted: if (Util.openCount === 0) grid.forceActiveFocus()
+        }
+    }
+}

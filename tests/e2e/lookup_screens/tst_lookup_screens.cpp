@@ -1,0 +1,619 @@
+// The pools, vehicle-types and case-types screens in the real window against the sandbox, driven
+// with real keys and clicks: the grid's selection rules, each dialog's create, rename and delete,
+// failures that keep the dialog and its text, refused deletes, the filter sheet, the dialog's
+// buttons by width, and dialogs closed while their change runs.
+#include "lookup_window.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+using vtl::test::JournalEntry;
+using vtl::test::waitFor;
+
+namespace {
+
+QString text(const json::Value *v)
+{
+    if (!v)
+        return QString();
+    if (v->type() == json::Value::Type::Integer)
+        return QString::number(v->toInteger());
+    return v->isString() ? v->toString() : QString();
+}
+
+json::Object faultFor(const QString &kind, const QString &method, const QString &path)
+{
+    json::Object fault{{"listener", "fleet"}, {"method", method}, {"path", path}};
+    if (kind == QLatin1String("drop")) {
+        fault.insert("status", 500);
+        fault.insert("drop", true);
+    } else if (kind == QLatin1String("400")) {
+        fault.insert("status", 400);
+        fault.insert("content_type", "application/problem+json");
+        fault.insert("json", json::Object{{"title", "One or more validation errors occurred."},
+                                          {"status", 400},
+                                          {"errors", json::Object{{"Name", json::Array{"The name is taken."}}}}});
+    } else {
+        fault.insert("status", 500);
+    }
+    return fault;
+}
+
+} // namespace
+
+class TestLookupScreens : public QObject {
+    Q_OBJECT
+
+    lookups::Window w;
+    QString north;
+
+    QQuickItem *item(const QString &name) const { return w.item(name); }
+    QObject *cubit(const QString &name) const { return w.object(name); }
+    QStringList rowsOf(const QString &cubitName, const char *list) const
+    {
+        QStringList names;
+        for (const QVariant &row : cubit(cubitName)->property(list).toList())
+            names << row.toMap().value(QStringLiteral("name")).toString();
+        return names;
+    }
+    QStringList recordNames(const QString &collection)
+    {
+        const json::Value state = w.sandbox->control(
+            "GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + north);
+        QStringList out;
+        for (const json::Value &v : state.toObject().find(u"records")->toArray())
+            out << text(v.toObject().find(u"Name"));
+        return out;
+    }
+    QStringList fleetWrites()
+    {
+        QStringList out;
+        for (const JournalEntry &e : w.sandbox->journal(QStringLiteral("fleet")))
+            if (e.method != QLatin1String("GET"))
+                out << e.method + u' ' + e.target.section(u'/', 1, 1);
+        return out;
+    }
+    QQuickItem *row(const QString &gridName, int index) const
+    {
+        return frame::item(item(gridName), QStringLiteral("gridRow:") + QString::number(index));
+    }
+    int current(const QString &gridName) const { return item(gridName)->property("currentIndex").toInt(); }
+    // A click acts once it can no longer become a double click.
+    void settle() const { QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 150); }
+    void doubleClick(QQuickItem *target) const
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseDClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    QQuickItem *dialog(const QString &name) const
+    {
+        QQuickItem *found = nullptr;
+        waitFor([&] { return (found = frame::item(w.window, name)) != nullptr && frame::showing(found); }, 3000);
+        return found;
+    }
+    bool dialogGone(const QString &name) const
+    {
+        return waitFor([&] { return frame::item(w.window, name) == nullptr; });
+    }
+    QQuickItem *inDialog(QQuickItem *d, const QString &name) const { return frame::item(d, name); }
+    QString fieldText(QQuickItem *d) const
+    {
+        return inDialog(d, QStringLiteral("nameField"))->property("text").toString();
+    }
+    void typeName(QQuickItem *d, const QString &name) const
+    {
+        frame::typeInto(inDialog(d, QStringLiteral("nameField")), name);
+    }
+    bool openPools() { return w.open(QStringLiteral("/pools"), QStringLiteral("poolsCubit")); }
+    bool openTypes() { return w.open(QStringLiteral("/vehicletypes"), QStringLiteral("vehicleTypesCubit")); }
+    bool openCaseTypes() { return w.open(QStringLiteral("/casetypes"), QStringLiteral("caseTypesCubit")); }
+    bool loaded(const QString &cubitName) const
+    {
+        return waitFor([&] { return cubit(cubitName)->property("phase").toString() == QLatin1String("loaded"); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("tst_lookup_screens"));
+        QVERIFY(w.start());
+        const json::Value state = w.sandbox->control("GET", QStringLiteral("/state"));
+        for (const json::Value &u : state.toObject().find(u"users")->toArray())
+            if (text(u.toObject().find(u"Email")) == vtl::test::Sandbox::demoEmail)
+                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+    }
+
+    void init()
+    {
+        w.sandbox->clearFaults();
+        w.window->resize(1400, 900);
+        w.navigate(QStringLiteral("/home"));
+        QVERIFY(waitFor([&] { return w.path() == QLatin1String("/home"); }));
+    }
+
+    // The first row is current once drawn, without a select; a click on another row only makes
+    // it current; a click on the current row, or Enter, selects it; Escape selects nothing; a
+    // double click opens "Edit Pool" and changes neither.
+    void poolsGridSelection()
+    {
+        QVERIFY(openPools());
+        const QString grid = QStringLiteral("poolsGridView");
+        QVERIFY(waitFor([&] { return current(grid) == 0; }));
+        QObject *pools = cubit(QStringLiteral("poolsCubit"));
+        const auto selectedName = [&] { return pools->property("selectedPool").toMap().value("name").toString(); };
+        QCOMPARE(selectedName(), QString());
+        const QStringList names = rowsOf(QStringLiteral("poolsCubit"), "pools");
+
+        frame::click(row(grid, 1));
+        settle();
+        QCOMPARE(current(grid), 1);
+        QCOMPARE(selectedName(), QString());
+        frame::click(row(grid, 1));
+        settle();
+        QCOMPARE(selectedName(), names.at(1));
+
+        QTest::keyClick(w.window, Qt::Key_Down);
+        QCOMPARE(current(grid), 2);
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QCOMPARE(selectedName(), names.at(2));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QCOMPARE(selectedName(), names.at(2));
+        QCOMPARE(current(grid), 2);
+
+        doubleClick(row(grid, 3));
+        QQuickItem *d = dialog(QStringLiteral("poolDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Edit Pool"));
+        QCOMPARE(fieldText(d), names.at(3));
+        settle();
+        QCOMPARE(current(grid), 2);
+        QCOMPARE(selectedName(), names.at(2));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+    }
+
+    // Create with the keyboard alone (the name field has the focus, Enter confirms), rename with
+    // Confirm, delete with the dialog's delete icon; each waits for the change, and a fresh read
+    // of the service agrees.
+    void poolsCreateRenameDelete()
+    {
+        QVERIFY(openPools());
+        frame::click(item(QStringLiteral("newPoolButton")));
+        QQuickItem *d = dialog(QStringLiteral("poolDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Create Pool"));
+        QVERIFY(!inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QVERIFY(waitFor([&] { return inDialog(d, QStringLiteral("nameField"))->property("controller").value<QQuickItem *>()->hasActiveFocus(); }));
+        frame::typeText(w.window, QStringLiteral("View Pool"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+        QVERIFY(loaded(QStringLiteral("poolsCubit")));
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(QStringLiteral("View Pool")));
+        const int at = rowsOf(QStringLiteral("poolsCubit"), "pools").indexOf(QStringLiteral("View Pool"));
+        QVERIFY(at >= 0);
+
+        QVERIFY(waitFor([&] { return row(QStringLiteral("poolsGridView"), at) != nullptr; }));
+        doubleClick(row(QStringLiteral("poolsGridView"), at));
+        d = dialog(QStringLiteral("poolDialog"));
+        QVERIFY(d);
+        typeName(d, QStringLiteral("Viewed Pool"));
+        frame::click(inDialog(d, QStringLiteral("dialogConfirmButton")));
+        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+        QVERIFY(loaded(QStringLiteral("poolsCubit")));
+        QCOMPARE(rowsOf(QStringLiteral("poolsCubit"), "pools").at(at), QStringLiteral("Viewed Pool"));
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(QStringLiteral("Viewed Pool")));
+
+        QVERIFY(waitFor([&] { return row(QStringLiteral("poolsGridView"), at) != nullptr; }));
+        doubleClick(row(QStringLiteral("poolsGridView"), at));
+        d = dialog(QStringLiteral("poolDialog"));
+        QVERIFY(d);
+        w.sandbox->clearJournal();
+        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+        QCOMPARE(fleetWrites(), QStringList({"DELETE Pools"}));
+        QVERIFY(loaded(QStringLiteral("poolsCubit")));
+        QVERIFY(!rowsOf(QStringLiteral("poolsCubit"), "pools").contains(QStringLiteral("Viewed Pool")));
+        QVERIFY(!recordNames(QStringLiteral("pools")).contains(QStringLiteral("Viewed Pool")));
+    }
+
+    // The service refuses, fails or drops a create or a rename: the dialog stays with the typed
+    // name and says why; the list and the service are as they were.
+    void failedChangeKeepsTheDialog_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fault");
+        for (const char *fault : {"400", "500", "drop"}) {
+            QTest::addRow("pool create %s", fault) << "/pools" << "poolsCubit" << "pools" << "newPoolButton"
+                                                   << "poolDialog" << "/Pools" << fault;
+            QTest::addRow("vehicle type create %s", fault) << "/vehicletypes" << "vehicleTypesCubit" << "vehicleTypes"
+                                                           << "newTypeButton" << "vehicleTypeDialog"
+                                                           << "/VehicleTypes" << fault;
+            QTest::addRow("case type create %s", fault) << "/casetypes" << "caseTypesCubit" << "caseTypes"
+                                                        << "newCaseTypeButton" << "caseTypeDialog" << "/CaseTypes"
+                                                        << fault;
+        }
+        QTest::addRow("pool rename 400") << "/pools" << "poolsCubit" << "pools" << "" << "poolDialog" << "/Pools"
+                                         << "400";
+        QTest::addRow("vehicle type rename drop") << "/vehicletypes" << "vehicleTypesCubit" << "vehicleTypes" << ""
+                                                  << "vehicleTypeDialog" << "/VehicleTypes" << "drop";
+        QTest::addRow("case type rename 500") << "/casetypes" << "caseTypesCubit" << "caseTypes" << ""
+                                              << "caseTypeDialog" << "/CaseTypes" << "500";
+    }
+    void failedChangeKeepsTheDialog()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, list);
+        QFETCH(QString, opener);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, path);
+        QFETCH(QString, fault);
+        QVERIFY(w.open(route, cubitName));
+        const QStringList before = rowsOf(cubitName, list.toLatin1());
+        const bool rename = opener.isEmpty();
+        if (rename) {
+            if (route == QLatin1String("/casetypes")) {
+                frame::click(item(QStringLiteral("caseTypesTable")));
+            } else {
+                const QString grid = route == QLatin1String("/pools") ? QStringLiteral("poolsGridView")
+                                                                      : QStringLiteral("vehicleTypesGridView");
+                QVERIFY(waitFor([&] { return row(grid, 0) != nullptr; }));
+                doubleClick(row(grid, 0));
+            }
+        } else {
+            frame::click(item(opener));
+        }
+        QQuickItem *d = dialog(dialogName);
+        QVERIFY(d);
+        w.sandbox->addFault(faultFor(fault, rename ? QStringLiteral("PUT") : QStringLiteral("POST"), path));
+        typeName(d, QStringLiteral("Refused Name"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QQuickItem *error = nullptr;
+        QVERIFY(waitFor([&] {
+            error = inDialog(d, QStringLiteral("dialogErrorText"));
+            return error && !error->property("text").toString().isEmpty();
+        }));
+        if (fault == QLatin1String("400"))
+            QCOMPARE(error->property("text").toString(), QStringLiteral("The name is taken."));
+        QVERIFY(frame::showing(d));
+        QCOMPARE(fieldText(d), QStringLiteral("Refused Name"));
+        QVERIFY(loaded(cubitName));
+        QCOMPARE(rowsOf(cubitName, list.toLatin1()), before);
+        // The dialog still works: Cancel closes it and nothing changed on the service.
+        frame::click(inDialog(d, QStringLiteral("dialogCancelButton")));
+        QVERIFY(dialogGone(dialogName));
+        w.sandbox->clearFaults();
+        QVERIFY(!recordNames(path.mid(1).toLower()).contains(QStringLiteral("Refused Name")));
+    }
+
+    // Pools, vehicle types and case types still in use: the service refuses the delete (409), the
+    // screen shows its error view, and the record stays.
+    void refusedDeleteShowsTheErrorView()
+    {
+        QVERIFY(openPools());
+        const QString usedPool = rowsOf(QStringLiteral("poolsCubit"), "pools").first();
+        QVERIFY(waitFor([&] { return row(QStringLiteral("poolsGridView"), 0) != nullptr; }));
+        doubleClick(row(QStringLiteral("poolsGridView"), 0));
+        QQuickItem *d = dialog(QStringLiteral("poolDialog"));
+        QVERIFY(d);
+        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("poolsError"))); }));
+        QCOMPARE(item(QStringLiteral("poolsError"))->property("message").toString(), QStringLiteral("Error"));
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(usedPool));
+
+        QVERIFY(openTypes());
+        const QString usedType = rowsOf(QStringLiteral("vehicleTypesCubit"), "vehicleTypes").first();
+        QVERIFY(waitFor([&] { return row(QStringLiteral("vehicleTypesGridView"), 0) != nullptr; }));
+        settle();
+        frame::click(row(QStringLiteral("vehicleTypesGridView"), 0));
+        settle();
+        frame::click(item(QStringLiteral("deleteTypeButton")));
+        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("vehicleTypesError"))); }));
+        QVERIFY(recordNames(QStringLiteral("vehicletypes")).contains(usedType));
+
+        QVERIFY(openCaseTypes());
+        const QString usedCaseType = rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes").first();
+        frame::click(item(QStringLiteral("caseTypesTable")));
+        d = dialog(QStringLiteral("caseTypeDialog"));
+        QVERIFY(d);
+        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QQuickItem *alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
+        QVERIFY(alert);
+        frame::click(frame::item(alert, QStringLiteral("alertConfirmButton")));
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDeleteAlert")));
+        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("caseTypesError"))); }));
+        QCOMPARE(item(QStringLiteral("caseTypesError"))->property("message").toString(),
+                 QStringLiteral("Something went wrong, please try again"));
+        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(usedCaseType));
+    }
+
+    // "Delete type" acts on the last selected type, not on the current row or a double-clicked
+    // one; before any select it sends nothing; after a delete it sends nothing again.
+    void vehicleTypesDeleteActsOnTheSelection()
+    {
+        QVERIFY(openTypes());
+        w.sandbox->clearJournal();
+        frame::click(item(QStringLiteral("deleteTypeButton")));
+        QTest::qWait(300);
+        QVERIFY(fleetWrites().isEmpty());
+
+        frame::click(item(QStringLiteral("newTypeButton")));
+        QQuickItem *d = dialog(QStringLiteral("vehicleTypeDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Create VehicleType"));
+        frame::typeText(w.window, QStringLiteral("Cargo Bike"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(QStringLiteral("vehicleTypeDialog")));
+        QVERIFY(loaded(QStringLiteral("vehicleTypesCubit")));
+        const QStringList names = rowsOf(QStringLiteral("vehicleTypesCubit"), "vehicleTypes");
+        const int bike = names.indexOf(QStringLiteral("Cargo Bike"));
+        QVERIFY(bike > 0);
+
+        const QString grid = QStringLiteral("vehicleTypesGridView");
+        QVERIFY(waitFor([&] { return row(grid, bike) != nullptr; }));
+        frame::click(row(grid, bike));
+        settle();
+        frame::click(row(grid, bike));
+        settle();
+        doubleClick(row(grid, 0));
+        d = dialog(QStringLiteral("vehicleTypeDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Edit VehicleType"));
+        QVERIFY(!inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(dialogGone(QStringLiteral("vehicleTypeDialog")));
+
+        w.sandbox->clearJournal();
+        frame::click(item(QStringLiteral("deleteTypeButton")));
+        QVERIFY(waitFor([&] { return !rowsOf(QStringLiteral("vehicleTypesCubit"), "vehicleTypes").contains("Cargo Bike"); }));
+        QCOMPARE(fleetWrites(), QStringList({"DELETE VehicleTypes"}));
+        QVERIFY(!recordNames(QStringLiteral("vehicletypes")).contains(QStringLiteral("Cargo Bike")));
+        QVERIFY(loaded(QStringLiteral("vehicleTypesCubit")));
+        w.sandbox->clearJournal();
+        frame::click(item(QStringLiteral("deleteTypeButton")));
+        QTest::qWait(300);
+        QVERIFY(fleetWrites().isEmpty());
+    }
+
+    // The table opens in the service's order with "Name" ascending marked; the first tap sorts
+    // descending, the next ascending. Create, rename; the delete alert's Cancel keeps the dialog,
+    // its Confirm deletes and closes both.
+    void caseTypesSortCreateRenameDelete()
+    {
+        QVERIFY(openCaseTypes());
+        const QStringList service = rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes");
+        QQuickItem *table = item(QStringLiteral("caseTypesTable"));
+        const auto shown = [&] {
+            QStringList out;
+            for (const QVariant &r : table->property("rows").toList())
+                out << r.toList().first().toString();
+            return out;
+        };
+        QCOMPARE(shown(), service);
+        QVERIFY(table->property("sortAscending").toBool());
+        QStringList descending = service;
+        std::sort(descending.begin(), descending.end(), std::greater<QString>());
+        const QPointF heading = table->mapToScene(QPointF(40, 28));
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, heading.toPoint());
+        QCOMPARE(shown(), descending);
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, heading.toPoint());
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(shown(), descending);
+
+        frame::click(item(QStringLiteral("newCaseTypeButton")));
+        QQuickItem *d = dialog(QStringLiteral("caseTypeDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Create Case Type"));
+        frame::typeText(w.window, QStringLiteral("Wash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+        QVERIFY(loaded(QStringLiteral("caseTypesCubit")));
+        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Wash")));
+        // A load brings back the service's order.
+        table = item(QStringLiteral("caseTypesTable"));
+        QCOMPARE(shown(), rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes"));
+
+        const int at = shown().indexOf(QStringLiteral("Wash"));
+        const QPointF cell = table->mapToScene(QPointF(40, 56 + 1 + 48 * at + 24));
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, cell.toPoint());
+        d = dialog(QStringLiteral("caseTypeDialog"));
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(),
+                 QStringLiteral("Update Case Type"));
+        QCOMPARE(fieldText(d), QStringLiteral("Wash"));
+        typeName(d, QStringLiteral("Deep Wash"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+        QVERIFY(loaded(QStringLiteral("caseTypesCubit")));
+        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Deep Wash")));
+
+        table = item(QStringLiteral("caseTypesTable"));
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier,
+                          table->mapToScene(QPointF(40, 56 + 1 + 48 * shown().indexOf("Deep Wash") + 24)).toPoint());
+        d = dialog(QStringLiteral("caseTypeDialog"));
+        QVERIFY(d);
+        w.sandbox->clearJournal();
+        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+        QQuickItem *alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
+        QVERIFY(alert);
+        frame::click(frame::item(alert, QStringLiteral("alertCancelButton")));
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDeleteAlert")));
+        QVERIFY(frame::showing(d));
+        QVERIFY(fleetWrites().isEmpty());
+        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+        alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
+        QVERIFY(alert);
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDeleteAlert")));
+        QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+        QCOMPARE(fleetWrites(), QStringList({"DELETE CaseTypes"}));
+        QVERIFY(loaded(QStringLiteral("caseTypesCubit")));
+        QVERIFY(!recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Deep Wash")));
+    }
+
+    // The chips of the side sheet: two chosen, the filter hands over the first; the sheet reopened
+    // on the same grid shows them chosen; with none chosen it only closes.
+    void poolsFilterSheet()
+    {
+        QVERIFY(openPools());
+        const QStringList names = rowsOf(QStringLiteral("poolsCubit"), "pools");
+        frame::click(item(QStringLiteral("poolsFilterButton")));
+        QQuickItem *sheet = dialog(QStringLiteral("poolsFilterSheet"));
+        QVERIFY(sheet);
+        QTest::qWait(400);
+        const auto chip = [&](const QString &label) {
+            QQuickItem *found = nullptr;
+            frame::visit(sheet, [&](QObject *o) {
+                auto *i = qobject_cast<QQuickItem *>(o);
+                if (i && i->property("checkable").toBool()
+                    && i->property("modelData").toMap().value(QStringLiteral("label")).toString() == label) {
+                    found = i;
+                    return true;
+                }
+                return false;
+            });
+            return found;
+        };
+        QVERIFY(chip(names.at(2)));
+        frame::click(chip(names.at(2)));
+        frame::click(chip(names.at(0)));
+        frame::click(frame::item(sheet, QStringLiteral("poolsFilterApply")));
+        QVERIFY(dialogGone(QStringLiteral("poolsFilterSheet")));
+        QVERIFY(waitFor([&] { return rowsOf(QStringLiteral("poolsCubit"), "pools") == QStringList{names.at(2)}; }));
+
+        // A new grid: nothing chosen; the filter with no chip closes and changes nothing.
+        frame::click(item(QStringLiteral("poolsFilterButton")));
+        sheet = dialog(QStringLiteral("poolsFilterSheet"));
+        QVERIFY(sheet);
+        QTest::qWait(400);
+        QVERIFY(!chip(names.at(2))->property("checked").toBool());
+        frame::click(frame::item(sheet, QStringLiteral("poolsFilterApply")));
+        QVERIFY(dialogGone(QStringLiteral("poolsFilterSheet")));
+        QCOMPARE(rowsOf(QStringLiteral("poolsCubit"), "pools"), QStringList{names.at(2)});
+    }
+
+    // Cancel and Confirm side by side above 483 of content, Cancel above Confirm below.
+    void dialogButtonsByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("pool 1400") << 1400 << "/pools" << "poolsCubit" << "newPoolButton" << "poolDialog" << true;
+        QTest::newRow("pool 900") << 900 << "/pools" << "poolsCubit" << "newPoolButton" << "poolDialog" << false;
+        QTest::newRow("vehicle type 900") << 900 << "/vehicletypes" << "vehicleTypesCubit" << "newTypeButton"
+                                          << "vehicleTypeDialog" << false;
+        QTest::newRow("case type 900") << 900 << "/casetypes" << "caseTypesCubit" << "newCaseTypeButton"
+                                       << "caseTypeDialog" << true;
+        QTest::newRow("case type 480") << 480 << "/casetypes" << "caseTypesCubit" << "newCaseTypeButton"
+                                       << "caseTypeDialog" << false;
+    }
+    void dialogButtonsByWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, opener);
+        QFETCH(QString, dialogName);
+        QFETCH(bool, sideBySide);
+        w.window->resize(width, 700);
+        QVERIFY(w.open(route, cubitName));
+        frame::click(item(opener));
+        QQuickItem *d = dialog(dialogName);
+        QVERIFY(d);
+        QTest::qWait(300);
+        QQuickItem *cancel = inDialog(d, QStringLiteral("dialogCancelButton"));
+        QQuickItem *confirm = inDialog(d, QStringLiteral("dialogConfirmButton"));
+        const QPointF a = cancel->mapToScene(QPointF(0, 0));
+        const QPointF b = confirm->mapToScene(QPointF(0, 0));
+        QCOMPARE(d->property("buttonsSideBySide").toBool(), sideBySide);
+        if (sideBySide) {
+            QCOMPARE(a.y(), b.y());
+            QCOMPARE(b.x() - (a.x() + cancel->width()), 10.0);
+        } else {
+            QCOMPARE(b.y() - (a.y() + cancel->height()), 10.0);
+        }
+        // The dialog stays within the window.
+        const QPointF topLeft = d->mapToScene(QPointF(0, 0));
+        QVERIFY(topLeft.x() >= 0 && topLeft.x() + d->width() <= width);
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(dialogGone(dialogName));
+    }
+
+    // A dialog closed while its change runs: the change still reaches the service, the late
+    // answer is dropped, and the screen goes on working.
+    void dialogClosedMidRequest_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("collection");
+        QTest::newRow("pool") << "/pools" << "poolsCubit" << "newPoolButton" << "poolDialog" << "pools";
+        QTest::newRow("vehicle type") << "/vehicletypes" << "vehicleTypesCubit" << "newTypeButton"
+                                      << "vehicleTypeDialog" << "vehicletypes";
+        QTest::newRow("case type") << "/casetypes" << "caseTypesCubit" << "newCaseTypeButton" << "caseTypeDialog"
+                                   << "casetypes";
+    }
+    void dialogClosedMidRequest()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, opener);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, collection);
+        QVERIFY(w.open(route, cubitName));
+        frame::click(item(opener));
+        QQuickItem *d = dialog(dialogName);
+        QVERIFY(d);
+        w.sandbox->addFault({{"listener", "fleet"}, {"method", "POST"}, {"delay_ms", 800}});
+        frame::typeText(w.window, QStringLiteral("Late Answer"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(waitFor([&] { return frame::showing(inDialog(d, QStringLiteral("dialogBusyIndicator"))); }));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(dialogGone(dialogName));
+        QVERIFY(waitFor([&] { return recordNames(collection).contains(QStringLiteral("Late Answer")); }));
+        QVERIFY(loaded(cubitName));
+        QVERIFY(waitFor([&] { return rowsOf(cubitName, collection == "pools" ? "pools" : collection == "vehicletypes" ? "vehicleTypes" : "caseTypes").contains("Late Answer"); }));
+        // And a screen left while its load runs.
+        w.sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"delay_ms", 500}});
+        w.navigate(QStringLiteral("/home"));
+        w.navigate(route);
+        QTest::qWait(100);
+        w.navigate(QStringLiteral("/home"));
+        QTest::qWait(800);
+        w.sandbox->clearFaults();
+        QVERIFY(w.open(route, cubitName));
+    }
+
+    // Without a working tenant every screen shows its error view and sends nothing to the fleet.
+    void noTenantShowsTheErrorView()
+    {
+        w.sandbox->addFault({{"listener", "core"}, {"method", "GET"}, {"path", "/Tenants"}, {"status", 500}});
+        w.sandbox->clearJournal();
+        const struct {
+            const char *route, *error;
+        } screens[] = {{"/pools", "poolsError"}, {"/vehicletypes", "vehicleTypesError"}, {"/casetypes", "caseTypesError"}};
+        for (const auto &s : screens) {
+            w.navigate(QString::fromLatin1(s.route));
+            QVERIFY(waitFor([&] { return frame::showing(item(QString::fromLatin1(s.error))); }));
+        }
+        QVERIFY(w.sandbox->journal(QStringLiteral("fleet")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLookupScreens)
+#include "tst_lookup_screens.moc"
