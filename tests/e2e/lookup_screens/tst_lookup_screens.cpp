@@ -105,6 +105,11 @@ class TestLookupScreens : public QObject {
     {
         frame::typeInto(inDialog(d, QStringLiteral("nameField")), name);
     }
+    void clickFirstCaseType() const
+    {
+        QQuickItem *table = item(QStringLiteral("caseTypesTable"));
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, table->mapToScene(QPointF(40, 56 + 1 + 24)).toPoint());
+    }
     bool openPools() { return w.open(QStringLiteral("/pools"), QStringLiteral("poolsCubit")); }
     bool openTypes() { return w.open(QStringLiteral("/vehicletypes"), QStringLiteral("vehicleTypesCubit")); }
     bool openCaseTypes() { return w.open(QStringLiteral("/casetypes"), QStringLiteral("caseTypesCubit")); }
@@ -259,7 +264,7 @@ private slots:
         const bool rename = opener.isEmpty();
         if (rename) {
             if (route == QLatin1String("/casetypes")) {
-                frame::click(item(QStringLiteral("caseTypesTable")));
+                clickFirstCaseType();
             } else {
                 const QString grid = route == QLatin1String("/pools") ? QStringLiteral("poolsGridView")
                                                                       : QStringLiteral("vehicleTypesGridView");
@@ -320,7 +325,7 @@ private slots:
 
         QVERIFY(openCaseTypes());
         const QString usedCaseType = rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes").first();
-        frame::click(item(QStringLiteral("caseTypesTable")));
+        clickFirstCaseType();
         d = dialog(QStringLiteral("caseTypeDialog"));
         QVERIFY(d);
         frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
