@@ -102,7 +102,10 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Kept in view while columns lie beyond the right edge, so that they are not missed.
+        ScrollBar.horizontal: ScrollBar {
+            policy: sideways.contentWidth > sideways.width + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Row {
             id: heading

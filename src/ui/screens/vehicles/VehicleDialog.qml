@@ -184,11 +184,12 @@ VtlDialogWrapper {
                 contentHeight: grid.implicitHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+                interactive: contentHeight > height
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                 GridLayout {
                     id: grid
-                    width: scroller.width - (scroller.contentHeight > scroller.height ? 12 : 0)
+                    width: scroller.width
                     columns: 2
                     columnSpacing: 16
                     rowSpacing: 14
