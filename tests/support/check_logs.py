@@ -11,6 +11,10 @@ if secrets_file.exists():
     secrets.update(s for s in secrets_file.read_text(encoding="utf-8").splitlines() if len(s) >= 6)
 
 logs = sorted((out / "logs").glob("*.txt"))
+if not logs:
+    # No log at all means the logging set-up broke, not that the logs are clean.
+    print(f"no test logs under {out / 'logs'}")
+    sys.exit(1)
 found = []
 for log in logs:
     for number, line in enumerate(log.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
