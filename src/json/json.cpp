@@ -31,8 +31,33 @@ Object::Object(std::initializer_list<Member> members)
         insert(m.first, m.second);
 }
 
+namespace {
+// Below this many members a scan is cheaper than the index.
+constexpr size_t kIndexFrom = 16;
+} // namespace
+
+void Object::indexMembers()
+{
+    m_index.clear();
+    if (m_members.size() < kIndexFrom)
+        return;
+    m_index.reserve(qsizetype(m_members.size()));
+    for (size_t i = 0; i < m_members.size(); ++i)
+        m_index.insert(m_members[i].first, i);
+}
+
 Object &Object::insert(const QString &key, Value value)
 {
+    if (!m_index.isEmpty()) {
+        const auto it = m_index.constFind(key);
+        if (it != m_index.constEnd()) {
+            m_members[*it].second = std::move(value);
+            return *this;
+        }
+        m_index.insert(key, m_members.size());
+        m_members.emplace_back(key, std::move(value));
+        return *this;
+    }
     for (auto &m : m_members) {
         if (m.first == key) {
             m.second = std::move(value);
@@ -40,11 +65,17 @@ Object &Object::insert(const QString &key, Value value)
         }
     }
     m_members.emplace_back(key, std::move(value));
+    if (m_members.size() == kIndexFrom)
+        indexMembers();
     return *this;
 }
 
 const Value *Object::find(QStringView key) const
 {
+    if (!m_index.isEmpty()) {
+        const auto it = m_index.constFind(key.toString());
+        return it == m_index.constEnd() ? nullptr : &m_members[*it].second;
+    }
     for (const auto &m : m_members)
         if (m.first == key)
             return &m.second;
@@ -57,6 +88,7 @@ Object Object::without(QStringView key) const
     for (const auto &m : m_members)
         if (m.first != key)
             copy.m_members.push_back(m);
+    copy.indexMembers();
     return copy;
 }
 
@@ -225,10 +257,17 @@ QString displayText(const Object &object)
     return out;
 }
 
+bool hasPadding(const QByteArray &bytes)
+{
+    // capacity() also counts free space before the data (left by a removal at the front).
+    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
+    return const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kPadding;
+}
+
 std::shared_ptr<const Document> Document::parse(const QByteArray &bytes)
 {
     std::shared_ptr<Document> doc(new Document);
-    const bool padded = bytes.capacity() - bytes.size() >= kPadding;
+    const bool padded = hasPadding(bytes);
     auto result = doc->m_parser.parse(bytes.constData(), size_t(bytes.size()), !padded);
     if (result.error())
         throw FormatError(QStringLiteral("Invalid JSON: %1").arg(QString::fromUtf8(simdjson::error_message(result.error()))));
@@ -262,6 +301,7 @@ Value toValue(simdjson::dom::element element)
     case T::OBJECT: {
         Object o;
         const simdjson::dom::object object = element.get_object().value_unsafe();
+        o.reserve(qsizetype(object.size()));
         for (auto field : object)
             o.insert(toQString(field.key), toValue(field.value));
         return Value(std::move(o));

@@ -5,6 +5,7 @@
 // object in insertion order (request bodies and stored credentials have a fixed key order).
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <simdjson.h>
@@ -73,8 +74,9 @@ public:
     Object() = default;
     Object(std::initializer_list<Member> members);
 
-    // Appends the member, or replaces the value of an existing key in place.
+    // Appends the member, or replaces the value of an existing key in place (the last one wins).
     Object &insert(const QString &key, Value value);
+    void reserve(qsizetype size) { m_members.reserve(size_t(size)); }
     const Value *find(QStringView key) const;
     bool contains(QStringView key) const { return find(key) != nullptr; }
     Object without(QStringView key) const;
@@ -87,7 +89,12 @@ public:
     bool operator==(const Object &other) const;
 
 private:
+    void indexMembers();
+
     std::vector<Member> m_members;
+    // Key → position, kept once the object is large, so that building and looking up stay linear
+    // in the number of members (error bodies and lists of any size come from outside).
+    QHash<QString, size_t> m_index;
 };
 
 // Compact JSON text, keys in insertion order, UTF-8. Throws EncodeError for NaN or infinity.
@@ -131,5 +138,7 @@ inline QString toQString(std::string_view s)
 // The number of padding bytes simdjson wants after the input; a buffer reserved with this much
 // spare capacity is parsed without a copy.
 constexpr qsizetype kPadding = qsizetype(simdjson::SIMDJSON_PADDING);
+// Whether the array has that much allocated room after its end.
+bool hasPadding(const QByteArray &bytes);
 
 } // namespace json

@@ -101,7 +101,12 @@ VantrelError VantrelError::parseError(const net::HttpResponse &response, const C
 
     std::optional<json::Object> data;
     bool decoded = false;
+    // An error body larger than any the service writes is not decoded into the record, and only
+    // its beginning is logged: the window must not stall on whatever an answer holds.
+    const bool oversized = bytes.size() > kErrorBodyLimit;
     try {
+        if (oversized)
+            throw FormatError(QStringLiteral("The error answer is too large to decode"));
         const json::Value value = json::Document::parse(bytes)->toValue();
         if (value.isObject()) {
             data = value.toObject();
@@ -111,8 +116,15 @@ VantrelError VantrelError::parseError(const net::HttpResponse &response, const C
         }
     } catch (const FormatError &) {
     }
-    if (!decoded)
+    if (!decoded && oversized) {
+        qsizetype cut = kErrorBodyLimit;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        logging::console(QStringLiteral("error decoding response data: ") + QString::fromUtf8(bytes.first(cut))
+                         + QStringLiteral("… (%1 bytes)").arg(bytes.size()));
+    } else if (!decoded) {
         logging::console(QStringLiteral("error decoding response data: ") + QString::fromUtf8(bytes));
+    }
 
     VantrelError error(getErrorType(config, data, response.statusCode, response.reasonPhrase), config);
     error.reasonPhrase = response.reasonPhrase;

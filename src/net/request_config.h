@@ -120,6 +120,8 @@ public:
     const char *what() const noexcept override { return "VantrelError"; }
     bool operator==(const VantrelError &other) const;
 
+    // Error bodies longer than this are neither decoded into `data` nor logged in full.
+    static constexpr qsizetype kErrorBodyLimit = 64 * 1024;
     // For an answer outside 200–299. Throws FormatError when the body is not valid UTF-8.
     static VantrelError parseError(const net::HttpResponse &response, const Config &config);
     static ErrorType getErrorType(const Config &config, const std::optional<json::Object> &data,

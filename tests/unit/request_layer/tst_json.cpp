@@ -8,6 +8,46 @@
 class TestJson : public QObject {
     Q_OBJECT
 private slots:
+    // Objects of any size: the last value of a repeated key wins, in the key's first place.
+    void largeObjectsKeepTheLastValueOfAKey()
+    {
+        QByteArray text = "{";
+        for (int i = 0; i < 1000; ++i)
+            text += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        text += "\"k5\":\"last\"}";
+        const json::Object o = json::Document::parse(text)->toValue().toObject();
+        QCOMPARE(o.size(), 1000);
+        QCOMPARE(o.find(u"k5")->toString(), QStringLiteral("last"));
+        QCOMPARE(o.find(u"k999")->toInteger(), 999);
+        QVERIFY(!o.find(u"k1000"));
+        QCOMPARE(std::next(o.begin(), 5)->first, QStringLiteral("k5"));
+        const json::Object smaller = o.without(u"k7");
+        QCOMPARE(smaller.size(), 999);
+        QVERIFY(!smaller.find(u"k7"));
+        QCOMPARE(smaller.find(u"k8")->toInteger(), 8);
+        QVERIFY(smaller != o);
+        json::Object copy = o;
+        copy.insert(QStringLiteral("k5"), 5);
+        QCOMPARE(o.find(u"k5")->toString(), QStringLiteral("last")); // copies do not share changes
+        QCOMPARE(copy.find(u"k5")->toInteger(), 5);
+    }
+
+    // simdjson reads past the end of its input: only room after the end counts as padding.
+    void paddingIsTheRoomAfterTheEnd()
+    {
+        QByteArray bytes;
+        bytes.reserve(200);
+        bytes.append(QByteArray(197, ' '));
+        bytes.append("[1]");
+        bytes.remove(0, 197); // leaves the free room in front
+        QCOMPARE(bytes, QByteArray("[1]"));
+        QVERIFY(bytes.data_ptr().freeSpaceAtBegin() >= json::kPadding);
+        QVERIFY(!json::hasPadding(bytes));
+        QVERIFY(json::Document::parse(bytes)->root().is_array());
+        bytes.reserve(bytes.size() + json::kPadding);
+        QVERIFY(json::hasPadding(bytes) == (bytes.data_ptr().freeSpaceAtEnd() >= json::kPadding));
+    }
+
     void writesKeysInInsertionOrder()
     {
         json::Object o{{QStringLiteral("Name"), QStringLiteral("Bus 7")}, {QStringLiteral("Id"), 12},

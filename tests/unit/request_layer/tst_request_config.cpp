@@ -107,6 +107,26 @@ private slots:
                  QStringList{QStringLiteral("Processing error : [%1] - Reason").arg(status)});
     }
 
+    // An error body of any size costs a bounded decode: a huge one is neither kept nor logged whole.
+    void hugeErrorBodiesAreBounded()
+    {
+        QByteArray body = "{";
+        for (int i = 0; i < 20000; ++i)
+            body += "\"k" + QByteArray::number(i) + "\":\"é\",";
+        body += "\"end\":1}";
+        QVERIFY(body.size() > VantrelError::kErrorBodyLimit);
+        vtl::test::LogCapture log;
+        const VantrelError e = VantrelError::parseError(answer(400, QStringLiteral("Bad Request"), body),
+                                                        deleteConfig(QStringLiteral("https://h/x")));
+        QCOMPARE(e.type, ErrorType::badRequest);
+        QVERIFY(!e.data);
+        const QStringList lines = log.linesContaining(QStringLiteral("error decoding response data: "));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].size() < VantrelError::kErrorBodyLimit + 100);
+        QVERIFY(!lines[0].contains(QChar::ReplacementCharacter)); // cut between characters
+        QVERIFY(QString::fromUtf8(body).startsWith(lines[0].mid(30, 1000)));
+    }
+
     void unknownStatusWritesFiveMoreLines()
     {
         vtl::test::LogCapture log;
