@@ -16,6 +16,8 @@ REASONS = {s.value: s.phrase for s in HTTPStatus}
 REASONS[418] = "I'm a teapot"
 
 JSON_TYPE = "application/json; charset=utf-8"
+FILL_MARKER = b"@FILL@"
+FILL_CHUNK = 1 << 20
 PROBLEM_TYPE = "application/problem+json; charset=utf-8"
 
 
@@ -27,6 +29,10 @@ class Reply:
         self.reason = reason
         self.headers = list(headers or [])
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
+        # A body too large to hold: `fill` bytes of b"x" streamed between the body's two halves
+        # (split at FILL_MARKER), and a Content-Length that may differ from what is sent.
+        self.fill = 0
+        self.announced_length = None
         if content_type:
             self.headers.insert(0, ("Content-Type", content_type))
 
@@ -170,8 +176,12 @@ def fault_reply(fault):
     content_type = fault.get("content_type")
     if content_type is None and fault["_body"] and "body_b64" not in fault:
         content_type = JSON_TYPE
-    return Reply(int(fault["status"]), fault["_body"], headers,
-                 reason=fault.get("reason"), content_type=content_type)
+    reply = Reply(int(fault["status"]), fault["_body"], headers,
+                  reason=fault.get("reason"), content_type=content_type)
+    reply.fill = int(fault.get("fill_bytes") or 0)
+    if fault.get("announce_length") is not None:
+        reply.announced_length = int(fault["announce_length"])
+    return reply
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -237,13 +247,25 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in reply.headers:
             if name.lower() != "content-length":
                 self.send_header(name, value)
-        self.send_header("Content-Length", str(len(reply.body)))
-        if self.headers.get("Connection", "").lower() == "close":
+        head, _, tail = reply.body.partition(FILL_MARKER) if reply.fill else (reply.body, b"", b"")
+        length = len(head) + reply.fill + len(tail)
+        announced = reply.announced_length if reply.announced_length is not None else length
+        self.send_header("Content-Length", str(announced))
+        if self.headers.get("Connection", "").lower() == "close" or announced != length:
             self.close_connection = True
         self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(reply.body)
-        self.wfile.flush()
+        try:
+            if self.command != "HEAD":
+                self.wfile.write(head)
+                left = reply.fill
+                chunk = b"x" * min(left, FILL_CHUNK)
+                while left > 0:
+                    self.wfile.write(chunk[:left])
+                    left -= len(chunk)
+                self.wfile.write(tail)
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True  # the client gave up on a large answer
 
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = _dispatch
 

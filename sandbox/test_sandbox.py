@@ -565,6 +565,24 @@ class ControlTest(ResetMixin, unittest.TestCase):
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
             call("identity", "POST", "/connect/token", raw=b"grant_type=password")
 
+    def test_large_and_misannounced_answers(self):
+        h = user_headers()
+        control("POST", "/faults", {"listener": "core", "path": "/Echo/whoami", "status": 200,
+                                    "json": {"FullName": "@FILL@"}, "fill_bytes": 3 << 20, "times": 1})
+        status, _, headers, body = call("core", "GET", "/Echo/whoami", headers=h)
+        self.assertEqual(status, 200)
+        self.assertEqual(dict(headers)["Content-Length"], str(len(body)))
+        self.assertEqual(json.loads(body), {"FullName": "x" * (3 << 20)})
+        control("POST", "/faults", {"listener": "core", "path": "/Echo/whoami", "status": 200, "body": "{}",
+                                    "announce_length": 1 << 31, "times": 1})
+        conn = http.client.HTTPConnection("127.0.0.1", PORTS["core"], timeout=30)
+        conn.request("GET", "/Echo/whoami", headers=h)
+        answer = conn.getresponse()
+        self.assertEqual(answer.getheader("Content-Length"), str(1 << 31))
+        with self.assertRaises(http.client.IncompleteRead):
+            answer.read()
+        conn.close()
+
     def test_journal_keeps_raw_targets_and_duplicate_headers(self):
         h = user_headers()
         control("DELETE", "/journal")

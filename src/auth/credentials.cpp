@@ -16,8 +16,7 @@ QByteArray Credentials::toJson() const
     o.insert(QStringLiteral("accessToken"), accessToken);
     o.insert(QStringLiteral("refreshToken"), refreshToken);
     o.insert(QStringLiteral("idToken"), idToken);
-    o.insert(QStringLiteral("tokenEndpoint"),
-             tokenEndpoint ? json::Value(tokenEndpoint->toString(QUrl::FullyEncoded)) : json::Value());
+    o.insert(QStringLiteral("tokenEndpoint"), tokenEndpoint);
     if (scopes) {
         json::Array a;
         for (const QString &s : *scopes)
@@ -70,8 +69,7 @@ Credentials Credentials::fromJson(const QByteArray &text)
     c.accessToken = json::toQString(access.get_string().value_unsafe());
     c.refreshToken = optionalString(o, "refreshToken", "\"refreshToken\" is neither null nor a string");
     c.idToken = optionalString(o, "idToken", "\"idToken\" is neither null nor a string");
-    if (auto endpoint = optionalString(o, "tokenEndpoint", "\"tokenEndpoint\" is neither null nor a string"))
-        c.tokenEndpoint = QUrl(*endpoint);
+    c.tokenEndpoint = optionalString(o, "tokenEndpoint", "\"tokenEndpoint\" is neither null nor a string");
 
     simdjson::dom::element scopes;
     if (!o["scopes"].get(scopes) && !scopes.is_null()) {

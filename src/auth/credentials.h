@@ -17,7 +17,9 @@ struct Credentials {
     QString accessToken;
     std::optional<QString> refreshToken;
     std::optional<QString> idToken;
-    std::optional<QUrl> tokenEndpoint;
+    // As the store or the token request gave it: a URL text is kept exactly, not normalised, and
+    // only parsed when a refresh uses it.
+    std::optional<QString> tokenEndpoint;
     std::optional<QStringList> scopes;
     std::optional<qint64> expiration; // ms since the epoch
 

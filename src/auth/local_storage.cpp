@@ -205,6 +205,18 @@ QCoro::Task<> LocalStorage::setUserName(QString name)
     co_return;
 }
 
+QCoro::Task<> LocalStorage::deleteUserName()
+{
+    auto store = openStore();
+    if (store->contains(kUserName)) {
+        store->remove(kUserName);
+        store->sync();
+        checkStore(*store);
+    }
+    m_userName.reset();
+    co_return;
+}
+
 namespace Util {
 
 QString createCodeVerifier()

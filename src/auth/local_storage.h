@@ -37,6 +37,7 @@ public:
 
     QCoro::Task<std::optional<QString>> getUserName();
     QCoro::Task<> setUserName(QString name);
+    QCoro::Task<> deleteUserName();
 
     // The in-memory copies that the gateway reads.
     const std::optional<oauth::Credentials> &credentials() const { return m_credentials; }

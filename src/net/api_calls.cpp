@@ -50,11 +50,18 @@ QString ApiCalls::pathSegment(const QString &value)
 
 QCoro::Task<QString> ApiCalls::getCurrentAccount()
 {
-    const ApiResult result = co_await m_client->request(getConfig(server() + QStringLiteral("/Echo/whoami")));
+    Config config = getConfig(server() + QStringLiteral("/Echo/whoami"));
+    config.answerLimit = net::kSmallAnswerLimit;
+    const ApiResult result = co_await m_client->request(std::move(config));
+    co_return readAccountName(*result.json);
+}
+
+QString ApiCalls::readAccountName(const json::Document &answer)
+{
     simdjson::dom::element name;
-    if (result.json->root()["FullName"].get(name) || !name.is_string())
+    if (answer.root()["FullName"].get(name) || !name.is_string())
         throw FormatError(QStringLiteral("The account has no \"FullName\" text"));
-    co_return json::toQString(name.get_string().value_unsafe());
+    return json::toQString(name.get_string().value_unsafe());
 }
 
 QCoro::Task<> ApiCalls::postAccount(json::Object map)

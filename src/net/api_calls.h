@@ -53,6 +53,8 @@ public:
 
     // ---- core and identity
     QCoro::Task<QString> getCurrentAccount();
+    // The "FullName" text of the account answer. Throws FormatError.
+    static QString readAccountName(const json::Document &answer);
     QCoro::Task<> postAccount(json::Object map);
     // Never fails: any failure is logged as "err <error>" and gives an empty list.
     QCoro::Task<std::vector<Tenant>> getTenants();

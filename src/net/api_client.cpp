@@ -121,7 +121,8 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
         request.setHeader(QNetworkRequest::ContentLengthHeader, payload->size());
     }
 
-    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload);
+    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload,
+                                                        config.answerLimit);
     logging::console(QStringLiteral("[%1] Received: %2 [%3] - %4")
                          .arg(config.method(), response.reasonPhrase, QString::number(response.statusCode),
                               config.url.toString()));

@@ -40,7 +40,17 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
         || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
+// The body buffer's first size; it doubles from there as bytes arrive.
+constexpr qint64 kFirstReserve = qint64(1) << 20;
+
 } // namespace
+
+AnswerTooLargeError::AnswerTooLargeError(qint64 limit)
+    : TransportError(int(QNetworkReply::OperationCanceledError),
+                     QStringLiteral("The answer is larger than the %1 bytes allowed for it").arg(limit)),
+      m_limit(limit)
+{
+}
 
 QByteArray HttpResponse::header(const QByteArray &name) const
 {
@@ -88,7 +98,7 @@ QNetworkRequest prepareRequest(const QUrl &url)
 }
 
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                               std::optional<QByteArray> body)
+                               std::optional<QByteArray> body, qint64 maxAnswerBytes)
 {
     // The access manager deletes its replies when it goes, so the reply is watched, not owned.
     // A custom request given a byte array, even an empty one, announces "Content-Length: 0".
@@ -102,21 +112,57 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
             reply->deleteLater();
     });
 
-    // The body is appended as it arrives into a buffer reserved from Content-Length, with room
-    // for the JSON parser's padding: large lists then arrive without re-allocation or copy.
-    auto buffer = std::make_shared<QByteArray>();
+    // The body is appended as it arrives, with room for the JSON parser's padding. An answer
+    // over the limit is aborted at once: when its Content-Length says so, else at the byte that
+    // crosses it. Content-Length only sizes the buffer as far as bytes have come (doubling up to
+    // it), so an announced length never allocates memory for bytes that may never arrive; a
+    // large list still ends in one buffer of its exact size without a copy at the end.
+    struct Reading {
+        QByteArray buffer;
+        qint64 announced = -1;
+        bool tooLarge = false;
+    };
+    auto reading = std::make_shared<Reading>();
     QNetworkReply *r = reply.data();
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, buffer] {
-        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && length < (qint64(1) << 31) && buffer->capacity() < length + json::kPadding)
-            buffer->reserve(qsizetype(length) + json::kPadding);
+    const auto abortTooLarge = [r, reading] {
+        reading->tooLarge = true;
+        reading->buffer = QByteArray();
+        r->abort();
+    };
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, reading, maxAnswerBytes, abortTooLarge] {
+        bool ok = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        reading->announced = ok && length >= 0 ? length : -1;
+        if (reading->announced > maxAnswerBytes)
+            abortTooLarge();
     });
-    QObject::connect(r, &QNetworkReply::readyRead, r, [r, buffer] { buffer->append(r->readAll()); });
+    QObject::connect(r, &QNetworkReply::readyRead, r, [r, reading, maxAnswerBytes, abortTooLarge] {
+        if (reading->tooLarge)
+            return;
+        QByteArray &buffer = reading->buffer;
+        const qint64 incoming = r->bytesAvailable();
+        if (buffer.size() + incoming > maxAnswerBytes) {
+            abortTooLarge();
+            return;
+        }
+        const qint64 needed = buffer.size() + incoming + json::kPadding;
+        if (buffer.capacity() < needed) {
+            const qint64 ceiling = (reading->announced >= 0 ? reading->announced : maxAnswerBytes) + json::kPadding;
+            const qint64 grown = std::max(needed, std::min(ceiling, std::max(kFirstReserve, 2 * qint64(buffer.capacity()))));
+            buffer.reserve(qsizetype(grown));
+        }
+        buffer.append(r->readAll());
+    });
 
     co_await qCoro(r).waitForFinished();
     if (!reply)
         throw TransportError(int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned"));
-    buffer->append(reply->readAll());
+    if (reading->tooLarge)
+        throw AnswerTooLargeError(maxAnswerBytes);
+    const QByteArray rest = reply->readAll();
+    if (reading->buffer.size() + rest.size() > maxAnswerBytes)
+        throw AnswerTooLargeError(maxAnswerBytes);
+    reading->buffer.append(rest);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
@@ -127,7 +173,7 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     response.statusCode = status.toInt();
     response.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.headers = reply->rawHeaderPairs();
-    response.body = std::move(*buffer);
+    response.body = std::move(reading->buffer);
     co_return response;
 }
 

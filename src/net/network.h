@@ -4,6 +4,8 @@
 // network access manager and to prepare and read a request, so that every request of the client
 // goes out with the same safety settings.
 
+#include "util/errors.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QNetworkRequest>
@@ -20,6 +22,23 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace net {
+
+// The most bytes an answer body may hold; a longer one is cut off with AnswerTooLargeError.
+// Token and account answers are a few hundred bytes. The largest list of the large seed (200,000
+// mileage reports) is about 44 MB, so list loads get several times that.
+inline constexpr qint64 kSmallAnswerLimit = qint64(1) << 20;   // 1 MiB
+inline constexpr qint64 kLargeAnswerLimit = qint64(256) << 20; // 256 MiB
+
+// An answer whose body is (or announces itself) longer than the request's limit. The reply is
+// aborted as soon as that is known, so such an answer never sits in memory whole.
+class AnswerTooLargeError : public TransportError {
+public:
+    explicit AnswerTooLargeError(qint64 limit);
+    qint64 limit() const { return m_limit; }
+
+private:
+    qint64 m_limit;
+};
 
 // An answer as it arrived: status, reason phrase, headers in order, the whole body.
 struct HttpResponse {
@@ -44,8 +63,10 @@ QNetworkRequest prepareRequest(const QUrl &url);
 
 // Sends and reads the whole answer. Without a body nothing is announced: no Content-Length, as
 // HTTP asks of a request without content. A failure that left no HTTP answer (refused, dropped,
-// TLS, host not found, body cut off) throws TransportError.
+// TLS, host not found, body cut off) throws TransportError; a body longer than `maxAnswerBytes`
+// throws AnswerTooLargeError.
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                               std::optional<QByteArray> body = std::nullopt);
+                               std::optional<QByteArray> body = std::nullopt,
+                               qint64 maxAnswerBytes = kLargeAnswerLimit);
 
 } // namespace net

@@ -86,6 +86,9 @@ struct Config {
     std::shared_ptr<const ResponseBodyType> response;  // every GET; absent for writes
     HeaderMap headers;
     HeaderMap cookies;
+    // The longest answer body accepted (not part of the comparison: no operation differs by it
+    // alone). List loads take the large limit; small answers the small one.
+    qint64 answerLimit = net::kLargeAnswerLimit;
 
     QString method() const { return methodName(requestMethod); }
     // Body and decoder by identity; the URL by its text.

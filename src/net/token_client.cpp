@@ -5,13 +5,15 @@
 
 #include <QNetworkAccessManager>
 
+#include <algorithm>
+
 namespace oauth {
 
-AuthorizationError::AuthorizationError(QString error, QString description)
+AuthorizationError::AuthorizationError(QString error, QString description, int statusCode)
     : std::runtime_error(QStringLiteral("OAuth authorization error (%1)%2")
                              .arg(error, description.isEmpty() ? QString() : QStringLiteral(": ") + description)
                              .toStdString()),
-      error(std::move(error)), description(std::move(description))
+      error(std::move(error)), description(std::move(description)), statusCode(statusCode)
 {
 }
 
@@ -73,7 +75,7 @@ Credentials readTokenResponse(const net::HttpResponse &response, const QUrl &tok
         const auto error = optionalText(o, "error");
         if (!error)
             throw invalidResponse(QStringLiteral("an error answer without \"error\" (status %1)").arg(response.statusCode));
-        throw AuthorizationError(*error, optionalText(o, "error_description").value_or(QString()));
+        throw AuthorizationError(*error, optionalText(o, "error_description").value_or(QString()), response.statusCode);
     }
 
     const auto accessToken = optionalText(o, "access_token");
@@ -89,13 +91,16 @@ Credentials readTokenResponse(const net::HttpResponse &response, const QUrl &tok
     c.accessToken = *accessToken;
     c.refreshToken = optionalText(o, "refresh_token");
     c.idToken = optionalText(o, "id_token");
-    c.tokenEndpoint = tokenEndpoint;
+    c.tokenEndpoint = tokenEndpoint.toString(QUrl::FullyEncoded);
 
     simdjson::dom::element expiresIn;
     if (!o["expires_in"].get(expiresIn) && !expiresIn.is_null()) {
         if (expiresIn.type() != simdjson::dom::element_type::INT64)
             throw invalidResponse(QStringLiteral("parameter \"expires_in\" was not an integer"));
-        c.expiration = requestTime.toMSecsSinceEpoch() + (expiresIn.get_int64().value_unsafe() - 10) * 1000;
+        // Bounded to a century either way, so that no lifetime the server names overflows.
+        constexpr qint64 kCentury = qint64(100) * 366 * 24 * 3600;
+        const qint64 seconds = std::clamp<qint64>(expiresIn.get_int64().value_unsafe(), -kCentury, kCentury);
+        c.expiration = requestTime.toMSecsSinceEpoch() + (seconds - 10) * 1000;
     }
 
     if (const auto scope = optionalText(o, "scope"))
@@ -119,16 +124,19 @@ QCoro::Task<Credentials> requestToken(QNetworkAccessManager &nam, QUrl tokenEndp
             + QUrl::toPercentEncoding(client->clientSecret);
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
     }
-    const net::HttpResponse response = co_await net::send(nam, request, "POST", encodeForm(form));
+    const net::HttpResponse response = co_await net::send(nam, request, "POST", encodeForm(form), net::kSmallAnswerLimit);
     co_return readTokenResponse(response, tokenEndpoint, requestedScopes, requestTime);
 }
 
 QCoro::Task<Credentials> refresh(QNetworkAccessManager &nam, Credentials credentials, QString clientId)
 {
     if (!credentials.refreshToken)
-        throw std::runtime_error("The credentials cannot be refreshed: they hold no refresh token");
+        throw NotRefreshableError("The credentials cannot be refreshed: they hold no refresh token");
     if (!credentials.tokenEndpoint)
-        throw std::runtime_error("The credentials cannot be refreshed: they hold no token endpoint");
+        throw NotRefreshableError("The credentials cannot be refreshed: they hold no token endpoint");
+    const QUrl endpoint(*credentials.tokenEndpoint, QUrl::StrictMode);
+    if (!endpoint.isValid() || endpoint.isRelative())
+        throw NotRefreshableError("The credentials cannot be refreshed: their token endpoint is not a URL");
 
     FormFields form{{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
                     {QStringLiteral("refresh_token"), *credentials.refreshToken}};
@@ -136,7 +144,7 @@ QCoro::Task<Credentials> refresh(QNetworkAccessManager &nam, Credentials credent
         form.append({QStringLiteral("scope"), credentials.scopes->join(u' ')});
     form.append({QStringLiteral("client_id"), clientId});
 
-    Credentials fresh = co_await requestToken(nam, *credentials.tokenEndpoint, form, std::nullopt, credentials.scopes);
+    Credentials fresh = co_await requestToken(nam, endpoint, form, std::nullopt, credentials.scopes);
     if (!fresh.refreshToken)
         fresh.refreshToken = credentials.refreshToken;
     co_return fresh;

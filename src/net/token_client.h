@@ -14,12 +14,24 @@ class QNetworkAccessManager;
 
 namespace oauth {
 
-// The token endpoint refused: "error" and "error_description" of its answer.
+// The token endpoint refused: "error" and "error_description" of its answer, and its status (0
+// for an authorization response that arrived through the start URI).
 class AuthorizationError : public std::runtime_error {
 public:
-    AuthorizationError(QString error, QString description);
+    AuthorizationError(QString error, QString description, int statusCode = 0);
     const QString error;
     const QString description;
+    const int statusCode;
+
+    // The identity service turned the grant itself down (RFC 6749 section 5.2: 400 or 401), as
+    // opposed to failing to answer.
+    bool isRefusal() const { return statusCode == 400 || statusCode == 401; }
+};
+
+// Credentials that no refresh can renew: no refresh token, or no usable token endpoint.
+class NotRefreshableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 using FormFields = QList<QPair<QString, QString>>;

@@ -5,6 +5,12 @@
 
 QCoro::Task<> AccountsRepository::setUserName(QString name)
 {
+    if (name.size() > kMaxUserNameLength) {
+        qsizetype keep = kMaxUserNameLength;
+        if (name.at(keep - 1).isHighSurrogate())
+            --keep; // never half a character
+        name.truncate(keep);
+    }
     co_await m_localStorage.setUserName(std::move(name));
 }
 

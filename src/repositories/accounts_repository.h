@@ -17,8 +17,10 @@ public:
 
     // The full name the service reports for the signed-in user.
     QCoro::Task<QString> getCurrentAccount() { return m_api.getCurrentAccount(); }
-    // Stores it under "user_name".
+    // Stores it under "user_name", cut to kMaxUserNameLength characters: the store is read at
+    // every start and the name is shown in the application bar.
     QCoro::Task<> setUserName(QString name);
+    static constexpr qsizetype kMaxUserNameLength = 256;
     // Registers an account at the identity server; authorised with the application credentials.
     QCoro::Task<> signUp(json::Object map) { return m_api.postAccount(std::move(map)); }
 

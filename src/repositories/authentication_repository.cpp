@@ -36,3 +36,8 @@ QCoro::Task<> AuthenticationRepository::deleteGrantCodeVerifier()
 {
     co_await m_localStorage.deleteGrantCodeVerifier();
 }
+
+QCoro::Task<> AuthenticationRepository::deleteUserName()
+{
+    co_await m_localStorage.deleteUserName();
+}

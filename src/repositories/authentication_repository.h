@@ -22,6 +22,7 @@ public:
     QCoro::Task<std::optional<QString>> getGrantCodeVerifier();
     QCoro::Task<> setGrantCodeVerifier(QString verifier);
     QCoro::Task<> deleteGrantCodeVerifier();
+    QCoro::Task<> deleteUserName();
 
     LocalStorage &localStorage() const { return m_localStorage; }
 

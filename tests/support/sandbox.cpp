@@ -183,7 +183,7 @@ oauth::Credentials Sandbox::issueCredentials(int expiresIn)
     oauth::Credentials c;
     c.accessToken = o.find(u"access_token")->toString();
     c.refreshToken = o.find(u"refresh_token")->toString();
-    c.tokenEndpoint = QUrl(url(QStringLiteral("identity")) + QStringLiteral("/connect/token"));
+    c.tokenEndpoint = url(QStringLiteral("identity")) + QStringLiteral("/connect/token");
     c.expiration = QDateTime::currentMSecsSinceEpoch() + qint64(expiresIn) * 1000;
     recordSecret(c.accessToken);
     recordSecret(*c.refreshToken);

@@ -1,7 +1,11 @@
 #include "state/authentication_cubit/authentication_cubit.h"
 
 #include "auth/local_storage.h"
+#include "i18n/my_localization.h"
+#include "i18n/strings_messages_all.h"
+#include "i18n/strings_messages_en.h"
 #include "net/network.h"
+#include "net/request_config.h"
 #include "reporting/guarded.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
@@ -9,6 +13,7 @@
 #include "util/logging.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QUrlQuery>
 
@@ -35,6 +40,48 @@ QString describe(std::exception_ptr error)
     }
 }
 
+// What the sign-in form tells the user: only a refused grant means that the e-mail address or the
+// password is wrong; a missing network is named; every other failure is the service's.
+QString signInFailureKey(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const oauth::AuthorizationError &e) {
+        if (e.error == QLatin1String("invalid_grant"))
+            return QStringLiteral("wrongCredentials");
+    } catch (const VantrelError &e) {
+        if (e.type == ErrorType::noConnection)
+            return QStringLiteral("noConnection");
+    } catch (const TransportError &e) {
+        switch (e.networkError()) {
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::UnknownNetworkError:
+            return QStringLiteral("noConnection");
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+    return QStringLiteral("serverError");
+}
+
+// Only the identity service turning the refresh token down ends a stored sign-in at start; an
+// outage (no answer, a 5xx, an answer that is not a token answer) does not.
+bool refreshRefused(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const oauth::AuthorizationError &e) {
+        return e.isRefusal();
+    } catch (const oauth::NotRefreshableError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
@@ -47,6 +94,17 @@ AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
 QString AuthenticationCubit::stateName() const
 {
     return QString::fromLatin1(authenticationStateName(state()));
+}
+
+QString AuthenticationCubit::failureMessage() const
+{
+    const auto *failed = as<AuthenticationFailed>();
+    if (!failed)
+        return {};
+    if (failed->messageKey == QLatin1String("wrongCredentials"))
+        return MyLocalization::wrongCredentials();
+    // The generated catalogue's own messages, in its English when no table is current.
+    return messages::lookup(failed->messageKey).value_or(messages::messagesTable().value(failed->messageKey));
 }
 
 QCoro::Task<> AuthenticationCubit::onAppStart(QUrl uri)
@@ -66,15 +124,25 @@ QCoro::Task<> AuthenticationCubit::onAppStart(QUrl uri)
 
     if (credentials) {
         std::exception_ptr error;
+        bool refreshed = false;
         try {
             auto nam = net::makeNetworkAccessManager();
             oauth::Credentials fresh = co_await oauth::refresh(*nam, *credentials, m_service.clientId);
+            refreshed = true;
             co_await repository.setCredentials(fresh);
             if (!self)
                 co_return;
             emitState(AuthenticationAuthenticated{std::move(fresh)});
         } catch (...) {
             error = std::current_exception();
+        }
+        if (error && !refreshed && !refreshRefused(error)) {
+            // The service could not be asked: start as the stored user; the gateway refreshes the
+            // credentials again before the next request.
+            logging::developer(QStringLiteral("Error refreshing credentials ") + describe(error));
+            if (self)
+                emitState(AuthenticationAuthenticated{*credentials});
+            co_return;
         }
         if (error) {
             co_await repository.deleteCredentials();
@@ -89,21 +157,14 @@ QCoro::Task<> AuthenticationCubit::onAppStart(QUrl uri)
     AuthorizationCodeGrant grant = co_await getGrant();
     if (!self)
         co_return;
-    const QUrlQuery query(uri);
-    if (!query.hasQueryItem(QStringLiteral("code")))
+    std::optional<AuthorizationResponse> response = readAuthorizationResponse(uri);
+    if (!response)
         co_return;
 
     std::exception_ptr error;
     try {
-        QMap<QString, QString> parameters;
-        for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded))
-            parameters.insert(name, value);
-        // The authorization request redirected to the start URI itself; the exchange repeats it.
-        QUrl redirectUri = uri;
-        redirectUri.setQuery(QString());
-        redirectUri.setFragment(QString());
-        grant.setRedirectUri(redirectUri.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment));
-        TokenClient client = co_await grant.handleAuthorizationResponse(std::move(parameters));
+        grant.setRedirectUri(response->redirectUri);
+        TokenClient client = co_await grant.handleAuthorizationResponse(std::move(response->parameters));
         co_await repository.setCredentials(client.credentials);
         if (!self)
             co_return;
@@ -153,6 +214,8 @@ QCoro::Task<> AuthenticationCubit::makeLogin(QString username, QString password)
         stored = true;
         const QString name = co_await accounts.getCurrentAccount();
         co_await accounts.setUserName(name);
+        // A verifier left by an earlier start has no use once the user is signed in.
+        co_await repository.deleteGrantCodeVerifier();
         if (!self)
             co_return;
         emitState(AuthenticationAuthenticated{client.credentials});
@@ -173,7 +236,7 @@ QCoro::Task<> AuthenticationCubit::makeLogin(QString username, QString password)
         }
     }
     if (self)
-        emitState(AuthenticationFailed{});
+        emitState(AuthenticationFailed{signInFailureKey(error)});
 }
 
 QCoro::Task<> AuthenticationCubit::signup(QString accountName, QString companyName, QString email, QString fullName,
@@ -223,6 +286,8 @@ QCoro::Task<> AuthenticationCubit::logout()
         co_await repository.deleteCredentials();
         co_await repository.deleteGrantCodeVerifier();
     }
+    // The next person at this machine is not greeted with the last user's name.
+    co_await repository.deleteUserName();
     if (self)
         emitState(AuthenticationUnauthenticated{});
 }

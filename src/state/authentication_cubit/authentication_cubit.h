@@ -26,12 +26,15 @@ class AuthenticationCubit : public AuthenticationCubitBase {
     QML_UNCREATABLE("made by the dependency tree")
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY stateChanged)
+    // The text that a failed sign-in shows; empty in every other state.
+    Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY stateChanged)
 public:
     AuthenticationCubit(AccountsRepository &accountsRepository, AuthenticationRepository &authenticationRepository,
                         QObject *parent = nullptr);
 
     QString stateName() const;
     bool authenticated() const { return is<AuthenticationAuthenticated>(); }
+    QString failureMessage() const;
 
     // The start-up check: valid stored credentials, expired ones refreshed, or (with none stored)
     // an authorization response in the start URI's query exchanged.

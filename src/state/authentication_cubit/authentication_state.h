@@ -16,7 +16,10 @@ struct AuthenticationAuthenticated {
     oauth::Credentials credentials;
     bool operator==(const AuthenticationAuthenticated &) const { return true; }
 };
+// Carries the message key of what the sign-in form tells the user ("wrongCredentials",
+// "noConnection" or "serverError"); not compared, like every other field of these states.
 struct AuthenticationFailed {
+    QString messageKey = QStringLiteral("serverError");
     bool operator==(const AuthenticationFailed &) const { return true; }
 };
 struct AuthenticationUnauthenticated {

@@ -40,6 +40,18 @@ QCoro::Task<TokenClient> requestAppCredentials(ServiceConfig service, QStringLis
     co_return TokenClient{std::move(c), client.clientId};
 }
 
+std::optional<AuthorizationResponse> readAuthorizationResponse(const QUrl &startUri)
+{
+    const QUrlQuery query(startUri);
+    if (!query.hasQueryItem(QStringLiteral("code")))
+        return std::nullopt;
+    AuthorizationResponse response;
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded))
+        response.parameters.insert(name, value);
+    response.redirectUri = startUri.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return response;
+}
+
 AuthorizationCodeGrant::AuthorizationCodeGrant(QString clientId, QUrl authorizationEndpoint, QUrl tokenEndpoint,
                                                QString codeVerifier)
     : m_clientId(std::move(clientId)), m_authorizationEndpoint(std::move(authorizationEndpoint)),

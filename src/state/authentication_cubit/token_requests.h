@@ -28,6 +28,15 @@ QCoro::Task<TokenClient> requestUserCredentials(ServiceConfig service, QString u
 // Client-credentials grant; "scope" only when the list is not empty.
 QCoro::Task<TokenClient> requestAppCredentials(ServiceConfig service, QStringList scopes);
 
+// The authorization response that a start URI carries, when its query has a "code": every query
+// parameter, decoded, and the redirect URI that the exchange repeats (the authorization request
+// redirected to the start URI itself: the URI without its query and fragment).
+struct AuthorizationResponse {
+    QMap<QString, QString> parameters;
+    QUrl redirectUri;
+};
+std::optional<AuthorizationResponse> readAuthorizationResponse(const QUrl &startUri);
+
 // An authorization-code grant with PKCE (RFC 7636, S256) for a public client: no secret.
 class AuthorizationCodeGrant {
 public:

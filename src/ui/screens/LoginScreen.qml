@@ -41,7 +41,7 @@ Item {
                 password.reset()
             root.app.router.navigate(name === "AuthenticationAuthenticated" ? "/home" : "/")
             if (name === "AuthenticationFailed")
-                root.failed(MyLocalization.wrongCredentials)
+                root.failed(root.cubit.failureMessage)
         }
     }
 

@@ -5,12 +5,15 @@
 #include "app/vantrel_app.h"
 #include "auth/local_storage.h"
 #include "net/api_calls.h"
+#include "net/api_client.h"
+#include "net/connectivity.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
 #include "state/authentication_cubit/authentication_cubit.h"
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -18,6 +21,25 @@
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::run;
+
+namespace {
+
+class FixedConnectivity final : public Connectivity {
+public:
+    explicit FixedConnectivity(ConnectivityResult answer) : answer(answer) {}
+    ConnectivityResult answer;
+    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return answer; }
+};
+
+// A loopback port that nothing listens on: connecting to it is refused.
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
 
 // Needs the keyring of a D-Bus session: the credentials and the verifier are stored sealed.
 class TestAuthenticationCubit : public QObject {
@@ -101,6 +123,18 @@ class TestAuthenticationCubit : public QObject {
                            {QStringLiteral("status"), status}});
     }
 
+    // A fault switch given as JSON text, for data tables; empty adds none.
+    void addFaultText(const QString &text)
+    {
+        if (!text.isEmpty())
+            sandbox->addFault(json::Document::parse(text.toUtf8())->toValue().toObject());
+    }
+
+    static QString storedUserName()
+    {
+        return run(LocalStorage().getUserName()).value_or(QString());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -121,6 +155,7 @@ private slots:
         sandbox->reset();
         run(storage().deleteCredentials());
         run(storage().deleteGrantCodeVerifier());
+        run(storage().deleteUserName());
         recorder.reset();
         cubit = std::make_unique<AuthenticationCubit>(*accountsRepository, *authRepository);
         recorder = std::make_unique<vtl::test::StateRecorder<AuthenticationCubit>>(*cubit);
@@ -184,19 +219,31 @@ private slots:
     {
         QTest::addColumn<bool>("withRefreshToken");
         QTest::addColumn<int>("requests");
-        QTest::newRow("no refresh token: nothing sent") << false << 0;
-        QTest::newRow("refresh token refused") << true << 1;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("endpoint"); // in place of the sandbox's, when given
+        QTest::newRow("no refresh token: nothing sent") << false << 0 << QString() << QString();
+        QTest::newRow("refresh token refused") << true << 1 << QString() << QString();
+        QTest::newRow("client refused (401)")
+            << true << 1
+            << R"({"listener":"identity","path":"/connect/token","status":401,"json":{"error":"invalid_client"}})"
+            << QString();
+        QTest::newRow("token endpoint not a URL: nothing sent") << true << 0 << QString() << "http://[::1";
     }
 
     void startWithUnrefreshableCredentials()
     {
         QFETCH(bool, withRefreshToken);
         QFETCH(int, requests);
+        QFETCH(QString, fault);
+        QFETCH(QString, endpoint);
         oauth::Credentials old = sandbox->issueCredentials(0);
-        if (withRefreshToken)
+        if (withRefreshToken && fault.isEmpty() && endpoint.isEmpty())
             old.refreshToken = QStringLiteral("unknown-refresh-token");
-        else
+        else if (!withRefreshToken)
             old.refreshToken.reset();
+        if (!endpoint.isEmpty())
+            old.tokenEndpoint = endpoint;
+        addFaultText(fault);
         run(storage().setCredentials(old));
         run(storage().setGrantCodeVerifier(Util::createCodeVerifier()));
 
@@ -210,6 +257,56 @@ private slots:
         QCOMPARE(log.developerLines().size(), 1);
         QVERIFY(log.developerLines().first().startsWith(QStringLiteral("Error refreshing credentials ")));
         QVERIFY(!log.developerLines().first().contains(old.accessToken));
+    }
+
+    // A short outage of the identity service at start does not sign the user out: the stored user
+    // starts signed in with the stored credentials, and the next request refreshes them.
+    void startDuringAnOutageKeepsTheStoredUser_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("500") << R"({"listener":"identity","path":"/connect/token","status":500})";
+        QTest::newRow("503 with an error answer")
+            << R"({"listener":"identity","path":"/connect/token","status":503,"json":{"error":"temporarily_unavailable"}})";
+        QTest::newRow("502 from a proxy, not JSON")
+            << R"({"listener":"identity","path":"/connect/token","status":502,"body":"<html>Bad Gateway</html>","content_type":"text/html"})";
+        QTest::newRow("dropped") << R"({"listener":"identity","path":"/connect/token","drop":true})";
+        QTest::newRow("redirected")
+            << R"({"listener":"identity","path":"/connect/token","status":302,"headers":[["Location","https://elsewhere.test/"]]})";
+        QTest::newRow("refused") << QString();
+    }
+
+    void startDuringAnOutageKeepsTheStoredUser()
+    {
+        QFETCH(QString, fault);
+        oauth::Credentials old = sandbox->issueCredentials(0);
+        const bool refused = fault.isEmpty();
+        if (refused)
+            old.tokenEndpoint = QStringLiteral("http://127.0.0.1:%1/connect/token").arg(closedPort());
+        addFaultText(fault);
+        run(LocalStorage().setCredentials(old));
+        run(storage().setGrantCodeVerifier(Util::createCodeVerifier()));
+
+        LogCapture log;
+        run(cubit->onAppStart(QUrl(QStringLiteral("file:///work/"))));
+        QCOMPARE(names(), QStringList{QStringLiteral("AuthenticationAuthenticated")});
+        QVERIFY(publishedCredentials() == old);
+        QVERIFY(storage().credentials() == old);
+        QVERIFY(storedCredentials() == old);
+        // A dropped connection is tried once more by the access manager itself.
+        const qsizetype asked = tokenRequests().size();
+        QVERIFY(refused ? asked == 0 : asked >= 1);
+        QCOMPARE(log.developerLines().size(), 1);
+        QVERIFY(log.developerLines().first().startsWith(QStringLiteral("Error refreshing credentials ")));
+        if (refused)
+            return;
+
+        // The outage is over: the gateway refreshes before the next request.
+        sandbox->clearFaults();
+        QCOMPARE(run(VantrelApp::api()->getCurrentAccount()), QStringLiteral("Dana Demo"));
+        QCOMPARE(tokenRequests().size(), asked + 1);
+        const auto fresh = storedCredentials();
+        QVERIFY(fresh && fresh->accessToken != old.accessToken && !fresh->isExpired());
+        recordAll(*fresh);
     }
 
     void startWithoutCredentialsAlternatesTheVerifier()
@@ -358,6 +455,105 @@ private slots:
         QVERIFY(!storedCredentials());
     }
 
+    // Only a refused grant says that the e-mail address or the password is wrong.
+    void loginFailuresSayWhatFailed_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        const QString wrong = QStringLiteral("E-mail or password is incorrect");
+        const QString server = QStringLiteral("Server error, please try again");
+        const QString token = QStringLiteral(R"("listener":"identity","path":"/connect/token")");
+        QTest::newRow("wrong password") << "Wrong-Pass-1" << QString() << wrong;
+        QTest::newRow("token 500") << "" << "{" + token + R"(,"status":500})" << server;
+        QTest::newRow("token 502") << "" << "{" + token + R"(,"status":502,"body":"Bad Gateway","content_type":"text/plain"})" << server;
+        QTest::newRow("token 503 error answer")
+            << "" << "{" + token + R"(,"status":503,"json":{"error":"temporarily_unavailable"}})" << server;
+        QTest::newRow("token dropped") << "" << "{" + token + R"(,"drop":true})" << server;
+        QTest::newRow("token not JSON") << "" << "{" + token + R"(,"status":200,"body":"<html></html>"})" << server;
+        QTest::newRow("token not UTF-8") << "" << "{" + token + R"(,"status":200,"body_b64":"/w==","content_type":"application/json"})" << server;
+        QTest::newRow("token redirected")
+            << "" << "{" + token + R"(,"status":302,"headers":[["Location","https://elsewhere.test/"]]})" << server;
+        QTest::newRow("token answer of 2 MB")
+            << "" << "{" + token + R"(,"status":200,"json":{"access_token":"@FILL@","token_type":"bearer"},"fill_bytes":2000000})"
+            << server;
+        QTest::newRow("client refused") << "" << "{" + token + R"(,"status":401,"json":{"error":"invalid_client"}})" << server;
+        QTest::newRow("account 500") << "" << R"({"listener":"core","path":"/Echo/whoami","status":500})" << server;
+        QTest::newRow("account name of 50 MB")
+            << "" << R"({"listener":"core","path":"/Echo/whoami","status":200,"json":{"FullName":"@FILL@"},"fill_bytes":50000000})"
+            << server;
+    }
+
+    void loginFailuresSayWhatFailed()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        if (password.isEmpty())
+            password = Sandbox::demoPassword;
+        vtl::test::recordSecret(password);
+        addFaultText(fault);
+
+        run(cubit->makeLogin(Sandbox::demoEmail, password));
+        QCOMPARE(names(), (QStringList{QStringLiteral("AuthenticationAuthenticating"), QStringLiteral("AuthenticationFailed")}));
+        QCOMPARE(cubit->failureMessage(), message);
+        QVERIFY(!storage().credentials());
+        QVERIFY(!storedCredentials());
+        QVERIFY(storedUserName().isEmpty());
+    }
+
+    // Without a network the form says so: the identity server's host cannot be resolved, or the
+    // reachability check finds no network for the account query.
+    void loginWithoutNetwork_data()
+    {
+        QTest::addColumn<bool>("hostUnknown");
+        QTest::newRow("host not found") << true;
+        QTest::newRow("no network for the account query") << false;
+    }
+
+    void loginWithoutNetwork()
+    {
+        QFETCH(bool, hostUnknown);
+        ServiceConfig service = VantrelApp::serviceConfig();
+        if (hostUnknown)
+            service.sso = QUrl(QStringLiteral("http://identity.vantrel.invalid"));
+        auto connectivity = std::make_unique<FixedConnectivity>(hostUnknown ? ConnectivityResult::connected
+                                                                            : ConnectivityResult::none);
+        ApiCalls api(service, std::make_unique<LocalStorage>(),
+                     std::make_unique<ApiClient>(std::move(connectivity), &storage(), VantrelApp::clientId()));
+        AccountsRepository accounts(api, storage());
+        AuthenticationCubit offline(accounts, *authRepository);
+        run(offline.makeLogin(Sandbox::demoEmail, Sandbox::demoPassword));
+        QCOMPARE(offline.stateName(), QStringLiteral("AuthenticationFailed"));
+        QCOMPARE(offline.failureMessage(), QStringLiteral("No Internet connection"));
+        QVERIFY(!storedCredentials());
+    }
+
+    // The name goes into the store that every start reads: a long one is cut, never half a character.
+    void loginCutsALongName()
+    {
+        const QString longName = QString(AccountsRepository::kMaxUserNameLength - 1, u'x') + QStringLiteral("😀 and more");
+        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+                           {QStringLiteral("path"), QStringLiteral("/Echo/whoami")},
+                           {QStringLiteral("status"), 200},
+                           {QStringLiteral("json"), json::Object{{QStringLiteral("FullName"), longName}}}});
+        run(cubit->makeLogin(Sandbox::demoEmail, Sandbox::demoPassword));
+        publishedCredentials();
+        QCOMPARE(storedUserName(), longName.left(AccountsRepository::kMaxUserNameLength - 1));
+        QCOMPARE(run(storage().getUserName()).value_or(QString()), storedUserName());
+    }
+
+    // A verifier stored by an earlier start is not left behind by a password sign-in.
+    void loginRemovesALeftOverVerifier()
+    {
+        run(cubit->onAppStart(QUrl(QStringLiteral("file:///work/"))));
+        QVERIFY(storedVerifier());
+        run(cubit->makeLogin(Sandbox::demoEmail, Sandbox::demoPassword));
+        publishedCredentials();
+        QVERIFY(!storedVerifier());
+        QVERIFY(!LocalStorage::openStore()->contains(QStringLiteral("grant")));
+    }
+
     void loginWhoseAccountQueryFailsStoresNothing()
     {
         faultOnCore(QStringLiteral("/Echo/whoami"), 500);
@@ -456,7 +652,7 @@ private slots:
         QCOMPARE(names(), QStringList{QStringLiteral("AuthenticationUnauthenticated")});
     }
 
-    void logoutRemovesCredentialsAndVerifierKeepsTheName()
+    void logoutRemovesCredentialsVerifierAndName()
     {
         run(cubit->makeLogin(Sandbox::demoEmail, Sandbox::demoPassword));
         publishedCredentials();
@@ -466,7 +662,8 @@ private slots:
         QVERIFY(!storage().credentials());
         QVERIFY(!storedCredentials());
         QVERIFY(!storedVerifier());
-        QCOMPARE(run(LocalStorage().getUserName()), QStringLiteral("Dana Demo"));
+        QVERIFY(!LocalStorage::openStore()->contains(QStringLiteral("user_name")));
+        QCOMPARE(run(storage().getUserName()), std::nullopt);
     }
 
     // A cubit that goes away while its sign-in is in flight is not touched when the answer comes.

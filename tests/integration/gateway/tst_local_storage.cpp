@@ -30,7 +30,7 @@ Credentials fullCredentials()
     c.accessToken = QStringLiteral("access-%1").arg(QDateTime::currentMSecsSinceEpoch());
     c.refreshToken = QStringLiteral("refresh-%1").arg(QDateTime::currentMSecsSinceEpoch());
     c.idToken = QStringLiteral("id-token");
-    c.tokenEndpoint = QUrl(QStringLiteral("https://sso:4700/connect/token"));
+    c.tokenEndpoint = QStringLiteral("https://sso:4700/connect/token");
     c.scopes = QStringList{QStringLiteral("openid")};
     c.expiration = QDateTime::currentMSecsSinceEpoch() + 3600'000;
     vtl::test::recordSecret(c.accessToken);

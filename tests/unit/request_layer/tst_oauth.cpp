@@ -33,11 +33,36 @@ private slots:
 
         c.refreshToken = QStringLiteral("rt");
         c.idToken = QStringLiteral("id");
-        c.tokenEndpoint = QUrl(QStringLiteral("https://sso:4700/connect/token"));
+        c.tokenEndpoint = QStringLiteral("https://sso:4700/connect/token");
         c.scopes = QStringList{QStringLiteral("a"), QStringLiteral("b")};
         c.expiration = 1765791234567;
         QCOMPARE(c.toJson(), QByteArray("{\"accessToken\":\"at\",\"refreshToken\":\"rt\",\"idToken\":\"id\",\"tokenEndpoint\":\"https:/" "/sso:4700/connect/token\",\"scopes\":[\"a\",\"b\"],\"expiration\":1765791234567}"));
         QCOMPARE(Credentials::fromJson(c.toJson()), c);
+    }
+
+    // What was stored reads back as stored, text for text, and writes back byte for byte.
+    void storedTextsReadBackAsStored_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("not a URL") << QStringLiteral("not a url ://") << QStringLiteral("a");
+        QTest::newRow("space in the path") << QStringLiteral("https://sso/connect/to ken") << QStringLiteral("a");
+        QTest::newRow("escapes and case") << QStringLiteral("HTTPS://SSO:4700/%7econnect/%2Ftoken?x=%41") << QStringLiteral("a");
+        QTest::newRow("non-ASCII host") << QStringLiteral("https://bücher.test/token") << QStringLiteral("tök\u00e9n");
+        QTest::newRow("empty") << QString() << QStringLiteral("\"quoted\"\n");
+    }
+    void storedTextsReadBackAsStored()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(QString, token);
+        Credentials c;
+        c.accessToken = token;
+        c.tokenEndpoint = endpoint;
+        const QByteArray text = c.toJson();
+        const Credentials back = Credentials::fromJson(text);
+        QCOMPARE(back.tokenEndpoint, std::optional<QString>(endpoint));
+        QCOMPARE(back.accessToken, token);
+        QCOMPARE(back.toJson(), text);
     }
 
     void credentialsReaderIsStrict_data()
@@ -107,7 +132,7 @@ private slots:
                                                            QStringList{QStringLiteral("asked")}, requested);
             QVERIFY2(failure.isEmpty(), "an invalid answer was accepted");
             QCOMPARE(c.accessToken, QStringLiteral("a"));
-            QCOMPARE(c.tokenEndpoint, endpoint);
+            QCOMPARE(c.tokenEndpoint, endpoint.toString());
             if (QByteArray(QTest::currentDataTag()) == "full") {
                 QCOMPARE(c.expiration, 1'000'000 + (3600 - 10) * 1000);
                 QCOMPARE(c.refreshToken, QStringLiteral("r"));
