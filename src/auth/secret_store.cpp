@@ -128,11 +128,8 @@ QCoro::Task<std::optional<QByteArray>> SecretStore::loadKey()
     if (read->error() != QKeychain::NoError)
         throw SecretStoreUnavailable(QStringLiteral("The keyring is not available (%1)")
                                          .arg(read->errorString()).toStdString());
-    // Kept as base64 text: some keyring backends hand binary secrets back in another form. An
-    // entry of another size is no key of ours.
-    const QByteArray key = QByteArray::fromBase64(read->textData().toLatin1());
-    if (key.size() != kKeyBytes)
-        co_return std::nullopt;
+    // An entry that is not a key of ours counts as none.
+    std::optional<QByteArray> key = keyFromKeyringText(read->textData());
     co_return key;
 }
 
@@ -141,7 +138,7 @@ QCoro::Task<QByteArray> SecretStore::createKey()
     const QByteArray key = randomBytes(kKeyBytes);
     auto write = std::make_unique<QKeychain::WritePasswordJob>(keyringService());
     write->setKey(kKeyName);
-    write->setTextData(QString::fromLatin1(key.toBase64()));
+    write->setTextData(keyringTextOfKey(key));
     write = co_await runJob(std::move(write));
     if (write->error() != QKeychain::NoError)
         throw SecretStoreUnavailable(QStringLiteral("The keyring is not available (%1)")
@@ -152,10 +149,7 @@ QCoro::Task<QByteArray> SecretStore::createKey()
 QCoro::Task<QString> SecretStore::seal(QString name, QByteArray plain)
 {
     const std::optional<QByteArray> key = co_await storageKey(KeyUse::sealing);
-    const QByteArray nonce = randomBytes(kNonceBytes);
-    QByteArray tag;
-    const QByteArray cipher = aesGcm(true, *key, nonce, name.toUtf8(), plain, &tag);
-    co_return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
+    co_return sealWithKey(*key, name, plain, randomBytes(kNonceBytes));
 }
 
 QCoro::Task<QByteArray> SecretStore::unseal(QString name, QString sealed)
@@ -166,8 +160,38 @@ QCoro::Task<QByteArray> SecretStore::unseal(QString name, QString sealed)
     const std::optional<QByteArray> key = co_await storageKey(KeyUse::opening);
     if (!key)
         throw SealedValueUnreadable(QStringLiteral("A stored secret value was sealed with a key that the keyring no longer holds"));
+    co_return unsealWithKey(*key, name, sealed);
+}
+
+QString SecretStore::sealWithKey(const QByteArray &key, const QString &name, const QByteArray &plain,
+                                 const QByteArray &nonce)
+{
+    QByteArray tag;
+    const QByteArray cipher = aesGcm(true, key, nonce, name.toUtf8(), plain, &tag);
+    return kPrefix + QString::fromLatin1((nonce + cipher + tag).toBase64());
+}
+
+QByteArray SecretStore::unsealWithKey(const QByteArray &key, const QString &name, const QString &sealed)
+{
+    const QByteArray raw = QByteArray::fromBase64(sealed.mid(kPrefix.size()).toLatin1());
+    if (!isSealed(sealed) || raw.size() < kNonceBytes + kTagBytes)
+        throw SealedValueUnreadable(QStringLiteral("A stored secret value is damaged"));
     const QByteArray nonce = raw.left(kNonceBytes);
     QByteArray tag = raw.right(kTagBytes);
     const QByteArray cipher = raw.mid(kNonceBytes, raw.size() - kNonceBytes - kTagBytes);
-    co_return aesGcm(false, *key, nonce, name.toUtf8(), cipher, &tag);
+    return aesGcm(false, key, nonce, name.toUtf8(), cipher, &tag);
+}
+
+std::optional<QByteArray> SecretStore::keyFromKeyringText(const QString &text)
+{
+    // Kept as base64 text: some keyring backends hand binary secrets back in another form.
+    const QByteArray key = QByteArray::fromBase64(text.toLatin1());
+    if (key.size() != kKeyBytes)
+        return std::nullopt;
+    return key;
+}
+
+QString SecretStore::keyringTextOfKey(const QByteArray &key)
+{
+    return QString::fromLatin1(key.toBase64());
 }

@@ -45,6 +45,15 @@ public:
     // The keyring entry (service, key) that holds the storage key.
     static QString keyringService();
 
+    // The steps without the keyring. Sealing under `key` (32 bytes) with `nonce` (12 bytes);
+    // unsealing, which throws SealedValueUnreadable for a damaged value or another key; the key
+    // read from its keyring text (base64), none unless that is 32 bytes, and written to it.
+    static QString sealWithKey(const QByteArray &key, const QString &name, const QByteArray &plain,
+                               const QByteArray &nonce);
+    static QByteArray unsealWithKey(const QByteArray &key, const QString &name, const QString &sealed);
+    static std::optional<QByteArray> keyFromKeyringText(const QString &text);
+    static QString keyringTextOfKey(const QByteArray &key);
+
 signals:
     void keyLoaded();
 
