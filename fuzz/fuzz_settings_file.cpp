@@ -1,11 +1,14 @@
 // Arbitrary settings files (INI). Loading never fails; the settings that load, written into a
-// settings file of their own, load back the same.
+// settings file of their own, load back the same. The settings are read with the application
+// object made, as the client does: QSettings turns "@Variant(...)" values into any type, some of
+// which (a cursor, a pixmap) need the window toolkit.
 
 #include "fuzz_support.h"
 
 #include "app/vantrel_app.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -32,6 +35,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietLog();
     qunsetenv("VANTREL_TRUSTED_CLIENT_SECRET");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_settings_file";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
     return 0;
 }
 
