@@ -168,8 +168,8 @@ private slots:
         QTest::newRow("Case Types") << "/casetypes" << "screen:caseTypesScreen";
         // A route whose screen is built shows that screen (named by its objectName) instead of a title.
         QTest::newRow("Vehicle list") << "/vehicleslist" << "screen:vehiclesListScreen";
-        QTest::newRow("Vehicle Status") << "/vehiclestatus" << "Vehicle-Status";
-        QTest::newRow("Dashboard") << "/home" << "Home";
+        QTest::newRow("Vehicle Status") << "/vehiclestatus" << "screen:vehicleStatusScreen";
+        QTest::newRow("Dashboard") << "/home" << "screen:dashboardScreen";
     }
 
     void drawerReachesEveryRoute()

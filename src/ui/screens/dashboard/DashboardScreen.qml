@@ -7,6 +7,7 @@ import Vantrel
 // 800 the calendar stands at the right; at 800 or less it is the last item of the list.
 Item {
     id: screen
+    objectName: "dashboardScreen"
 
     readonly property bool wide: width > 800
     readonly property alias dashboardItems: items

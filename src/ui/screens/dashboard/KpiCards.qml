@@ -1,8 +1,8 @@
 pragma Singleton
 import QtQuick
-import Vantrel
 
-// The indicator cards of the dashboard and their text styles. One list for the whole run: the
+// The indicator cards of the dashboard and their text styles (the accent and danger colours of
+// the palette, written out: a singleton of the module cannot import the module it is part of). One list for the whole run: the
 // order the user gives the cards holds after the dashboard is left and opened again.
 QtObject {
     property ListModel kpiCards: ListModel {
@@ -15,8 +15,8 @@ QtObject {
 
     readonly property var kCardKpiTitleStyle: ({ color: "#CECEF4", size: 15, bold: true })
     readonly property var kCardKpiValueStyle: ({ color: "#FFFFFF", size: 22, bold: true })
-    readonly property var kCardKpiPositivePercentageStyle: ({ color: MyColors.accentColor, size: 12, bold: true })
-    readonly property var kCardKpiNegativePercentageStyle: ({ color: MyColors.dangerColor, size: 12, bold: true })
+    readonly property var kCardKpiPositivePercentageStyle: ({ color: "#15D7A8", size: 12, bold: true })
+    readonly property var kCardKpiNegativePercentageStyle: ({ color: "#FF2566", size: 12, bold: true })
     readonly property var kCardKpiIntervalStyle: ({ color: "#CECEF4", size: 12, bold: true })
 
     // "+12.0%", "-5.0%", "+2.5%": the shortest decimal text of the number, ".0" for a whole one.

@@ -6,6 +6,7 @@ import Vantrel
 // built-in sample cards; cards move between columns by drag and drop.
 Item {
     id: screen
+    objectName: "vehicleStatusScreen"
 
     property GeneralSearchCubit generalSearchCubit: null
     readonly property alias vehicleStatusCubit: cubit
