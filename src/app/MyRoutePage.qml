@@ -29,6 +29,8 @@ Item {
             return vehicleTypesScreen
         case "/casetypes":
             return caseTypesScreen
+        case "/persons":
+            return personsScreen
         default:
             return titleScreen
         }
@@ -39,6 +41,7 @@ Item {
     Component { id: dashboardScreen; DashboardScreen {} }
     Component { id: vehicleStatusScreen; VehicleStatusScreen {} }
     Component { id: vehiclesListScreen; VehiclesListScreen {} }
+    Component { id: personsScreen; PersonsScreen {} }
     Component { id: titleScreen; PageTitleScreen { title: page.title } }
     Component { id: poolsScreen; PoolsScreen {} }
     Component { id: vehicleTypesScreen; VehicleTypesScreen {} }

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// The route "/persons": the working tenant's persons in a sortable table, "New person", a row tap
+// to edit, and the unit chips of the side sheet to filter by. Its own PersonsCubit loads at once
+// and lives as long as the screen; the dialogs and the sheet use the same holder.
+Item {
+    id: screen
+    objectName: "personsScreen"
+
+    readonly property alias personsCubit: cubit
+    // The chips chosen in the side sheet, kept while the screen lives.
+    readonly property alias selectedFilters: chosen
+
+    function openPersonDialog(action, person) {
+        return Util.showMyDialog(personDialog, screen, false,
+                                 { personsCubit: cubit, action: action, person: person || null })
+    }
+
+    function showSideSheet() {
+        Util.rightSideBarDialog(screen, [unitChips, filterButton])
+    }
+
+    function unitFilters() {
+        return cubit.orgUnits.map(u => ({ label: u.name, value: u.id, filterName: "OrgUnitId",
+                                          selected: chosen.containsValue("OrgUnitId", u.id) }))
+    }
+
+    PersonsCubit { id: cubit; objectName: "personsCubit" }
+    FilterSelection { id: chosen; objectName: "personsFilterSelection" }
+
+    Component.onCompleted: cubit.startLoad()
+
+    Component {
+        id: personDialog
+        PersonDialog {}
+    }
+    Component {
+        id: unitChips
+        FilterGroupContainer {
+            objectName: "personsUnitChips"
+            Layout.fillWidth: true
+            selectedFilters: chosen
+            group: ({ title: "Org. Unit", filters: screen.unitFilters() })
+        }
+    }
+    Component {
+        id: filterButton
+        ConfirmButton {
+            objectName: "personsApplyFilterButton"
+            title: MyLocalization.filterLabel.toUpperCase()
+            onTap: {
+                Util.pop(screen)
+                cubit.startFilter(chosen.generateFiltersString())
+            }
+        }
+    }
+
+    MyCircularProgressIndicator {
+        objectName: "personsLoading"
+        anchors.centerIn: parent
+        visible: cubit.phase === "loading"
+    }
+
+    VtlErrorWidget {
+        objectName: "personsError"
+        anchors.fill: parent
+        anchors.margins: 40
+        visible: cubit.phase === "error"
+        message: "Something went wrong, please try again"
+    }
+
+    VtlContainer {
+        objectName: "personsCard"
+        anchors.fill: parent
+        visible: cubit.phase === "loaded"
+
+        PersonsTableActions {
+            Layout.fillWidth: true
+            selectedFilters: chosen
+            onNewPersonRequested: screen.openPersonDialog("create")
+            onFilterRequested: screen.showSideSheet()
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: MyColors.cardBorderColor
+        }
+
+        PersonsDataTable {
+            id: table
+            objectName: "personsDataTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            persons: cubit.persons
+            onPersonTapped: (person) => screen.openPersonDialog("update", person)
+        }
+    }
+}

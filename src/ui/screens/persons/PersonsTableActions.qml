@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The row above the persons table: "New person" on the left, the filter button at the far end.
+// `selectedFilters` is the screen's list of chosen unit chips; the filter button shows how many
+// are chosen.
+RowLayout {
+    id: root
+
+    property FilterSelection selectedFilters: null
+
+    signal newPersonRequested()
+    signal filterRequested()
+
+    spacing: 12
+
+    ConfirmButton {
+        objectName: "newPersonButton"
+        title: "New person"
+        onTap: root.newPersonRequested()
+    }
+
+    Item { Layout.fillWidth: true }
+
+    Text {
+        visible: root.selectedFilters !== null && root.selectedFilters.count > 0
+        text: root.selectedFilters ? root.selectedFilters.count + (root.selectedFilters.count === 1 ? " unit" : " units") : ""
+        color: MyColors.cardTextColor
+        font.pixelSize: 14
+    }
+
+    ToolButton {
+        id: filterButton
+        objectName: "personsFilterButton"
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: "Filter"
+        ToolTip.visible: hovered
+        ToolTip.text: "Filter by unit"
+        icon.source: Qt.resolvedUrl("../../widgets/icons/filter_list.svg")
+        icon.color: root.selectedFilters && root.selectedFilters.count > 0 ? MyColors.accentColor : MyColors.cardTextColor
+        onClicked: root.filterRequested()
+        Keys.onReturnPressed: root.filterRequested()
+        Keys.onEnterPressed: root.filterRequested()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+}
