@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("title");
         QTest::newRow("My Company") << "/hierarchy" << "My Company";
-        QTest::newRow("Persons") << "/persons" << "Persons";
+        QTest::newRow("Persons") << "/persons" << "screen:personsScreen";
         QTest::newRow("Pools") << "/pools" << "screen:poolsScreen";
         QTest::newRow("Vehicles") << "/vehicles" << "Vehicles";
         QTest::newRow("Vehicle types") << "/vehicletypes" << "screen:vehicleTypesScreen";

@@ -204,6 +204,8 @@ private slots:
         run(cubit->getDataFromApi());
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsError"}));
         QCOMPARE(cubit->phase(), QStringLiteral("error"));
+        // The second request of the pair may still be on its way when the first one fails.
+        vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("core")).size() >= 1 + sentAfterTenants; }, 2000);
         QCOMPARE(sandbox->journal(QStringLiteral("core")).size(), 1 + sentAfterTenants);
         QVERIFY(!log.linesContaining(QStringLiteral("Error ")).isEmpty());
     }
