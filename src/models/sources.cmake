@@ -10,4 +10,5 @@ list(APPEND VTL_CORE_SOURCES
   models/organisation.h models/organisation.cpp
   models/node_item.h models/node_item.cpp
   models/view_items.h models/view_items.cpp
+  models/record_lists.h
 )

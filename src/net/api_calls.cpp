@@ -3,8 +3,11 @@
 #include "auth/local_storage.h"
 #include "models/record_support.h"
 #include "util/errors.h"
+#include "util/off_thread.h"
 
 #include <QDebug>
+
+#include <QCoro/QCoroFuture>
 
 namespace {
 
@@ -102,6 +105,11 @@ template <typename R>
 QCoro::Task<std::vector<R>> ApiCalls::getList(QString url, QString xTenant)
 {
     const ApiResult result = co_await m_client->request(getConfig(url, tenantHeader(xTenant)));
+    if (result.decodeOffThread()) {
+        QFuture<std::vector<R>> records = runOffThread([json = result.json] { return listFromData<R>(json->root()); });
+        std::vector<R> list = co_await records;
+        co_return list;
+    }
     co_return listFromData<R>(result.json->root());
 }
 
@@ -112,6 +120,11 @@ QCoro::Task<std::vector<R>> ApiCalls::getRootList(QString url, QString xTenant, 
     const simdjson::dom::element root = result.json->root();
     if (nullIsEmpty && root.is_null())
         co_return std::vector<R>{};
+    if (result.decodeOffThread()) {
+        QFuture<std::vector<R>> records = runOffThread([json = result.json] { return R::listFromJson(json->root()); });
+        std::vector<R> list = co_await records;
+        co_return list;
+    }
     co_return R::listFromJson(root);
 }
 

@@ -4,9 +4,11 @@
 #include "net/token_client.h"
 #include "util/errors.h"
 #include "util/logging.h"
+#include "util/off_thread.h"
 
 #include <QNetworkAccessManager>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 
 ApiClient::ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *storage, QString clientId)
@@ -131,7 +133,13 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
         throw VantrelError::parseError(response, config);
 
     ApiResult result;
-    if (config.response) {
+    result.bodySize = response.body.size();
+    if (config.response && result.decodeOffThread()) {
+        // Made apart from the co_await: GCC 12 mishandles temporaries across it.
+        QFuture<std::shared_ptr<const json::Document>> parsed =
+            runOffThread([decoder = config.response, body = std::move(response.body)] { return decoder->parse(body); });
+        result.json = co_await parsed;
+    } else if (config.response) {
         result.json = config.response->parse(response.body);
     } else {
         result.raw = std::move(response);

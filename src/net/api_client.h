@@ -17,6 +17,12 @@ class QNetworkAccessManager;
 struct ApiResult {
     std::shared_ptr<const json::Document> json;
     net::HttpResponse raw;
+    // The size of the answer's body; a large one is decoded off the window's thread.
+    qsizetype bodySize = 0;
+
+    // From this size on, parsing and reading records would stall the window noticeably.
+    static constexpr qsizetype kOffThreadBytes = 256 * 1024;
+    bool decodeOffThread() const { return bodySize >= kOffThreadBytes; }
 };
 
 // The single road from the client to the service. Every operation hands its Config here; the

@@ -2,4 +2,5 @@
 list(APPEND VTL_CORE_SOURCES
   util/errors.h util/errors.cpp
   util/logging.h util/logging.cpp
+  util/off_thread.h
 )

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/case_record.h"
+#include "models/mileage_report.h"
+#include "models/vehicle.h"
+#include "models/vehicle_assignment.h"
+
+#include <QMetaType>
+
+#include <memory>
+#include <vector>
+
+// Whole answers as shared, unchanging lists: a state holder publishes them and the views read
+// them without copying a hundred thousand records. QML passes them on as opaque values.
+using VehicleList = std::shared_ptr<const std::vector<Vehicle>>;
+using VehicleAssignmentList = std::shared_ptr<const std::vector<VehicleAssignment>>;
+using CaseList = std::shared_ptr<const std::vector<Case>>;
+using MileageReportList = std::shared_ptr<const std::vector<MileageReport>>;
+
+template <typename T> std::shared_ptr<const std::vector<T>> shareList(std::vector<T> list)
+{
+    return std::make_shared<const std::vector<T>>(std::move(list));
+}
+
+Q_DECLARE_METATYPE(VehicleList)
+Q_DECLARE_METATYPE(VehicleAssignmentList)
+Q_DECLARE_METATYPE(CaseList)
+Q_DECLARE_METATYPE(MileageReportList)

@@ -1,0 +1,56 @@
+#include "state/cases_cubit/cases_cubit.h"
+
+#include "repositories/cases_repository.h"
+#include "repositories/tenants_repository.h"
+#include "util/errors.h"
+#include "util/logging.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+CasesCubit::CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository, QObject *parent)
+    : Cubit(CasesInitial{}, parent), m_casesRepository(&casesRepository), m_tenantsRepository(&tenantsRepository)
+{
+}
+
+QCoro::Task<> CasesCubit::getCaseById(qint64 id)
+{
+    QPointer<CasesCubit> self(this);
+    try {
+        emitState(CasesLoading{});
+        TenantsRepository *tenants = m_tenantsRepository;
+        CasesRepository *cases = m_casesRepository;
+        const std::vector<Tenant> list = co_await tenants->getTenants();
+        if (!self)
+            co_return;
+        if (list.empty())
+            throw std::runtime_error("No tenant for this user");
+        m_tenant = list.front();
+        Case loaded = co_await cases->getCase(id, list.front().id());
+        if (self)
+            emitState(CaseByIdLoaded{std::move(loaded)});
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        logging::console(QStringLiteral("error ") + errorText(e));
+        emitState(CasesError{std::current_exception(), QString()});
+    }
+}
+
+QString CasesCubit::stateName() const
+{
+    if (is<CasesLoading>())
+        return QStringLiteral("CasesLoading");
+    if (is<CaseByIdLoaded>())
+        return QStringLiteral("CaseByIdLoaded");
+    if (is<CasesError>())
+        return QStringLiteral("CasesError");
+    return QStringLiteral("CasesInitial");
+}
+
+QVariant CasesCubit::loadedCaseValue() const
+{
+    const auto *loaded = as<CaseByIdLoaded>();
+    return loaded ? QVariant::fromValue(loaded->loadedCase) : QVariant();
+}

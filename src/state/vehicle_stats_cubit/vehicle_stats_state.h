@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/lookups.h"
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+// The states of the holder of the chart's "Vehicle Stats" filter group.
+struct VehicleStatsInitial {
+    bool operator==(const VehicleStatsInitial &) const { return true; }
+};
+struct VehicleStatsLoading {
+    bool operator==(const VehicleStatsLoading &) const { return true; }
+};
+// Statistics rows compare by identity, so two loads are two different states.
+struct VehicleStatsLoaded {
+    std::shared_ptr<const std::vector<VehicleStat>> vehicleStats;
+    bool operator==(const VehicleStatsLoaded &other) const { return vehicleStats == other.vehicleStats; }
+};
+struct VehicleStatsError {
+    std::exception_ptr error;
+    QString stackTrace;
+    bool operator==(const VehicleStatsError &other) const { return error == other.error; }
+};
