@@ -48,3 +48,17 @@ file(GLOB VTL_UI_AREA_LISTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*/s
 foreach(list_file ${VTL_UI_AREA_LISTS})
   include(${list_file})
 endforeach()
+
+# The planning chart: its C++ body and index, the QML chart around them.
+list(APPEND VTL_CORE_SOURCES
+  ui/widgets/gantt_chart_index.h ui/widgets/gantt_chart_index.cpp
+  ui/widgets/gantt_chart_body.h ui/widgets/gantt_chart_body.cpp
+)
+list(APPEND VTL_QML_FILES ui/widgets/GanttChart.qml)
+list(APPEND VTL_QML_RESOURCES
+  ui/widgets/icons/chevron_left.svg
+  ui/widgets/icons/chevron_right.svg
+  ui/widgets/icons/event.svg
+  ui/widgets/icons/add.svg
+  ui/widgets/icons/add_road.svg
+)

@@ -12,6 +12,9 @@ Column {
     property var group: null
     property FilterSelection selectedFilters: null
 
+    // A chip was switched: its filter (the group's own object) and its new state.
+    signal filterToggled(var filter, bool selected)
+
     width: parent ? parent.width : implicitWidth
     spacing: 0
 
@@ -55,6 +58,7 @@ Column {
                         filters[index].selected = checked
                     if (root.selectedFilters)
                         root.selectedFilters.setSelected(modelData, checked)
+                    root.filterToggled(filters[index] !== undefined ? filters[index] : modelData, checked)
                 }
                 Keys.onReturnPressed: toggle() || toggled()
                 Keys.onEnterPressed: toggle() || toggled()

@@ -1,0 +1,406 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// The planning chart: one row per item, one column per whole day of the window, a bar per
+// calendar entry, a card per case and a dot per mileage report; a run of day cells picked in one
+// row (double tap, move, tap); two arrows that ask for the window shifted by a day; and the
+// filter side sheet. It keeps nothing but the selection and reports every action by a signal.
+//
+// Only the rows in view exist: the row headings are a few reused delegates, and the cells, bars,
+// cards and dots are drawn by GanttChartBody from an index it builds per load.
+FocusScope {
+    id: chart
+
+    property string title
+    property date startDate
+    property date endDate
+    // The planning holder's shared lists, or plain lists of objects (see GanttChartBody).
+    property var items: []
+    property var assignments: []
+    property var cases: []
+    property var mileageReports: []
+    // [{ title, filters: [ { label, value, filterName, selected } ] }]
+    property var filterGroups: []
+    // The chips' shared selection (it outlives the chart); the chart only reads it.
+    property FilterSelection filterSelection: null
+    // A row heading: made with `rowItem` (the row's item) and `rowIndex` set.
+    property Component itemBuilder: null
+
+    signal cellsSelected(var start, var end, var item)
+    signal dateRangeChanged(var start, var end)
+    signal assignmentTap(var assignment)
+    signal caseTap(var caseRecord)
+    signal mileageReportTap(var report)
+    signal filterSelected(var filter)
+    signal filterApply()
+
+    readonly property alias body: body
+    readonly property alias flickable: flick
+    readonly property int numberOfDays: body.numberOfDays
+    readonly property real itemListContainerWidth: 0.16 * width
+    readonly property real cellWidth: numberOfDays > 0
+        ? (width - itemListContainerWidth) / numberOfDays - 20 / numberOfDays : 0
+    readonly property real rowHeight: 120
+    readonly property bool isSelecting: body.isSelecting
+    readonly property var selectedCells: body.selectedCells
+
+    function shiftWindow(days) {
+        const step = days * 24 * 3600 * 1000
+        chart.dateRangeChanged(new Date(chart.startDate.getTime() + step), new Date(chart.endDate.getTime() + step))
+    }
+
+    function openFilterSheet() {
+        Util.rightSideBarDialog(chart, sheetContent)
+    }
+
+    Keys.onPressed: (event) => {
+        const page = flick.height - chart.rowHeight
+        const max = Math.max(0, flick.contentHeight - flick.height)
+        let y = flick.contentY
+        if (event.key === Qt.Key_Down) y += 40
+        else if (event.key === Qt.Key_Up) y -= 40
+        else if (event.key === Qt.Key_PageDown) y += page
+        else if (event.key === Qt.Key_PageUp) y -= page
+        else if (event.key === Qt.Key_Home) y = 0
+        else if (event.key === Qt.Key_End) y = max
+        else return
+        flick.contentY = Math.max(0, Math.min(max, y))
+        event.accepted = true
+    }
+
+    Flickable {
+        id: flick
+        objectName: "ganttFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: box.height + 20
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        pressDelay: 0
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        Rectangle {
+            id: box
+            objectName: "ganttBox"
+            x: 10
+            y: 10
+            width: Math.max(0, chart.width - 20)
+            height: body.rowCount * chart.rowHeight + chart.rowHeight
+            radius: 10
+            color: MyColors.backgroundCardColor
+
+            // ---- the row-heading column
+            Item {
+                id: headingColumn
+                width: chart.itemListContainerWidth
+                height: parent.height
+
+                Item {
+                    id: titleCell
+                    width: parent.width
+                    height: chart.rowHeight
+                    Text {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        text: chart.title
+                        color: MyColors.cardTextColor
+                        font.pixelSize: 20
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 8
+                        verticalAlignment: Text.AlignVCenter
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+
+                Rectangle {
+                    id: headingRows
+                    y: chart.rowHeight
+                    width: parent.width
+                    height: body.rowCount * chart.rowHeight
+                    color: "#15151F"
+
+                    // A few delegates, each showing the row (first in view + its place, wrapped).
+                    Repeater {
+                        id: headings
+                        model: Math.ceil(flick.height / chart.rowHeight) + 3
+                        delegate: Item {
+                            id: heading
+                            required property int index
+                            readonly property int slots: headings.count
+                            readonly property int base: Math.max(0, body.firstRowInView - 1)
+                            readonly property int row: base + ((index - base % slots) + slots) % slots
+                            readonly property bool inUse: row < body.rowCount
+                            objectName: "rowHeading" + row
+                            y: row * chart.rowHeight
+                            width: headingRows.width
+                            height: chart.rowHeight - 1
+                            visible: inUse
+
+                            Rectangle {
+                                anchors.fill: parent
+                                color: MyColors.backgroundCardColor
+                            }
+                            Loader {
+                                id: headingLoader
+                                anchors.fill: parent
+                                active: heading.inUse && chart.itemBuilder !== null
+                                sourceComponent: chart.itemBuilder
+                                onLoaded: {
+                                    item.rowIndex = Qt.binding(() => heading.row)
+                                    item.rowItem = Qt.binding(() => (body.items, body.itemAt(heading.row)))
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // A light shadow to the right of the headings.
+                Rectangle {
+                    x: parent.width
+                    width: 4
+                    height: parent.height
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#40000000" }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                    z: 5
+                }
+            }
+
+            // ---- the header
+            Item {
+                id: header
+                objectName: "ganttHeader"
+                x: headingColumn.width
+                width: body.width
+                height: chart.rowHeight
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: "#585876"
+                }
+
+                Item {
+                    id: upperLine
+                    width: parent.width
+                    height: parent.height / 2
+
+                    Text {
+                        objectName: "monthLabel"
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.right: filterButton.left
+                        height: parent.height
+                        text: body.monthLabel(chart.startDate)
+                        color: MyColors.cardTextColor
+                        font.pixelSize: 26
+                        fontSizeMode: Text.VerticalFit
+                        minimumPixelSize: 10
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    ToolButton {
+                        id: filterButton
+                        objectName: "filterButton"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon.source: "icons/filter_list.svg"
+                        icon.color: MyColors.cardTextColor
+                        icon.width: 24
+                        icon.height: 24
+                        Accessible.name: MyLocalization.filterLabel
+                        ToolTip.visible: hovered
+                        ToolTip.text: MyLocalization.filterLabel
+                        onClicked: chart.openFilterSheet()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                }
+
+                Item {
+                    id: lowerLine
+                    y: parent.height / 2
+                    width: parent.width
+                    height: parent.height / 2
+
+                    ToolButton {
+                        id: leftArrow
+                        objectName: "leftArrow"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon.source: "icons/chevron_left.svg"
+                        icon.color: MyColors.accentColor
+                        icon.width: 24
+                        icon.height: 24
+                        Accessible.name: "Previous day"
+                        onClicked: chart.shiftWindow(-1)
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+
+                    Row {
+                        anchors.left: leftArrow.right
+                        anchors.right: rightArrow.left
+                        height: parent.height
+                        Repeater {
+                            model: Math.max(0, chart.numberOfDays)
+                            delegate: Text {
+                                required property int index
+                                objectName: "dayLabel" + index
+                                width: parent.width / Math.max(1, chart.numberOfDays)
+                                height: parent.height
+                                text: body.dayLabel(new Date(chart.startDate.getTime() + index * 24 * 3600 * 1000))
+                                color: MyColors.cardTextColor
+                                font.pixelSize: 14
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 8
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
+                    }
+
+                    ToolButton {
+                        id: rightArrow
+                        objectName: "rightArrow"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon.source: "icons/chevron_right.svg"
+                        icon.color: MyColors.accentColor
+                        icon.width: 24
+                        icon.height: 24
+                        Accessible.name: "Next day"
+                        onClicked: chart.shiftWindow(1)
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    }
+                }
+            }
+
+            // ---- the body
+            GanttChartBody {
+                id: body
+                objectName: "ganttBody"
+                x: headingColumn.width
+                y: chart.rowHeight
+                width: chart.cellWidth * Math.max(0, chart.numberOfDays)
+                height: rowCount * chart.rowHeight
+                clip: true
+                items: chart.items
+                assignments: chart.assignments
+                cases: chart.cases
+                mileageReports: chart.mileageReports
+                startDate: chart.startDate
+                endDate: chart.endDate
+                cellWidth: chart.cellWidth
+                viewTop: flick.contentY - box.y - y
+                viewHeight: flick.height
+
+                onCellsSelected: (start, end, item) => chart.cellsSelected(start, end, item)
+                onAssignmentTap: (assignment) => chart.assignmentTap(assignment)
+                onCaseTap: (caseRecord) => chart.caseTap(caseRecord)
+                onMileageReportTap: (report) => chart.mileageReportTap(report)
+
+                Repeater {
+                    model: body.barLabels
+                    delegate: ChartLabel { z: 1 }
+                }
+                Repeater {
+                    model: body.cardLabels
+                    delegate: ChartLabel { z: 3; opacity: 0.8 }
+                }
+
+                ToolTip {
+                    objectName: "reportToolTip"
+                    parent: body
+                    visible: body.hoveredReportText !== ""
+                    text: body.hoveredReportText
+                    x: body.hoveredReportRect.x + body.hoveredReportRect.width + 4
+                    y: body.hoveredReportRect.y - height - 4
+                    delay: 0
+                }
+            }
+        }
+    }
+
+    component ChartLabel: Text {
+        required property real labelX
+        required property real labelY
+        required property real labelWidth
+        required property real labelHeight
+        required property string labelText
+        required property bool shown
+        required property int labelStyle
+        x: labelX
+        y: labelY
+        width: labelWidth
+        height: labelHeight
+        visible: shown && labelWidth > 4
+        text: labelText
+        color: "#1E1E2F"
+        font.pixelSize: labelStyle === 1 || labelStyle === 4 ? 12 : (labelStyle === 3 ? 13 : 14)
+        font.bold: labelStyle === 0 || labelStyle === 2
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 5
+        elide: Text.ElideNone
+        verticalAlignment: Text.AlignVCenter
+        clip: true
+    }
+
+    Component {
+        id: sheetContent
+        Item {
+            id: sheetBody
+            implicitWidth: 268
+            implicitHeight: (chart.Window.window ? chart.Window.window.height : 600) - 32
+
+            Flickable {
+                anchors.fill: parent
+                contentHeight: sheetColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                Column {
+                    id: sheetColumn
+                    width: parent.width
+                    spacing: 0
+
+                    Repeater {
+                        model: chart.filterGroups
+                        delegate: Column {
+                            required property var modelData
+                            width: sheetColumn.width
+                            FilterGroupContainer {
+                                objectName: "filterGroup_" + modelData.title
+                                width: parent.width
+                                group: modelData
+                                selectedFilters: null
+                                onFilterToggled: (filter, selected) => chart.filterSelected(filter)
+                            }
+                            Item { width: 1; height: 50 }
+                        }
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: applyButton.implicitHeight
+                        ConfirmButton {
+                            id: applyButton
+                            objectName: "filterApplyButton"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            title: MyLocalization.filterLabel.toUpperCase()
+                            onClicked: {
+                                Util.pop(chart)
+                                chart.filterApply()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

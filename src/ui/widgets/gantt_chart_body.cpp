@@ -1,0 +1,886 @@
+#include "ui/widgets/gantt_chart_body.h"
+
+#include "models/record_lists.h"
+#include "util/off_thread.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGRectangleNode>
+#include <QSGRendererInterface>
+#include <QSGTransformNode>
+#include <QSGVertexColorMaterial>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
+
+using gantt::ChartIndex;
+using gantt::Point;
+using gantt::Span;
+
+namespace {
+
+constexpr QRgb kGridLine = 0x80585876;     // the cells' thin right and bottom lines
+constexpr QRgb kOddRow = 0x6615151F;       // 0xFF15151F at 0.4
+constexpr QRgb kSelected = 0xFF607D8B;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kAccent = 0xFF15D7A8;
+constexpr QRgb kCaseStripe = 0xFFE4572E;
+constexpr QRgb kDot = 0xFFFF5252;
+constexpr int kRowMargin = 3; // rows built above and below the view
+constexpr qreal kCardMinWidth = 120;
+constexpr qreal kPad = 6;
+
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+std::int64_t labelKey(int kind, int index, int part) { return (std::int64_t(index) * 8 + kind) * 8 + part; }
+
+QString textOf(const QVariantMap &map, const char *key) { return map.value(QLatin1String(key)).toString(); }
+
+CivilDateTime timeOf(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return CivilDateTime::fromQDateTime(value.toDateTime());
+    return CivilDateTime::parse(value.toString()).value_or(CivilDateTime());
+}
+
+std::optional<QString> optionalText(const QVariantMap &map, const char *key)
+{
+    const QVariant v = map.value(QLatin1String(key));
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+// Plain lists of objects, as views and tests give them.
+std::vector<Assignment> assignmentsFrom(const QVariant &value)
+{
+    if (value.canConvert<VehicleAssignmentList>() && value.metaType() == QMetaType::fromType<VehicleAssignmentList>()) {
+        const VehicleAssignmentList list = value.value<VehicleAssignmentList>();
+        std::vector<Assignment> out;
+        if (!list)
+            return out;
+        out.reserve(list->size());
+        for (const VehicleAssignment &entry : *list)
+            out.push_back(Assignment(entry.id(), entry.assigneeName().value_or(QString()), entry.vehicleId(),
+                                     entry.fromTime(), entry.toTime()));
+        return out;
+    }
+    std::vector<Assignment> out;
+    for (const QVariant &v : value.toList()) {
+        if (v.metaType() == QMetaType::fromType<Assignment>()) {
+            out.push_back(v.value<Assignment>());
+            continue;
+        }
+        const QVariantMap m = v.toMap();
+        out.push_back(Assignment(m.value(QStringLiteral("id")).toLongLong(), textOf(m, "label"), textOf(m, "resourceId"),
+                                 timeOf(m.value(QStringLiteral("start"))), timeOf(m.value(QStringLiteral("end")))));
+    }
+    return out;
+}
+
+std::vector<Case> casesFrom(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<CaseList>()) {
+        const CaseList list = value.value<CaseList>();
+        return list ? *list : std::vector<Case>{};
+    }
+    std::vector<Case> out;
+    for (const QVariant &v : value.toList()) {
+        if (v.metaType() == QMetaType::fromType<Case>()) {
+            out.push_back(v.value<Case>());
+            continue;
+        }
+        const QVariantMap m = v.toMap();
+        Case::Fields f;
+        f.id = m.value(QStringLiteral("id")).toLongLong();
+        f.name = optionalText(m, "name");
+        f.vehicleId = optionalText(m, "vehicleId");
+        f.comment = optionalText(m, "comment");
+        f.startTime = timeOf(m.value(QStringLiteral("startTime")));
+        f.expectedEndTime = timeOf(m.value(QStringLiteral("expectedEndTime")));
+        f.endTime = timeOf(m.value(QStringLiteral("endTime")));
+        out.push_back(Case(std::move(f)));
+    }
+    return out;
+}
+
+std::vector<MileageReport> reportsFrom(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<MileageReportList>()) {
+        const MileageReportList list = value.value<MileageReportList>();
+        return list ? *list : std::vector<MileageReport>{};
+    }
+    std::vector<MileageReport> out;
+    for (const QVariant &v : value.toList()) {
+        if (v.metaType() == QMetaType::fromType<MileageReport>()) {
+            out.push_back(v.value<MileageReport>());
+            continue;
+        }
+        const QVariantMap m = v.toMap();
+        MileageReport::Fields f;
+        f.id = m.value(QStringLiteral("id")).toLongLong();
+        f.vehicleId = textOf(m, "vehicleId");
+        f.time = timeOf(m.value(QStringLiteral("time")));
+        f.measuringUnit = textOf(m, "measuringUnit");
+        f.value = m.value(QStringLiteral("value")).toDouble();
+        f.comment = textOf(m, "comment");
+        out.push_back(MileageReport(std::move(f)));
+    }
+    return out;
+}
+
+QRectF clipped(const QRectF &rect, const QRectF &bounds) { return rect.intersected(bounds); }
+
+} // namespace
+
+// ---- label pool
+
+namespace gantt {
+
+QVariant LabelPool::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_labels.size()))
+        return {};
+    const Label &l = m_labels[size_t(index.row())];
+    switch (role) {
+    case XRole: return l.rect.x();
+    case YRole: return l.rect.y();
+    case WidthRole: return l.rect.width();
+    case HeightRole: return l.rect.height();
+    case TextRole: return l.text;
+    case ShownRole: return l.shown;
+    case StyleRole: return l.style;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> LabelPool::roleNames() const
+{
+    return {{XRole, "labelX"}, {YRole, "labelY"}, {WidthRole, "labelWidth"}, {HeightRole, "labelHeight"},
+            {TextRole, "labelText"}, {ShownRole, "shown"}, {StyleRole, "labelStyle"}};
+}
+
+void LabelPool::show(const std::vector<Wanted> &wanted)
+{
+    QHash<std::int64_t, size_t> wantedAt;
+    wantedAt.reserve(qsizetype(wanted.size()));
+    for (size_t i = 0; i < wanted.size(); ++i)
+        wantedAt.insert(wanted[i].key, i);
+    std::vector<bool> placed(wanted.size(), false);
+    std::vector<size_t> free;
+    // Labels still in view keep their place; the others give theirs up.
+    for (size_t slot = 0; slot < m_labels.size(); ++slot) {
+        Label &l = m_labels[slot];
+        const auto at = wantedAt.constFind(l.key);
+        if (l.shown && at != wantedAt.cend() && !placed[*at]) {
+            placed[*at] = true;
+            const Wanted &w = wanted[*at];
+            if (l.rect != w.rect) {
+                l.rect = w.rect;
+                emit dataChanged(index(int(slot)), index(int(slot)), {XRole, YRole, WidthRole, HeightRole});
+            }
+            continue;
+        }
+        free.push_back(slot);
+    }
+    size_t nextFree = 0;
+    std::vector<Label> added;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (placed[i])
+            continue;
+        const Wanted &w = wanted[i];
+        Label l{w.key, w.rect, w.text(), w.style, true};
+        if (nextFree < free.size()) {
+            const size_t slot = free[nextFree++];
+            m_labels[slot] = std::move(l);
+            emit dataChanged(index(int(slot)), index(int(slot)));
+        } else {
+            added.push_back(std::move(l));
+        }
+    }
+    for (; nextFree < free.size(); ++nextFree) {
+        Label &l = m_labels[free[nextFree]];
+        if (l.shown) {
+            l.shown = false;
+            l.key = -1;
+            emit dataChanged(index(int(free[nextFree])), index(int(free[nextFree])), {ShownRole});
+        }
+    }
+    if (!added.empty()) {
+        beginInsertRows({}, int(m_labels.size()), int(m_labels.size() + added.size() - 1));
+        for (Label &l : added)
+            m_labels.push_back(std::move(l));
+        endInsertRows();
+    }
+}
+
+QVariantList LabelPool::shownLabels() const
+{
+    QVariantList out;
+    for (const Label &l : m_labels) {
+        if (l.shown)
+            out.append(QVariantMap{{QStringLiteral("text"), l.text}, {QStringLiteral("rect"), l.rect},
+                                   {QStringLiteral("style"), l.style}});
+    }
+    return out;
+}
+
+// ---- layers and nodes
+
+ChartLayer::ChartLayer(GanttChartBody *body, int layer, qreal opacity) : QQuickItem(body), m_body(body), m_layer(layer)
+{
+    setFlag(ItemHasContents, true);
+    setOpacity(opacity);
+    setZ(layer * 2); // cards above the bar labels (z 1), dots above the card labels (z 3)
+}
+
+QSGNode *ChartLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    return buildShapes(window(), old, m_body->shapes(m_layer), m_body->builtTop());
+}
+
+namespace {
+
+void premultiplied(QRgb c, uchar &r, uchar &g, uchar &b, uchar &a)
+{
+    a = uchar(qAlpha(c));
+    r = uchar(qRed(c) * a / 255);
+    g = uchar(qGreen(c) * a / 255);
+    b = uchar(qBlue(c) * a / 255);
+}
+
+constexpr int kCircleSegments = 16;
+
+int verticesOf(const GanttChartBody::Shape &s) { return s.circle ? kCircleSegments * 3 : 6; }
+
+} // namespace
+
+QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<GanttChartBody::Shape> &shapes, qreal top)
+{
+    if (!window)
+        return old;
+    auto *root = static_cast<QSGTransformNode *>(old);
+    if (!root) {
+        root = new QSGTransformNode;
+    }
+    QMatrix4x4 m;
+    m.translate(0, float(top));
+    root->setMatrix(m);
+
+    const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (software) {
+        // The software renderer draws no custom geometry: one rectangle node per shape.
+        while (QSGNode *child = root->firstChild()) {
+            root->removeChildNode(child);
+            delete child;
+        }
+        for (const auto &s : shapes) {
+            QSGRectangleNode *node = window->createRectangleNode();
+            node->setRect(s.rect);
+            node->setColor(QColor::fromRgba(s.color));
+            root->appendChildNode(node);
+        }
+        return root;
+    }
+
+    auto *node = static_cast<QSGGeometryNode *>(root->firstChild());
+    int count = 0;
+    for (const auto &s : shapes)
+        count += verticesOf(s);
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), count);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setFlag(QSGNode::OwnsGeometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+        root->appendChildNode(node);
+    } else {
+        node->geometry()->allocate(count);
+    }
+    QSGGeometry::ColoredPoint2D *v = node->geometry()->vertexDataAsColoredPoint2D();
+    for (const auto &s : shapes) {
+        uchar r, g, b, a;
+        premultiplied(s.color, r, g, b, a);
+        if (s.circle) {
+            const float cx = float(s.rect.center().x()), cy = float(s.rect.center().y());
+            const float radius = float(s.rect.width() / 2);
+            for (int i = 0; i < kCircleSegments; ++i) {
+                const float a0 = float(2 * M_PI * i / kCircleSegments), a1 = float(2 * M_PI * (i + 1) / kCircleSegments);
+                (v++)->set(cx, cy, r, g, b, a);
+                (v++)->set(cx + radius * std::cos(a0), cy + radius * std::sin(a0), r, g, b, a);
+                (v++)->set(cx + radius * std::cos(a1), cy + radius * std::sin(a1), r, g, b, a);
+            }
+            continue;
+        }
+        const float x0 = float(s.rect.left()), y0 = float(s.rect.top());
+        const float x1 = float(s.rect.right()), y1 = float(s.rect.bottom());
+        (v++)->set(x0, y0, r, g, b, a);
+        (v++)->set(x1, y0, r, g, b, a);
+        (v++)->set(x0, y1, r, g, b, a);
+        (v++)->set(x1, y0, r, g, b, a);
+        (v++)->set(x1, y1, r, g, b, a);
+        (v++)->set(x0, y1, r, g, b, a);
+    }
+    node->markDirty(QSGNode::DirtyGeometry);
+    return root;
+}
+
+} // namespace gantt
+
+// ---- body
+
+GanttChartBody::GanttChartBody(QQuickItem *parent)
+    : QQuickItem(parent), m_barLabels(new gantt::LabelPool(this)), m_cardLabels(new gantt::LabelPool(this)),
+      m_cardLayer(new gantt::ChartLayer(this, 1, 0.8)), m_dotLayer(new gantt::ChartLayer(this, 2, 1.0))
+{
+    setFlag(ItemHasContents, true);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    m_buildTimer.setSingleShot(true);
+    m_buildTimer.setInterval(0);
+    connect(&m_buildTimer, &QTimer::timeout, this, &GanttChartBody::startBuild);
+    m_tapTimer.setSingleShot(true);
+    connect(&m_tapTimer, &QTimer::timeout, this, &GanttChartBody::tapCell);
+}
+
+GanttChartBody::~GanttChartBody() = default;
+
+void GanttChartBody::setItems(const QVariant &items)
+{
+    m_items = items;
+    m_itemIds.clear();
+    m_itemValues.clear();
+    m_vehicleRows.reset();
+    if (items.metaType() == QMetaType::fromType<VehicleList>()) {
+        m_vehicleRows = items.value<VehicleList>();
+        if (m_vehicleRows) {
+            m_itemIds.reserve(m_vehicleRows->size());
+            for (const Vehicle &v : *m_vehicleRows)
+                m_itemIds.push_back(v.id());
+        }
+    } else {
+        m_itemValues = items.toList();
+        for (const QVariant &v : m_itemValues)
+            m_itemIds.push_back(v.toMap().value(QStringLiteral("id")).toString());
+    }
+    emit itemsChanged();
+    scheduleBuild();
+}
+
+void GanttChartBody::setAssignments(const QVariant &assignments)
+{
+    m_assignments = assignments;
+    emit assignmentsChanged();
+    scheduleBuild();
+}
+
+void GanttChartBody::setCases(const QVariant &cases)
+{
+    m_cases = cases;
+    emit casesChanged();
+    scheduleBuild();
+}
+
+void GanttChartBody::setMileageReports(const QVariant &reports)
+{
+    m_mileageReports = reports;
+    emit mileageReportsChanged();
+    scheduleBuild();
+}
+
+void GanttChartBody::setStartDate(const QDateTime &date)
+{
+    if (date == m_startDate)
+        return;
+    m_startDate = date;
+    emit windowChanged();
+    relayout(true);
+}
+
+void GanttChartBody::setEndDate(const QDateTime &date)
+{
+    if (date == m_endDate)
+        return;
+    m_endDate = date;
+    emit windowChanged();
+    relayout(true);
+}
+
+void GanttChartBody::setCellWidth(qreal width)
+{
+    if (qFuzzyCompare(width, m_cellWidth))
+        return;
+    m_cellWidth = width;
+    emit cellWidthChanged();
+    relayout(true);
+}
+
+void GanttChartBody::setViewTop(qreal top)
+{
+    if (qFuzzyCompare(top, m_viewTop))
+        return;
+    m_viewTop = top;
+    emit viewChanged();
+    relayout();
+}
+
+void GanttChartBody::setViewHeight(qreal height)
+{
+    if (qFuzzyCompare(height, m_viewHeight))
+        return;
+    m_viewHeight = height;
+    emit viewChanged();
+    relayout();
+}
+
+int GanttChartBody::numberOfDays() const
+{
+    if (!m_startDate.isValid() || !m_endDate.isValid())
+        return 0;
+    return int(m_startDate.msecsTo(m_endDate) / 86400000);
+}
+
+QVariantList GanttChartBody::selectedCellsForQml() const
+{
+    QVariantList out;
+    for (const Cell &c : m_selectedCells)
+        out.append(QVariantMap{{QStringLiteral("row"), c.row}, {QStringLiteral("column"), c.column}});
+    return out;
+}
+
+QVariant GanttChartBody::itemAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (m_vehicleRows)
+        return QVariant::fromValue((*m_vehicleRows)[size_t(row)]);
+    return m_itemValues.value(row);
+}
+
+void GanttChartBody::scheduleBuild()
+{
+    // The owner sets the four lists one after the other: build once for all of them.
+    m_buildTimer.start();
+}
+
+void GanttChartBody::startBuild()
+{
+    if (m_building) {
+        m_buildAgain = true;
+        return;
+    }
+    gantt::ChartInput input;
+    input.itemIds = m_itemIds;
+    // Plain lists are read here (they are QML values); the shared lists are converted on the worker.
+    auto assignments = std::make_shared<QVariant>(m_assignments);
+    auto cases = std::make_shared<QVariant>(m_cases);
+    auto reports = std::make_shared<QVariant>(m_mileageReports);
+    const bool shared = m_assignments.metaType() == QMetaType::fromType<VehicleAssignmentList>();
+    if (!shared) {
+        input.assignments = assignmentsFrom(m_assignments);
+        input.cases = casesFrom(m_cases);
+        input.mileageReports = reportsFrom(m_mileageReports);
+        assignments.reset();
+    }
+    m_building = true;
+    emit readyChanged();
+    if (!m_watcher) {
+        m_watcher = new QFutureWatcher<std::shared_ptr<const ChartIndex>>(this);
+        connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
+            m_building = false;
+            try {
+                m_index = m_watcher->result();
+            } catch (...) {
+                m_index.reset();
+            }
+            if (m_buildAgain) {
+                m_buildAgain = false;
+                startBuild();
+                return;
+            }
+            relayout(true);
+            emit readyChanged();
+        });
+    }
+    m_watcher->setFuture(runOffThread([input = std::move(input), assignments, cases, reports]() mutable {
+        if (assignments) {
+            input.assignments = assignmentsFrom(*assignments);
+            input.cases = casesFrom(*cases);
+            input.mileageReports = reportsFrom(*reports);
+        }
+        return ChartIndex::build(std::move(input));
+    }));
+}
+
+GanttChartBody::Window GanttChartBody::window() const
+{
+    Window w;
+    if (!m_startDate.isValid())
+        return w;
+    const CivilDateTime start = CivilDateTime::fromQDateTime(m_startDate.toLocalTime());
+    const CivilDateTime end = CivilDateTime::fromQDateTime(m_endDate.toLocalTime());
+    w.from = gantt::localInstantOf(start);
+    w.to = gantt::localInstantOf(end);
+    w.firstDayHours = gantt::daysFromCivil(start.year(), unsigned(start.month()), unsigned(start.day())) * 24;
+    return w;
+}
+
+qreal GanttChartBody::xOf(std::int64_t hours, const Window &w) const
+{
+    return qreal(hours - w.firstDayHours) * m_cellWidth / 24;
+}
+
+QRectF GanttChartBody::barRect(const Span &span, int row, const Window &w) const
+{
+    const qreal left = xOf(span.startHours, w);
+    return QRectF(left, row * kRowHeight + 12, xOf(span.endHours, w) - left, 100);
+}
+
+QRectF GanttChartBody::cardRect(const Span &span, int row, const Window &w) const
+{
+    const qreal left = xOf(span.startHours, w);
+    return QRectF(left, row * kRowHeight + kRowHeight * 0.17, std::max(xOf(span.endHours, w) - left, kCardMinWidth), 80);
+}
+
+QRectF GanttChartBody::dotRect(const Point &point, int row, const Window &w) const
+{
+    return QRectF(xOf(point.hours, w), row * kRowHeight, 20, 15);
+}
+
+QRectF GanttChartBody::elementRect(const QString &kind, int index) const
+{
+    if (!m_index || index < 0)
+        return {};
+    const Window w = window();
+    if (kind == QLatin1String("bar") || kind == QLatin1String("card")) {
+        const bool bar = kind == QLatin1String("bar");
+        const Span *span = bar ? m_index->bar(index) : m_index->card(index);
+        if (!span || span->startInstant > w.to || span->endInstant < w.from)
+            return {};
+        const int row = bar ? m_index->rowOfBar(index) : m_index->rowOfCard(index);
+        return bar ? barRect(*span, row, w) : cardRect(*span, row, w);
+    }
+    if (kind == QLatin1String("dot")) {
+        const Point *point = m_index->dot(index);
+        if (!point || point->instant > w.to || point->instant < w.from)
+            return {};
+        return dotRect(*point, m_index->rowOfDot(index), w);
+    }
+    return {};
+}
+
+QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
+{
+    if (!m_index || y < 0 || x < 0 || x >= width())
+        return {};
+    const int row = int(y / kRowHeight);
+    if (row >= m_index->rowCount())
+        return {};
+    const Window w = window();
+    const QPointF p(x, y);
+    auto hit = [&](const char *kind, int index) {
+        return QVariantMap{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("index"), index}};
+    };
+    // Topmost first: dots above cards above bars; within a kind the later record is above.
+    const auto dots = m_index->dotsIn(row, w.from, w.to);
+    for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
+        const QRectF r = dotRect(*it, row, w);
+        const QPointF c = r.center();
+        if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= 7.5 || r.contains(p))
+            return hit("dot", it->index);
+    }
+    const auto cards = m_index->cardsIn(row, w.from, w.to);
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+        if (cardRect(*it, row, w).contains(p))
+            return hit("card", it->index);
+    }
+    const auto bars = m_index->barsIn(row, w.from, w.to);
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+        if (barRect(*it, row, w).contains(p))
+            return hit("bar", it->index);
+    }
+    return {};
+}
+
+QVariantList GanttChartBody::shownLabels(const QString &kind) const
+{
+    return kind == QLatin1String("card") ? m_cardLabels->shownLabels() : m_barLabels->shownLabels();
+}
+
+QString GanttChartBody::formatDateTime(const CivilDateTime &t)
+{
+    return QStringLiteral("%1 %2, %3 %4:%5")
+        .arg(QLatin1String(kMonths[std::clamp(t.month(), 1, 12) - 1]))
+        .arg(t.day())
+        .arg(t.year())
+        .arg(t.hour())
+        .arg(t.minute());
+}
+
+QString GanttChartBody::dayLabel(const QDateTime &day)
+{
+    const QDate d = day.date();
+    return QStringLiteral("%1 %2").arg(QLatin1String(kWeekdays[d.dayOfWeek() - 1])).arg(d.day());
+}
+
+QString GanttChartBody::monthLabel(const QDateTime &day) { return QLatin1String(kMonths[day.date().month() - 1]); }
+
+QString GanttChartBody::reportText(const MileageReport &report)
+{
+    // The shortest decimal form; a whole number keeps ".0".
+    QString value = QString::number(report.value(), 'g', QLocale::FloatingPointShortest);
+    if (!value.contains(u'.') && !value.contains(u'e') && !value.contains(u'n') && !value.contains(u'i'))
+        value += QStringLiteral(".0");
+    return value + u' ' + report.measuringUnit();
+}
+
+void GanttChartBody::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    m_cardLayer->setSize(newGeometry.size());
+    m_dotLayer->setSize(newGeometry.size());
+    if (newGeometry.width() != oldGeometry.width())
+        relayout(true);
+}
+
+void GanttChartBody::relayout(bool force)
+{
+    const int rows = rowCount();
+    const int firstInView = std::max(0, int(std::floor(m_viewTop / kRowHeight)));
+    const int lastInView = std::min(rows - 1, int(std::floor((m_viewTop + m_viewHeight) / kRowHeight)));
+    if (firstInView != m_firstRowInView) {
+        m_firstRowInView = firstInView;
+        emit firstRowInViewChanged();
+    }
+    if (!force && !m_geometryDirty && firstInView >= m_firstBuilt && lastInView <= m_lastBuilt)
+        return;
+    m_geometryDirty = false;
+    m_firstBuilt = std::max(0, firstInView - kRowMargin);
+    m_lastBuilt = std::min(rows - 1, lastInView + kRowMargin);
+    m_builtTop = m_firstBuilt * kRowHeight;
+    for (auto &layer : m_shapes)
+        layer.clear();
+
+    const int days = numberOfDays();
+    const qreal w = width();
+    const QRectF bounds(0, 0, w, std::max<qreal>(0, (m_lastBuilt - m_firstBuilt + 1) * kRowHeight));
+    auto add = [&](int layer, QRectF rect, QRgb color, bool circle = false) {
+        rect.translate(0, -m_builtTop);
+        const QRectF r = circle ? rect : clipped(rect, bounds);
+        if (r.width() > 0 && r.height() > 0)
+            m_shapes[size_t(layer)].push_back({r, color, circle});
+    };
+
+    std::vector<gantt::LabelPool::Wanted> barLabels, cardLabels;
+    const Window win = window();
+    for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
+        const qreal top = row * kRowHeight;
+        if (row % 2 == 1)
+            add(0, QRectF(0, top, w, kRowHeight), kOddRow);
+        for (const Cell &c : m_selectedCells) {
+            if (c.row == row)
+                add(0, QRectF(c.column * m_cellWidth, top, m_cellWidth, kRowHeight), kSelected);
+        }
+        for (int c = 0; c < days; ++c)
+            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), kGridLine);
+        add(0, QRectF(0, top + kRowHeight - 1, w, 1), kGridLine);
+        if (!m_index || m_building || row >= m_index->rowCount())
+            continue;
+
+        for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
+            const QRectF r = barRect(s, row, win);
+            add(0, r, kWhite);
+            add(0, QRectF(r.left(), r.top(), r.width(), 4), kAccent);
+            const Assignment *a = &m_index->assignments()[size_t(s.index)];
+            const qreal textWidth = std::max<qreal>(0, r.width() - 2 * kPad);
+            barLabels.push_back({labelKey(0, s.index, 0), QRectF(r.left() + kPad, r.top() + 8, textWidth, 22), 0, [a] {
+                                     return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
+                                 }});
+            barLabels.push_back({labelKey(0, s.index, 1), QRectF(r.left() + kPad, r.bottom() - 22, textWidth, 16), 1,
+                                 [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
+        }
+        for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
+            const QRectF r = cardRect(s, row, win);
+            add(1, r, kWhite);
+            add(1, QRectF(r.left(), r.top(), r.width(), 4), kCaseStripe);
+            const Case *c = &m_index->cases()[size_t(s.index)];
+            const qreal textWidth = std::max<qreal>(0, r.width() - 2 * kPad);
+            cardLabels.push_back({labelKey(1, s.index, 0), QRectF(r.left() + kPad, r.top() + 7, textWidth, 20), 2,
+                                  [c] { return c->name().value_or(QStringLiteral("Case name")); }});
+            cardLabels.push_back({labelKey(1, s.index, 1), QRectF(r.left() + kPad, r.top() + 29, textWidth, 18), 3,
+                                  [c] { return c->comment().value_or(QString()); }});
+            cardLabels.push_back({labelKey(1, s.index, 2), QRectF(r.left() + kPad, r.bottom() - 22, textWidth, 16), 4,
+                                  [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
+        }
+        for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
+            const QRectF box = dotRect(p, row, win);
+            add(2, QRectF(box.center().x() - 7.5, box.center().y() - 7.5, 15, 15).translated(0, 0), kDot, true);
+        }
+    }
+    // Circles are not clipped on the CPU; drop those wholly outside.
+    auto &dots = m_shapes[2];
+    dots.erase(std::remove_if(dots.begin(), dots.end(), [&](const Shape &s) { return !s.rect.intersects(bounds); }),
+               dots.end());
+
+    m_barLabels->show(barLabels);
+    m_cardLabels->show(cardLabels);
+    update();
+    m_cardLayer->refresh();
+    m_dotLayer->refresh();
+}
+
+QSGNode *GanttChartBody::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    return gantt::buildShapes(QQuickItem::window(), old, m_shapes[0], m_builtTop);
+}
+
+// ---- pointer
+
+int GanttChartBody::columnAt(qreal x) const
+{
+    const int days = numberOfDays();
+    if (days <= 0 || m_cellWidth <= 0)
+        return -1;
+    return std::clamp(int(std::floor(x / m_cellWidth)), 0, days - 1);
+}
+
+void GanttChartBody::hoverCell(int row, int column)
+{
+    if (!m_isSelecting || row < 0 || row >= rowCount() || column < 0)
+        return;
+    const Cell cell{row, column};
+    auto &sel = m_selectedCells;
+    const bool selected = std::find(sel.begin(), sel.end(), cell) != sel.end();
+    const std::vector<Cell> before = sel;
+    if (sel.empty()) {
+        sel.push_back(cell);
+    } else if (column < sel.front().column) {
+        // Left of the run: the run starts anew at the hovered cell.
+        sel.assign(1, cell);
+    } else if (column < sel.back().column) {
+        // Inside the run: everything right of the hovered column goes.
+        sel.erase(std::remove_if(sel.begin(), sel.end(), [column](const Cell &c) { return c.column > column; }),
+                  sel.end());
+    } else if (!selected && sel.front().row == row && column > sel.back().column) {
+        const int from = sel.back().column + 1;
+        for (int c = from; c <= column; ++c)
+            sel.push_back({row, c});
+    }
+    if (sel != before) {
+        m_geometryDirty = true;
+        relayout(true);
+        emit selectionChanged();
+    }
+}
+
+void GanttChartBody::tapCell()
+{
+    if (!m_isSelecting || m_selectedCells.empty())
+        return;
+    const Cell first = m_selectedCells.front();
+    const Cell last = m_selectedCells.back();
+    const QDateTime start = m_startDate.addSecs(qint64(first.column) * 24 * 3600);
+    const QDateTime end = m_startDate.addSecs(qint64(last.column) * 24 * 3600);
+    const QVariant item = itemAt(first.row);
+    m_selectedCells.clear();
+    m_isSelecting = false;
+    relayout(true);
+    emit selectionChanged();
+    setCursor(Qt::ArrowCursor);
+    emit cellsSelected(start, end, item);
+}
+
+void GanttChartBody::setHoveredReport(int index, const QRectF &rect)
+{
+    if (index == m_hoveredReport)
+        return;
+    m_hoveredReport = index;
+    m_hoveredReportRect = rect;
+    m_hoveredReportText = index >= 0 && m_index ? reportText(m_index->mileageReports()[size_t(index)]) : QString();
+    emit hoveredReportChanged();
+}
+
+void GanttChartBody::updateHover(const QPointF &position)
+{
+    if (m_isSelecting) {
+        // While a run is being picked the cells take the pointer, also where records lie.
+        setHoveredReport(-1, {});
+        setCursor(Qt::PointingHandCursor);
+        hoverCell(int(position.y() / kRowHeight), columnAt(position.x()));
+        return;
+    }
+    const QVariantMap hit = elementAt(position.x(), position.y());
+    if (hit.isEmpty()) {
+        setHoveredReport(-1, {});
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    setCursor(Qt::PointingHandCursor);
+    const int index = hit.value(QStringLiteral("index")).toInt();
+    if (hit.value(QStringLiteral("kind")).toString() == QLatin1String("dot"))
+        setHoveredReport(index, elementRect(QStringLiteral("dot"), index));
+    else
+        setHoveredReport(-1, {});
+}
+
+void GanttChartBody::hoverEnterEvent(QHoverEvent *event) { updateHover(event->position()); }
+
+void GanttChartBody::hoverMoveEvent(QHoverEvent *event) { updateHover(event->position()); }
+
+void GanttChartBody::hoverLeaveEvent(QHoverEvent *) { setHoveredReport(-1, {}); }
+
+void GanttChartBody::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPosition = event->position();
+    event->accept();
+}
+
+void GanttChartBody::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_skipRelease) {
+        m_skipRelease = false;
+        return;
+    }
+    const QPointF p = event->position();
+    if (!m_isSelecting) {
+        const QVariantMap hit = elementAt(p.x(), p.y());
+        if (!hit.isEmpty() && m_index) {
+            const int index = hit.value(QStringLiteral("index")).toInt();
+            const QString kind = hit.value(QStringLiteral("kind")).toString();
+            if (kind == QLatin1String("bar"))
+                emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
+            else if (kind == QLatin1String("card"))
+                emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
+            else
+                emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
+            return;
+        }
+    }
+    // A single tap on the cells is told apart from a double tap by the double-click interval.
+    m_tapTimer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_skipRelease = true;
+    m_tapTimer.stop();
+    const QPointF p = event->position();
+    if (!m_isSelecting && !elementAt(p.x(), p.y()).isEmpty())
+        return; // a double tap on a record is not a second tap on it
+    m_selectedCells.clear();
+    m_isSelecting = true;
+    emit selectionChanged();
+    setCursor(Qt::PointingHandCursor);
+    m_geometryDirty = true;
+    hoverCell(int(p.y() / kRowHeight), columnAt(p.x()));
+    relayout(true);
+}

@@ -1,0 +1,266 @@
+#pragma once
+
+#include "models/record_lists.h"
+#include "ui/widgets/gantt_chart_index.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+namespace gantt {
+
+// A pool of label places that a QML Repeater turns into reused Text items: a record that stays in
+// view keeps its place (and its laid-out text); places of records that left are handed to the
+// records that came in. The pool only grows, up to what the view has needed at once.
+class LabelPool : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole };
+
+    struct Label {
+        std::int64_t key = -1; // which record and which of its texts
+        QRectF rect;
+        QString text;
+        int style = 0;
+        bool shown = false;
+    };
+    struct Wanted {
+        std::int64_t key;
+        QRectF rect;
+        int style;
+        std::function<QString()> text; // formatted only for labels new in view
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_labels.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void show(const std::vector<Wanted> &wanted);
+    // The labels in view, for tests.
+    QVariantList shownLabels() const;
+
+private:
+    std::vector<Label> m_labels;
+};
+
+class ChartLayer;
+
+} // namespace gantt
+
+// The body of the planning chart: the grid of day cells, the bars, cards and dots of the rows in
+// view, the selection of a run of cells and the hit tests of the pointer. Everything it draws
+// comes from one index built per load on a worker thread; scrolling only rebuilds the geometry of
+// the rows that come into view, batched into one geometry node per layer (rectangle nodes on the
+// software renderer, which draws no custom geometry).
+//
+// items, assignments, cases and mileageReports take either the planning holder's shared lists or
+// plain lists of objects ({id}, {id, label, resourceId, start, end}, the case and report fields
+// with ISO-8601 time texts).
+class GanttChartBody : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant items READ items WRITE setItems NOTIFY itemsChanged)
+    Q_PROPERTY(QVariant assignments READ assignments WRITE setAssignments NOTIFY assignmentsChanged)
+    Q_PROPERTY(QVariant cases READ cases WRITE setCases NOTIFY casesChanged)
+    Q_PROPERTY(QVariant mileageReports READ mileageReports WRITE setMileageReports NOTIFY mileageReportsChanged)
+    Q_PROPERTY(QDateTime startDate READ startDate WRITE setStartDate NOTIFY windowChanged)
+    Q_PROPERTY(QDateTime endDate READ endDate WRITE setEndDate NOTIFY windowChanged)
+    Q_PROPERTY(qreal cellWidth READ cellWidth WRITE setCellWidth NOTIFY cellWidthChanged)
+    Q_PROPERTY(qreal viewTop READ viewTop WRITE setViewTop NOTIFY viewChanged)
+    Q_PROPERTY(qreal viewHeight READ viewHeight WRITE setViewHeight NOTIFY viewChanged)
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY itemsChanged)
+    Q_PROPERTY(int numberOfDays READ numberOfDays NOTIFY windowChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList selectedCells READ selectedCellsForQml NOTIFY selectionChanged)
+    Q_PROPERTY(QAbstractListModel *barLabels READ barLabels CONSTANT)
+    Q_PROPERTY(QAbstractListModel *cardLabels READ cardLabels CONSTANT)
+    // The first row in view (the row headings are placed from it).
+    Q_PROPERTY(int firstRowInView READ firstRowInView NOTIFY firstRowInViewChanged)
+    // The report under the pointer: its tooltip text and the dot's box, else empty.
+    Q_PROPERTY(QString hoveredReportText READ hoveredReportText NOTIFY hoveredReportChanged)
+    Q_PROPERTY(QRectF hoveredReportRect READ hoveredReportRect NOTIFY hoveredReportChanged)
+
+public:
+    static constexpr qreal kRowHeight = 120;
+
+    explicit GanttChartBody(QQuickItem *parent = nullptr);
+    ~GanttChartBody() override;
+
+    QVariant items() const { return m_items; }
+    void setItems(const QVariant &items);
+    QVariant assignments() const { return m_assignments; }
+    void setAssignments(const QVariant &assignments);
+    QVariant cases() const { return m_cases; }
+    void setCases(const QVariant &cases);
+    QVariant mileageReports() const { return m_mileageReports; }
+    void setMileageReports(const QVariant &reports);
+    QDateTime startDate() const { return m_startDate; }
+    void setStartDate(const QDateTime &date);
+    QDateTime endDate() const { return m_endDate; }
+    void setEndDate(const QDateTime &date);
+    qreal cellWidth() const { return m_cellWidth; }
+    void setCellWidth(qreal width);
+    qreal viewTop() const { return m_viewTop; }
+    void setViewTop(qreal top);
+    qreal viewHeight() const { return m_viewHeight; }
+    void setViewHeight(qreal height);
+    int rowCount() const { return int(m_itemIds.size()); }
+    int numberOfDays() const;
+    bool ready() const { return m_index && !m_building; }
+    bool isSelecting() const { return m_isSelecting; }
+    QVariantList selectedCellsForQml() const;
+    QAbstractListModel *barLabels() const { return m_barLabels; }
+    QAbstractListModel *cardLabels() const { return m_cardLabels; }
+    int firstRowInView() const { return m_firstRowInView; }
+    QString hoveredReportText() const { return m_hoveredReportText; }
+    QRectF hoveredReportRect() const { return m_hoveredReportRect; }
+
+    // Where a record is drawn in the body, or a null rectangle when it is not drawn (not in the
+    // window, no row, or an end before its start). kind: "bar", "card" or "dot".
+    Q_INVOKABLE QRectF elementRect(const QString &kind, int index) const;
+    // The record drawn topmost at a point of the body: {kind, index}, or an empty map.
+    Q_INVOKABLE QVariantMap elementAt(qreal x, qreal y) const;
+    Q_INVOKABLE QVariantList shownLabels(const QString &kind) const;
+    // The item of a row (what the row heading shows).
+    Q_INVOKABLE QVariant itemAt(int row) const;
+
+    // Formats of the chart's texts, United States English: "Dec 14, 2026 9:5", "Mon 14", "Dec".
+    static QString formatDateTime(const CivilDateTime &time);
+    Q_INVOKABLE static QString dayLabel(const QDateTime &day);
+    Q_INVOKABLE static QString monthLabel(const QDateTime &day);
+    // 12345.0 km
+    static QString reportText(const MileageReport &report);
+
+    // For the layers: what each draws of the rows in view.
+    struct Shape {
+        QRectF rect;
+        QRgb color;  // with alpha
+        bool circle = false;
+    };
+    const std::vector<Shape> &shapes(int layer) const { return m_shapes[size_t(layer)]; }
+    qreal builtTop() const { return m_builtTop; }
+
+signals:
+    void itemsChanged();
+    void assignmentsChanged();
+    void casesChanged();
+    void mileageReportsChanged();
+    void windowChanged();
+    void cellWidthChanged();
+    void viewChanged();
+    void readyChanged();
+    void selectionChanged();
+    void firstRowInViewChanged();
+    void hoveredReportChanged();
+    // A run of cells was picked: its first day's start, its last day's start, the row's item.
+    void cellsSelected(const QDateTime &start, const QDateTime &end, const QVariant &item);
+    void assignmentTap(const QVariant &assignment);
+    void caseTap(const QVariant &caseRecord);
+    void mileageReportTap(const QVariant &report);
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void hoverEnterEvent(QHoverEvent *event) override;
+    void hoverMoveEvent(QHoverEvent *event) override;
+    void hoverLeaveEvent(QHoverEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    struct Cell {
+        int row;
+        int column;
+        bool operator==(const Cell &) const = default;
+    };
+    struct Window {
+        std::int64_t from = 0, to = 0; // instants
+        std::int64_t firstDayHours = 0;  // the first column's date, in hours
+    };
+
+    void scheduleBuild();
+    void startBuild();
+    void relayout(bool force = false);
+    Window window() const;
+    QRectF barRect(const gantt::Span &span, int row, const Window &w) const;
+    QRectF cardRect(const gantt::Span &span, int row, const Window &w) const;
+    QRectF dotRect(const gantt::Point &point, int row, const Window &w) const;
+    qreal xOf(std::int64_t hours, const Window &w) const;
+    int columnAt(qreal x) const;
+    void hoverCell(int row, int column);
+    void tapCell();
+    void updateHover(const QPointF &position);
+    void setHoveredReport(int index, const QRectF &rect);
+
+    QVariant m_items, m_assignments, m_cases, m_mileageReports;
+    std::vector<QString> m_itemIds;
+    QVariantList m_itemValues; // for plain lists; the shared vehicle list otherwise
+    VehicleList m_vehicleRows;
+    QDateTime m_startDate, m_endDate;
+    qreal m_cellWidth = 0;
+    qreal m_viewTop = 0;
+    qreal m_viewHeight = 0;
+
+    std::shared_ptr<const gantt::ChartIndex> m_index;
+    QFutureWatcher<std::shared_ptr<const gantt::ChartIndex>> *m_watcher = nullptr;
+    bool m_building = false;
+    bool m_buildAgain = false;
+    QTimer m_buildTimer;
+
+    // The rows whose shapes are built; rebuilt when the view leaves them or anything changes.
+    int m_firstBuilt = 0;
+    int m_lastBuilt = -1;
+    qreal m_builtTop = 0;
+    std::vector<Shape> m_shapes[3]; // body (grid and bars), cards, dots
+    bool m_geometryDirty = true;
+    gantt::LabelPool *m_barLabels;
+    gantt::LabelPool *m_cardLabels;
+    gantt::ChartLayer *m_cardLayer;
+    gantt::ChartLayer *m_dotLayer;
+    int m_firstRowInView = 0;
+
+    bool m_isSelecting = false;
+    std::vector<Cell> m_selectedCells;
+    QTimer m_tapTimer;
+    bool m_skipRelease = false;
+    QPointF m_pressPosition;
+
+    int m_hoveredReport = -1;
+    QString m_hoveredReportText;
+    QRectF m_hoveredReportRect;
+};
+
+namespace gantt {
+
+// A layer above the body's own drawing (and above the labels below it): the cards, the dots.
+class ChartLayer : public QQuickItem {
+    Q_OBJECT
+public:
+    ChartLayer(GanttChartBody *body, int layer, qreal opacity);
+    void refresh() { update(); }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
+private:
+    GanttChartBody *m_body;
+    int m_layer;
+};
+
+// Builds the scene-graph subtree for a list of shapes, offset by `top`.
+QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<GanttChartBody::Shape> &shapes, qreal top);
+
+} // namespace gantt

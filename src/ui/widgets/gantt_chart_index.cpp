@@ -1,0 +1,196 @@
+#include "ui/widgets/gantt_chart_index.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+
+namespace gantt {
+
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
+{
+    // H. Hinnant's days_from_civil.
+    const std::int64_t y = std::int64_t(year) - (month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+namespace {
+
+std::int64_t wallSeconds(int year, int month, int day, int hour, int minute, int second)
+{
+    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+} // namespace
+
+std::int64_t localInstantOf(const CivilDateTime &time)
+{
+    if (!time.isUtc())
+        return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second());
+    const QDateTime local = time.toQDateTime().toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+Timing timingOf(const CivilDateTime &time)
+{
+    return {daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour(),
+            localInstantOf(time)};
+}
+
+namespace {
+
+Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t index)
+{
+    const Timing s = timingOf(start);
+    const Timing e = timingOf(end);
+    // An end in hour 0 reaches the right edge of its own date's column.
+    const std::int64_t endHours = end.hour() == 0 ? e.hours + 24 : e.hours;
+    return {s.instant, e.instant, s.hours, endHours, index};
+}
+
+template <typename E, typename Start>
+void group(RowRuns<E> &runs, std::vector<E> all, std::vector<std::int32_t> rows, size_t rowCount,
+           std::vector<std::int32_t> &rowOf, std::vector<std::uint32_t> &at, Start startOf)
+{
+    std::vector<std::uint32_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint32_t(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (rows[a] != rows[b])
+            return rows[a] < rows[b];
+        return startOf(all[a]) < startOf(all[b]);
+    });
+    runs.offsets.assign(rowCount + 1, 0);
+    runs.longest.assign(rowCount, 0);
+    runs.elements.reserve(all.size());
+    for (std::uint32_t i : order) {
+        const E &element = all[i];
+        const size_t row = size_t(rows[i]);
+        runs.offsets[row + 1]++;
+        if constexpr (std::is_same_v<E, Span>)
+            runs.longest[row] = std::max(runs.longest[row], element.endInstant - element.startInstant);
+        rowOf[size_t(element.index)] = std::int32_t(row);
+        at[size_t(element.index)] = std::uint32_t(runs.elements.size());
+        runs.elements.push_back(element);
+    }
+    for (size_t r = 0; r < rowCount; ++r)
+        runs.offsets[r + 1] += runs.offsets[r];
+}
+
+} // namespace
+
+std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
+{
+    auto index = std::make_shared<ChartIndex>();
+    index->m_rowCount = input.itemIds.size();
+    QHash<QString, std::int32_t> rowOfId;
+    rowOfId.reserve(qsizetype(input.itemIds.size()));
+    for (size_t r = 0; r < input.itemIds.size(); ++r)
+        if (!rowOfId.contains(input.itemIds[r]))
+            rowOfId.insert(input.itemIds[r], std::int32_t(r)); // the first item of an id has the row
+    auto rowOf = [&rowOfId](const QString &id) { return rowOfId.value(id, -1); };
+
+    auto spans = [&](auto &records, auto startOf, auto endOf, auto idOf, RowRuns<Span> &runs,
+                     std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt) {
+        std::vector<Span> kept;
+        std::vector<std::int32_t> rows;
+        recordRow.assign(records.size(), -1);
+        recordAt.assign(records.size(), 0);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const std::int32_t row = rowOf(idOf(records[i]));
+            if (row < 0)
+                continue;
+            Span span = spanOf(startOf(records[i]), endOf(records[i]), std::int32_t(i));
+            if (span.endInstant < span.startInstant)
+                continue;
+            kept.push_back(span);
+            rows.push_back(row);
+        }
+        group(runs, std::move(kept), std::move(rows), index->m_rowCount, recordRow, recordAt,
+              [](const Span &s) { return s.startInstant; });
+    };
+    spans(
+        input.assignments, [](const Assignment &a) { return a.start(); }, [](const Assignment &a) { return a.end(); },
+        [](const Assignment &a) -> const QString & { return a.resourceId(); }, index->m_bars, index->m_barRow,
+        index->m_barAt);
+    spans(
+        input.cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); },
+        [](const Case &c) { return c.vehicleId().value_or(QString()); }, index->m_cards, index->m_cardRow,
+        index->m_cardAt);
+
+    std::vector<Point> dots;
+    std::vector<std::int32_t> rows;
+    index->m_dotRow.assign(input.mileageReports.size(), -1);
+    index->m_dotAt.assign(input.mileageReports.size(), 0);
+    for (size_t i = 0; i < input.mileageReports.size(); ++i) {
+        const MileageReport &report = input.mileageReports[i];
+        const std::int32_t row = rowOf(report.vehicleId());
+        if (row < 0)
+            continue;
+        const Timing t = timingOf(report.time());
+        dots.push_back({t.instant, t.hours, std::int32_t(i)});
+        rows.push_back(row);
+    }
+    group(index->m_dots, std::move(dots), std::move(rows), index->m_rowCount, index->m_dotRow, index->m_dotAt,
+          [](const Point &p) { return p.instant; });
+
+    index->m_input = std::move(input);
+    return index;
+}
+
+std::vector<Span> ChartIndex::spansIn(const RowRuns<Span> &runs, int row, std::int64_t from, std::int64_t to)
+{
+    std::vector<Span> shown;
+    if (row < 0 || size_t(row) + 1 >= runs.offsets.size())
+        return shown;
+    auto begin = runs.elements.begin() + runs.offsets[size_t(row)];
+    auto end = runs.elements.begin() + runs.offsets[size_t(row) + 1];
+    // A span that reaches the window from before starts no earlier than `from` minus the row's
+    // longest span; one that starts after `to` is not shown.
+    const std::int64_t earliest = from - runs.longest[size_t(row)];
+    auto first = std::lower_bound(begin, end, earliest, [](const Span &s, std::int64_t v) { return s.startInstant < v; });
+    auto last = std::upper_bound(first, end, to, [](std::int64_t v, const Span &s) { return v < s.startInstant; });
+    for (auto it = first; it != last; ++it) {
+        if (it->endInstant >= from)
+            shown.push_back(*it);
+    }
+    std::sort(shown.begin(), shown.end(), [](const Span &a, const Span &b) { return a.index < b.index; });
+    return shown;
+}
+
+std::vector<Point> ChartIndex::dotsIn(int row, std::int64_t from, std::int64_t to) const
+{
+    std::vector<Point> shown;
+    if (row < 0 || size_t(row) + 1 >= m_dots.offsets.size())
+        return shown;
+    auto begin = m_dots.elements.begin() + m_dots.offsets[size_t(row)];
+    auto end = m_dots.elements.begin() + m_dots.offsets[size_t(row) + 1];
+    auto first = std::lower_bound(begin, end, from, [](const Point &p, std::int64_t v) { return p.instant < v; });
+    auto last = std::upper_bound(first, end, to, [](std::int64_t v, const Point &p) { return v < p.instant; });
+    shown.assign(first, last);
+    std::sort(shown.begin(), shown.end(), [](const Point &a, const Point &b) { return a.index < b.index; });
+    return shown;
+}
+
+const Span *ChartIndex::bar(int index) const
+{
+    return rowOfBar(index) < 0 ? nullptr : &m_bars.elements[m_barAt[size_t(index)]];
+}
+
+const Span *ChartIndex::card(int index) const
+{
+    return rowOfCard(index) < 0 ? nullptr : &m_cards.elements[m_cardAt[size_t(index)]];
+}
+
+const Point *ChartIndex::dot(int index) const
+{
+    return rowOfDot(index) < 0 ? nullptr : &m_dots.elements[m_dotAt[size_t(index)]];
+}
+
+} // namespace gantt

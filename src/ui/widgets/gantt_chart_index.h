@@ -1,0 +1,101 @@
+#pragma once
+
+#include "models/case_record.h"
+#include "models/mileage_report.h"
+#include "models/vehicle_assignment.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The planning chart's records grouped per row once per load, sorted by start within each row,
+// with their times reduced to integers, so that drawing the rows in view only does a binary
+// search per row and some arithmetic.
+namespace gantt {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day);
+
+// One time as the chart uses it. Column positions take the date and hour as held (a time read in
+// UTC gives its UTC date and hour), so `hours` is days × 24 + hour. Visibility compares instants;
+// `instant` counts seconds of local wall-clock time (a UTC time is moved to local first), which
+// orders instants except inside a daylight-saving fold.
+struct Timing {
+    std::int64_t hours = 0;   // days × 24 + hour of the time as held
+    std::int64_t instant = 0; // local wall-clock seconds since 1970
+};
+Timing timingOf(const CivilDateTime &time);
+std::int64_t localInstantOf(const CivilDateTime &time);
+
+// A bar or card: `startHours`, `endHours` for positions (an end in hour 0 counts as hour 24 of
+// the day before's column end, i.e. the right edge of its own date), instants for visibility.
+struct Span {
+    std::int64_t startInstant;
+    std::int64_t endInstant;
+    std::int64_t startHours;
+    std::int64_t endHours;
+    std::int32_t index; // in the list given to the chart
+};
+
+struct Point {
+    std::int64_t instant;
+    std::int64_t hours;
+    std::int32_t index;
+};
+
+// A run of elements per row: row r owns [offsets[r], offsets[r + 1]) of `elements`, sorted by
+// start. `longest[r]` is the longest span of row r, which bounds the search for spans that
+// reach into a window from before it.
+template <typename E> struct RowRuns {
+    std::vector<E> elements;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::int64_t> longest;
+};
+
+struct ChartInput {
+    std::vector<QString> itemIds;
+    std::vector<Assignment> assignments;
+    std::vector<Case> cases;
+    std::vector<MileageReport> mileageReports;
+};
+
+class ChartIndex {
+public:
+    // Records whose vehicle is not a row, and bars or cases that end before they start, are left
+    // out: the former would land outside the body, the latter would be drawn backwards.
+    static std::shared_ptr<const ChartIndex> build(ChartInput input);
+
+    int rowCount() const { return int(m_rowCount); }
+    const std::vector<Assignment> &assignments() const { return m_input.assignments; }
+    const std::vector<Case> &cases() const { return m_input.cases; }
+    const std::vector<MileageReport> &mileageReports() const { return m_input.mileageReports; }
+    const std::vector<QString> &itemIds() const { return m_input.itemIds; }
+
+    // The elements of `row` that the window [from, to] (instants) shows, in list order.
+    std::vector<Span> barsIn(int row, std::int64_t from, std::int64_t to) const { return spansIn(m_bars, row, from, to); }
+    std::vector<Span> cardsIn(int row, std::int64_t from, std::int64_t to) const { return spansIn(m_cards, row, from, to); }
+    std::vector<Point> dotsIn(int row, std::int64_t from, std::int64_t to) const;
+
+    // The row of a record, -1 when it has none; for tests and hit tests.
+    int rowOfBar(int index) const { return index < int(m_barRow.size()) ? m_barRow[size_t(index)] : -1; }
+    int rowOfCard(int index) const { return index < int(m_cardRow.size()) ? m_cardRow[size_t(index)] : -1; }
+    int rowOfDot(int index) const { return index < int(m_dotRow.size()) ? m_dotRow[size_t(index)] : -1; }
+    const Span *bar(int index) const;
+    const Span *card(int index) const;
+    const Point *dot(int index) const;
+
+private:
+    static std::vector<Span> spansIn(const RowRuns<Span> &runs, int row, std::int64_t from, std::int64_t to);
+
+    ChartInput m_input;
+    size_t m_rowCount = 0;
+    RowRuns<Span> m_bars, m_cards;
+    RowRuns<Point> m_dots;
+    // Per record: its row (-1 when not drawn) and its place in the runs.
+    std::vector<std::int32_t> m_barRow, m_cardRow, m_dotRow;
+    std::vector<std::uint32_t> m_barAt, m_cardAt, m_dotAt;
+};
+
+} // namespace gantt

@@ -1,0 +1,316 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Vantrel
+
+// The planning chart in a real window: where bars, cards and dots land, their texts, the
+// selection of a run of cells, the arrows, the taps and the filter sheet.
+Item {
+    id: root
+    width: 1400
+    height: 900
+
+    // Monday 14 December 2026, 09:30 local, for seven days.
+    readonly property date monday: new Date(2026, 11, 14, 9, 30)
+    readonly property int day: 24 * 3600 * 1000
+
+    Component {
+        id: chartComponent
+        GanttChart {
+            width: 1400
+            height: 900
+            title: "Vehicles"
+            startDate: root.monday
+            endDate: new Date(root.monday.getTime() + 7 * root.day)
+            itemBuilder: Component {
+                Text {
+                    property var rowItem
+                    property int rowIndex
+                    objectName: "heading_" + (rowItem ? rowItem.id : "")
+                    text: rowItem ? rowItem.displayName : ""
+                    color: "white"
+                }
+            }
+        }
+    }
+
+    SignalSpy { id: cellsSpy; signalName: "cellsSelected" }
+    SignalSpy { id: rangeSpy; signalName: "dateRangeChanged" }
+    SignalSpy { id: barSpy; signalName: "assignmentTap" }
+    SignalSpy { id: caseSpy; signalName: "caseTap" }
+    SignalSpy { id: dotSpy; signalName: "mileageReportTap" }
+    SignalSpy { id: filterSpy; signalName: "filterSelected" }
+    SignalSpy { id: applySpy; signalName: "filterApply" }
+
+    TestCase {
+        id: test
+        name: "GanttChart"
+        when: windowShown
+
+        property var chart: null
+
+        function cleanup() {
+            while (Util.openCount > 0)
+                Util.pop(chart)
+        }
+
+        function make(properties) {
+            chart = createTemporaryObject(chartComponent, root, properties || {})
+            verify(chart)
+            for (const spy of [cellsSpy, rangeSpy, barSpy, caseSpy, dotSpy, filterSpy, applySpy]) {
+                spy.clear()
+                spy.target = chart
+            }
+            tryVerify(() => chart.body.ready)
+            return chart
+        }
+
+        function vehicles(n) {
+            const list = []
+            for (let i = 0; i < n; ++i)
+                list.push({ id: "v" + i, displayName: "Vehicle " + i })
+            return list
+        }
+
+        function fuzzy(actual, expected, what) {
+            verify(Math.abs(actual - expected) < 0.01, what + ": " + actual + " != " + expected)
+        }
+
+        function test_layout() {
+            make({ items: vehicles(2) })
+            compare(chart.numberOfDays, 7)
+            fuzzy(chart.itemListContainerWidth, 0.16 * 1400, "heading column")
+            fuzzy(chart.cellWidth, (1400 - 224) / 7 - 20 / 7, "cell width")
+            const labels = []
+            for (let i = 0; i < 7; ++i)
+                labels.push(findChild(chart, "dayLabel" + i).text)
+            compare(labels, ["Mon 14", "Tue 15", "Wed 16", "Thu 17", "Fri 18", "Sat 19", "Sun 20"])
+            compare(findChild(chart, "monthLabel").text, "Dec")
+            compare(findChild(chart, "ganttBox").height, 2 * 120 + 120)
+            tryVerify(() => findChild(chart, "heading_v1") !== null)
+            compare(findChild(chart, "heading_v1").text, "Vehicle 1")
+        }
+
+        function test_month_of_first_day() {
+            const start = new Date(2026, 11, 28, 8, 0)
+            make({ items: vehicles(1), startDate: start, endDate: new Date(start.getTime() + 7 * day) })
+            compare(findChild(chart, "monthLabel").text, "Dec")
+            compare(findChild(chart, "dayLabel6").text, "Sun 3")
+        }
+
+        function test_no_items() {
+            make({ items: [] })
+            compare(findChild(chart, "ganttBox").height, 120)
+            compare(chart.body.height, 0)
+        }
+
+        function test_positions_data() {
+            const cw = (1400 - 224) / 7 - 20 / 7
+            return [
+                { tag: "across two days", start: "2026-12-14T10:00:00", end: "2026-12-15T14:00:00",
+                  x: 10 / 24 * cw, width: (14 + 24 - 10) / 24 * cw },
+                { tag: "ends in hour 0: whole columns", start: "2026-12-14T00:00:00", end: "2026-12-16T00:00:00",
+                  x: 0, width: 3 * cw },
+                { tag: "minutes do not count", start: "2026-12-14T14:59:00", end: "2026-12-15T10:45:00",
+                  x: 14 / 24 * cw, width: 20 / 24 * cw },
+                { tag: "UTC-read time keeps its UTC hour", start: "2026-12-14T10:00:00Z", end: "2026-12-14T16:00:00Z",
+                  x: 10 / 24 * cw, width: 6 / 24 * cw },
+                { tag: "starts before the window, drawn in full", start: "2026-12-12T12:00:00", end: "2026-12-14T12:00:00",
+                  x: -1.5 * cw, width: 2 * cw },
+                { tag: "ended before the window start", start: "2026-12-14T07:00:00", end: "2026-12-14T09:00:00",
+                  hidden: true },
+                { tag: "starts after the window end", start: "2026-12-21T10:00:00", end: "2026-12-21T12:00:00",
+                  hidden: true },
+                { tag: "end before start", start: "2026-12-15T10:00:00", end: "2026-12-14T10:00:00", hidden: true },
+                { tag: "unknown vehicle", start: "2026-12-14T10:00:00", end: "2026-12-14T12:00:00",
+                  vehicle: "nobody", hidden: true }
+            ]
+        }
+
+        function test_positions(data) {
+            const vehicle = data.vehicle || "v1"
+            make({ items: vehicles(3),
+                   assignments: [{ id: 7, label: "Team A", resourceId: vehicle, start: data.start, end: data.end }],
+                   cases: [{ id: 8, name: "Brakes", vehicleId: vehicle, comment: "front",
+                             startTime: data.start, expectedEndTime: data.end, endTime: data.end }] })
+            const bar = chart.body.elementRect("bar", 0)
+            const card = chart.body.elementRect("card", 0)
+            if (data.hidden) {
+                compare(bar.width, 0, "bar not drawn")
+                compare(card.width, 0, "card not drawn")
+                return
+            }
+            fuzzy(bar.x, data.x, "bar x")
+            fuzzy(bar.width, data.width, "bar width")
+            fuzzy(bar.y, 120 + 12, "bar top")
+            compare(bar.height, 100)
+            fuzzy(card.x, data.x, "card x")
+            fuzzy(card.width, Math.max(120, data.width), "card width")
+            fuzzy(card.y, 120 + 20.4, "card top")
+            compare(card.height, 80)
+        }
+
+        function test_window_across_months() {
+            const start = new Date(2027, 0, 30, 9, 0)
+            make({ items: vehicles(1), startDate: start, endDate: new Date(start.getTime() + 7 * day),
+                   assignments: [{ id: 1, label: "", resourceId: "v0",
+                                   start: "2027-02-02T00:00:00", end: "2027-02-02T12:00:00" }] })
+            fuzzy(chart.body.elementRect("bar", 0).x, 3 * chart.cellWidth, "day offset 3")
+        }
+
+        function test_minimum_card_width() {
+            make({ items: vehicles(1),
+                   cases: [{ id: 1, vehicleId: "v0", startTime: "2026-12-15T10:00:00",
+                             expectedEndTime: "2026-12-15T11:00:00", endTime: "2026-12-15T11:00:00" }] })
+            const card = chart.body.elementRect("card", 0)
+            fuzzy(card.x, chart.cellWidth + 10 / 24 * chart.cellWidth, "card x")
+            compare(card.width, 120)
+        }
+
+        function test_dots_and_tooltip() {
+            make({ items: vehicles(2),
+                   mileageReports: [
+                       { id: 3, vehicleId: "v1", time: "2026-12-15T12:00:00", measuringUnit: "km", value: 12345 },
+                       { id: 4, vehicleId: "v1", time: "2026-12-14T09:00:00", measuringUnit: "km", value: 1 },
+                       { id: 5, vehicleId: "v1", time: "2026-12-21T10:00:00", measuringUnit: "km", value: 2 }] })
+            const dot = chart.body.elementRect("dot", 0)
+            fuzzy(dot.x, 1.5 * chart.cellWidth, "dot x")
+            compare(dot.y, 120)
+            compare(dot.width, 20)
+            compare(dot.height, 15)
+            compare(chart.body.elementRect("dot", 1).width, 0, "before the window start")
+            compare(chart.body.elementRect("dot", 2).width, 0, "after the window end")
+            mouseMove(chart.body, dot.x + 10, dot.y + 7)
+            tryCompare(chart.body, "hoveredReportText", "12345.0 km")
+            mouseMove(chart.body, dot.x + 200, dot.y + 60)
+            tryCompare(chart.body, "hoveredReportText", "")
+        }
+
+        function test_texts_and_fallbacks() {
+            make({ items: vehicles(1),
+                   assignments: [{ id: 1, label: "", resourceId: "v0",
+                                   start: "2026-12-14T10:00:00", end: "2026-12-15T14:05:00" }],
+                   cases: [{ id: 2, vehicleId: "v0", startTime: "2026-12-17T09:05:00",
+                             expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] })
+            const bars = chart.body.shownLabels("bar").map(l => l.text)
+            compare(bars, ["Operator Name", "Dec 14, 2026 10:0 - Dec 15, 2026 14:5"])
+            const cards = chart.body.shownLabels("card").map(l => l.text)
+            compare(cards, ["Case name", "", "Dec 17, 2026 9:5 - Dec 18, 2026 10:0"])
+        }
+
+        function test_selection() {
+            make({ items: vehicles(3) })
+            const cw = chart.cellWidth
+            const at = (row, column) => [column * cw + cw / 2, row * 120 + 60]
+            const cells = () => chart.selectedCells.map(c => c.row + ":" + c.column)
+
+            // A single tap before any double tap does nothing.
+            mouseClick(chart.body, ...at(0, 1))
+            wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+            compare(cellsSpy.count, 0)
+            verify(!chart.isSelecting)
+
+            mouseDoubleClickSequence(chart.body, ...at(0, 2))
+            verify(chart.isSelecting)
+            compare(cells(), ["0:2"])
+            mouseMove(chart.body, ...at(0, 5))
+            compare(cells(), ["0:2", "0:3", "0:4", "0:5"])
+            mouseMove(chart.body, ...at(1, 6))
+            compare(cells(), ["0:2", "0:3", "0:4", "0:5"], "another row right of the run changes nothing")
+            mouseMove(chart.body, ...at(0, 3))
+            compare(cells(), ["0:2", "0:3"], "back left: every cell right of the column goes")
+            mouseMove(chart.body, ...at(0, 5))
+            compare(cells(), ["0:2", "0:3", "0:4", "0:5"])
+            mouseClick(chart.body, ...at(0, 4))
+            tryCompare(cellsSpy, "count", 1)
+            const [start, end, item] = cellsSpy.signalArguments[0]
+            compare(start.getTime(), root.monday.getTime() + 2 * day)
+            compare(end.getTime(), root.monday.getTime() + 5 * day)
+            compare(item.id, "v0")
+            verify(!chart.isSelecting)
+            compare(cells(), [])
+        }
+
+        function test_selection_left_of_its_first_cell() {
+            make({ items: vehicles(3) })
+            const cw = chart.cellWidth
+            mouseDoubleClickSequence(chart.body, 3 * cw + 5, 60)
+            mouseMove(chart.body, 5 * cw + 5, 60)
+            mouseMove(chart.body, 1 * cw + 5, 60)
+            compare(chart.selectedCells.map(c => c.column), [1], "the hovered cell alone")
+            mouseMove(chart.body, 2 * cw + 5, 60)
+            compare(chart.selectedCells.map(c => c.column), [1, 2])
+            mouseClick(chart.body, 2 * cw + 5, 60)
+            tryCompare(cellsSpy, "count", 1)
+            compare(cellsSpy.signalArguments[0][0].getTime(), root.monday.getTime() + 1 * day)
+            compare(cellsSpy.signalArguments[0][1].getTime(), root.monday.getTime() + 2 * day)
+        }
+
+        function test_arrows() {
+            make({ items: vehicles(1) })
+            mouseClick(findChild(chart, "rightArrow"))
+            compare(rangeSpy.count, 1)
+            compare(rangeSpy.signalArguments[0][0].getTime(), root.monday.getTime() + day)
+            compare(rangeSpy.signalArguments[0][1].getTime(), root.monday.getTime() + 8 * day)
+            mouseClick(findChild(chart, "leftArrow"))
+            compare(rangeSpy.signalArguments[1][0].getTime(), root.monday.getTime() - day)
+            compare(rangeSpy.signalArguments[1][1].getTime(), root.monday.getTime() + 6 * day)
+            compare(chart.startDate.getTime(), root.monday.getTime(), "the chart does not move itself")
+        }
+
+        function test_taps_topmost_first() {
+            make({ items: vehicles(1),
+                   assignments: [{ id: 11, label: "Team", resourceId: "v0",
+                                   start: "2026-12-14T10:00:00", end: "2026-12-16T10:00:00" }],
+                   cases: [{ id: 22, name: "Tyres", vehicleId: "v0", startTime: "2026-12-15T10:00:00",
+                             expectedEndTime: "2026-12-16T10:00:00", endTime: "2026-12-16T10:00:00" }],
+                   mileageReports: [{ id: 33, vehicleId: "v0", time: "2026-12-17T10:00:00",
+                                      measuringUnit: "km", value: 5 }] })
+            const bar = chart.body.elementRect("bar", 0)
+            const card = chart.body.elementRect("card", 0)
+            const dot = chart.body.elementRect("dot", 0)
+            mouseClick(chart.body, bar.x + 5, bar.y + 50)
+            compare(barSpy.count, 1)
+            compare(barSpy.signalArguments[0][0].id, 11)
+            mouseClick(chart.body, card.x + 10, card.y + 40)
+            compare(caseSpy.count, 1)
+            compare(caseSpy.signalArguments[0][0].id, 22)
+            compare(barSpy.count, 1, "the card lies above the bar")
+            mouseClick(chart.body, dot.x + 10, dot.y + 7)
+            compare(dotSpy.count, 1)
+            compare(dotSpy.signalArguments[0][0].value, 5)
+        }
+
+        function test_filter_sheet() {
+            const groups = [
+                { title: "Pool", filters: [FilterHelpers.makeFilter("North", "p1", "PoolId"),
+                                           FilterHelpers.makeFilter("South", "p2", "PoolId", true)] }]
+            make({ items: vehicles(1), filterGroups: groups })
+            mouseClick(findChild(chart, "filterButton"))
+            tryVerify(() => Util.openCount === 1)
+            const sheet = Util.topSurface(chart).content
+            let group = null
+            tryVerify(() => (group = findChild(sheet, "filterGroup_Pool")) !== null)
+            wait(400) // the slide-in
+            const chips = []
+            const visit = (node) => {
+                if (!node) return
+                if (node.checkable === true && node.modelData !== undefined) chips.push(node)
+                for (let i = 0; i < node.children.length; ++i) visit(node.children[i])
+            }
+            visit(group)
+            compare(chips.length, 2)
+            verify(!chips[0].checked)
+            verify(chips[1].checked, "a chip starts as its filter's selected")
+            mouseClick(chips[0])
+            compare(filterSpy.count, 1)
+            compare(filterSpy.signalArguments[0][0].value, "p1")
+            verify(filterSpy.signalArguments[0][0].selected)
+            const applyButton = findChild(sheet, "filterApplyButton")
+            verify(applyButton)
+            mouseClick(applyButton)
+            tryVerify(() => Util.openCount === 0)
+            compare(applySpy.count, 1)
+        }
+    }
+}
