@@ -90,6 +90,35 @@ def build(store, kind, today=None):
 
     if kind == "large":
         _large(store, rng, ids, day0, north)
+    if kind == "hierarchy":
+        _hierarchy(store, ids, account_id)
+
+
+REGIONS = ["East", "West", "Central", "Coast"]
+DIVISIONS = ["Operations", "Logistics", "Service", "Sales", "Finance", "Fleet", "Planning", "Safety",
+             "Procurement", "Support"]
+CITIES = ["Berlin", "Hamburg", "Munich", "Cologne", "Frankfurt", "Stuttgart", "Leipzig", "Dresden",
+          "Bremen", "Hanover"]
+TEAMS_OF_UNIT = ["Day", "Night", "Weekend", "Reserve", "Depot A", "Depot B", "Depot C", "Yard", "Office", "Mobile"]
+
+
+def _hierarchy(store, ids, account_id):
+    """Four more tenants of the demo user, each 1,110 units in three levels, and one without units."""
+    user = store.users[settings.DEMO_EMAIL.lower()]
+    for region in REGIONS:
+        tenant = _tenant(store, ids, "Vantrel Region " + region, "vantrel-" + region.lower(), account_id)
+        user["Tenants"].append(tenant["Id"])
+        tid = tenant["Id"]
+        for division in DIVISIONS:
+            top = store.insert("orgunits", {"Id": ids.guid(), "Name": "%s %s" % (region, division),
+                                            "ParentOrgUnitId": None, "TenantId": tid})
+            for city in CITIES:
+                mid = store.insert("orgunits", {"Id": ids.guid(), "Name": "%s %s" % (division, city),
+                                                "ParentOrgUnitId": top["Id"], "TenantId": tid})
+                for team in TEAMS_OF_UNIT:
+                    store.insert("orgunits", {"Id": ids.guid(), "Name": "%s %s" % (city, team),
+                                              "ParentOrgUnitId": mid["Id"], "TenantId": tid})
+    user["Tenants"].append(_tenant(store, ids, "Vantrel Startup", "vantrel-startup", account_id)["Id"])
 
 
 def _tenant(store, ids, name, identifier, account_id):

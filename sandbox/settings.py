@@ -31,4 +31,4 @@ ISSUER = "https://identity.vantrel.test"
 
 # Listener names, in the order of the ports line.
 LISTENERS = ("core", "fleet", "identity", "tracker", "control")
-SEEDS = ("normal", "empty", "large")
+SEEDS = ("normal", "empty", "large", "hierarchy")

@@ -31,6 +31,8 @@ Item {
             return caseTypesScreen
         case "/persons":
             return personsScreen
+        case "/hierarchy":
+            return hierarchyScreen
         default:
             return titleScreen
         }
@@ -42,6 +44,7 @@ Item {
     Component { id: vehicleStatusScreen; VehicleStatusScreen {} }
     Component { id: vehiclesListScreen; VehiclesListScreen {} }
     Component { id: personsScreen; PersonsScreen {} }
+    Component { id: hierarchyScreen; HierarchyScreen {} }
     Component { id: titleScreen; PageTitleScreen { title: page.title } }
     Component { id: poolsScreen; PoolsScreen {} }
     Component { id: vehicleTypesScreen; VehicleTypesScreen {} }

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// The route "/hierarchy": every tenant of the user with its units as a tree below "root", the
+// details of the selected tenant or unit beside it, CREATE for a unit below the selection, drag
+// and drop to move a unit, and the general search of the application bar. Where the screen is
+// given 600 or less, only the details are shown.
+Item {
+    id: screen
+
+    // Given by the page frame.
+    property GeneralSearchCubit generalSearchCubit: null
+    readonly property alias cubit: cubit
+    readonly property bool wide: width > 600
+    readonly property alias tree: treePart
+    readonly property alias details: details
+
+    // Changes this screen waits for: ticket → the title of the error shown if it fails.
+    property var pendingChanges: ({})
+
+    function track(ticket, title) {
+        pendingChanges[ticket] = title
+    }
+
+    // A search asked for while the tree is not shown (loading, or the narrow layout) waits until
+    // it is. The request is acknowledged first: the search publishes states at once, which come
+    // back here.
+    function runPendingSearch() {
+        const search = generalSearchCubit
+        if (!search || search.stateName !== "GeneralSearchMakeSearch" || cubit.phase !== "loaded" || !wide)
+            return
+        const text = search.text
+        search.searchExecuted()
+        if (text === "")
+            cubit.startGetDataFromApi()
+        else
+            cubit.startSearchItems(text)
+    }
+
+    function openCreateDialog() {
+        const d = cubit.details
+        if (d.kind === undefined)
+            return
+        const unit = d.kind === "unit"
+        Util.showMyDialog(orgUnitDialog, screen, true, {
+            cubit: cubit,
+            tenantId: d.tenantId,
+            tenantName: d.tenantName,
+            parentId: unit ? d.id : "",
+            parentName: unit ? d.name : ""
+        })
+    }
+
+    objectName: "hierarchyScreen"
+    onWideChanged: runPendingSearch()
+    Component.onCompleted: cubit.startGetDataFromApi()
+
+    HierarchyCubit {
+        id: cubit
+        objectName: "hierarchyCubit"
+        onStateChanged: screen.runPendingSearch()
+        onChangeFinished: (ticket, ok, errorText) => {
+            const title = screen.pendingChanges[ticket]
+            if (title === undefined)
+                return
+            delete screen.pendingChanges[ticket]
+            if (!ok)
+                Util.showErrorDialog(screen, errorText, title)
+        }
+    }
+
+    Connections {
+        target: screen.generalSearchCubit
+        function onStateChanged() { screen.runPendingSearch() }
+    }
+
+    Component {
+        id: orgUnitDialog
+        OrgUnitDialog {}
+    }
+
+    Item {
+        id: area
+        anchors.fill: parent
+        anchors.margins: 20
+
+        RowLayout {
+            id: layout
+            // The screen is at most 800 wide, at the left of the page.
+            width: Math.min(800, area.width)
+            height: area.height
+            spacing: 20
+            // Kept while loading: selecting only flickers through the loading state, and the
+            // tree keeps its rows and scroll position.
+            visible: cubit.phase === "loaded"
+
+            HierarchyTree {
+                id: treePart
+                objectName: "hierarchyTree"
+                visible: screen.wide
+                cubit: cubit
+                Layout.fillHeight: true
+                Layout.preferredWidth: Math.max(240, (screen.Window.width > 0 ? screen.Window.width : screen.width) * 0.2)
+                onCreateRequested: screen.openCreateDialog()
+                onMoveRequested: (draggedId, targetId, tenantId) =>
+                    screen.track(cubit.startUpdateChildNode(draggedId, targetId, tenantId), "The unit was not moved")
+            }
+
+            NodeItemDetails {
+                id: details
+                cubit: cubit
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.maximumWidth: 600
+                onUpdateRequested: (name, nodeId, tenantId) =>
+                    screen.track(cubit.startUpdateNodeItemName(name, nodeId, tenantId), "The name was not changed")
+                onDeleteRequested: (nodeId, tenantId) =>
+                    screen.track(cubit.startDeleteOrgUnit(nodeId, tenantId), "The unit was not deleted")
+            }
+
+            // Holds the place of the details while nothing is selected.
+            Item {
+                visible: !details.visible
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.maximumWidth: 600
+
+                Text {
+                    objectName: "hierarchyNothingSelected"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 40
+                    width: parent.width - 40
+                    text: "Select a tenant or a unit to see its details."
+                    color: MyColors.cardTextColor
+                    font.pixelSize: 16
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+
+        MyCircularProgressIndicator {
+            objectName: "hierarchyLoading"
+            anchors.centerIn: parent
+            visible: cubit.phase === "loading"
+        }
+
+        VtlErrorWidget {
+            objectName: "hierarchyError"
+            anchors.fill: parent
+            visible: cubit.phase === "error"
+            message: "Something went wrong, please try again"
+        }
+    }
+}
