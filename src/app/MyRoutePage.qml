@@ -33,6 +33,8 @@ Item {
             return personsScreen
         case "/hierarchy":
             return hierarchyScreen
+        case "/vehicles":
+            return vehiclesGanttScreen
         default:
             return titleScreen
         }
@@ -49,6 +51,7 @@ Item {
     Component { id: poolsScreen; PoolsScreen {} }
     Component { id: vehicleTypesScreen; VehicleTypesScreen {} }
     Component { id: caseTypesScreen; CaseTypesScreen {} }
+    Component { id: vehiclesGanttScreen; VehiclesGanttScreen {} }
 
     Loader {
         anchors.fill: parent

@@ -8,6 +8,7 @@
 #include "repositories/vehicles_calendar_repository.h"
 #include "repositories/vehicles_repository.h"
 #include "state/gantt_chart_car_cubit/planning_merge.h"
+#include "state/holder_support/qml_holder_support.h"
 #include "util/errors.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
@@ -102,13 +103,34 @@ GanttChartCarCubit::GanttChartCarCubit(CasesRepository &casesRepository,
 }
 
 GanttChartCarCubit::GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent)
-    : GanttChartCarCubit(repositories.cases(), repositories.mileageReports(), repositories.tenants(),
-                         repositories.vehicleCalendar(), repositories.vehicles(), parent)
+    : Cubit(GanttChartCarInitial{}, parent)
 {
+    useRepositories(repositories);
+}
+
+GanttChartCarCubit::GanttChartCarCubit(QObject *parent) : Cubit(GanttChartCarInitial{}, parent) {}
+
+void GanttChartCarCubit::useRepositories(RepositoryProvider &repositories)
+{
+    m_tenantsRepository = &repositories.tenants();
+    m_vehiclesRepository = &repositories.vehicles();
+    m_vehiclesCalendarRepository = &repositories.vehicleCalendar();
+    m_casesRepository = &repositories.cases();
+    m_mileageReportsRepository = &repositories.mileageReports();
+}
+
+void GanttChartCarCubit::componentComplete()
+{
+    if (!m_tenantsRepository) {
+        if (RepositoryProvider *tree = holders::findRepositories(this))
+            useRepositories(*tree);
+    }
 }
 
 QCoro::Task<QString> GanttChartCarCubit::tenantId(bool refresh)
 {
+    if (!m_tenantsRepository)
+        throw std::logic_error("The planning holder has no repositories to load from");
     if (!refresh && m_tenant) {
         QString id = m_tenant->id();
         co_return id;

@@ -4,6 +4,7 @@
 #include "state/cubit.h"
 #include "state/gantt_chart_car_cubit/gantt_chart_car_state.h"
 
+#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,10 +30,11 @@ class VehiclesRepository;
 // and reports of its vehicles from there instead of dropping them, and a search asks the service
 // only for what that load lacks.
 class GanttChartCarCubit
-    : public Cubit<GanttChartCarInitial, GanttChartCarLoading, GanttChartCarLoaded, GanttChartCarError> {
+    : public Cubit<GanttChartCarInitial, GanttChartCarLoading, GanttChartCarLoaded, GanttChartCarError>,
+      public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the planning screen")
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stateChanged)
     // The loaded lists as opaque shared values for the chart (empty lists when not loaded).
@@ -70,6 +72,11 @@ public:
                        TenantsRepository &tenantsRepository, VehiclesCalendarRepository &vehiclesCalendarRepository,
                        VehiclesRepository &vehiclesRepository, QObject *parent = nullptr);
     GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent = nullptr);
+    // From QML: GanttChartCarCubit {} finds the repositories in its window's tree.
+    explicit GanttChartCarCubit(QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
     QCoro::Task<> getDataFromApi();
     QCoro::Task<> searchItems(QString text);
@@ -110,6 +117,7 @@ signals:
     void recordGone();
 
 private:
+    void useRepositories(RepositoryProvider &repositories);
     QCoro::Task<QString> tenantId(bool refresh);
     void publishError(const std::exception &error, const QString &linePrefix, bool printLine);
     // The case and report changes: only from a loaded state; reload after the request.

@@ -4,6 +4,7 @@
 #include "state/cubit.h"
 #include "state/vehicle_stats_cubit/vehicle_stats_state.h"
 
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,21 +12,34 @@
 
 #include <optional>
 
+class AvailabilitiesRepository;
 class TenantsRepository;
 class VehicleStatsRepository;
 
 // The vehicle statistics behind the planning chart's "Vehicle Stats" filter group.
-class VehicleStatsCubit : public Cubit<VehicleStatsInitial, VehicleStatsLoading, VehicleStatsLoaded, VehicleStatsError> {
+class VehicleStatsCubit : public Cubit<VehicleStatsInitial, VehicleStatsLoading, VehicleStatsLoaded, VehicleStatsError>,
+                          public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the planning screen")
+    Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded rows as {availability, generalStatus, count}; empty in the other states.
     Q_PROPERTY(QVariantList vehicleStats READ vehicleStatsForQml NOTIFY stateChanged)
+    // One {label, value} per distinct availability of the statistics: the name, and the id of the
+    // availability of that name (rows whose name no availability has are left out).
+    Q_PROPERTY(QVariantList availabilityChoices READ availabilityChoices NOTIFY stateChanged)
 
 public:
     VehicleStatsCubit(VehicleStatsRepository &vehicleStatsRepository, TenantsRepository &tenantsRepository,
-                      QObject *parent = nullptr);
+                      AvailabilitiesRepository &availabilitiesRepository, QObject *parent = nullptr);
+    // From QML: VehicleStatsCubit {} finds the repositories in its window's tree and loads at once.
+    explicit VehicleStatsCubit(QObject *parent = nullptr);
+    void classBegin() override {}
+    void componentComplete() override;
+    Q_INVOKABLE void startGetDataFromApi() { getDataFromApi(); }
+    QString phase() const;
+    QVariantList availabilityChoices() const;
 
     QCoro::Task<> getDataFromApi();
 
@@ -34,7 +48,8 @@ public:
     QVariantList vehicleStatsForQml() const;
 
 private:
-    VehicleStatsRepository *m_vehicleStatsRepository;
-    TenantsRepository *m_tenantsRepository;
+    VehicleStatsRepository *m_vehicleStatsRepository = nullptr;
+    TenantsRepository *m_tenantsRepository = nullptr;
+    AvailabilitiesRepository *m_availabilitiesRepository = nullptr;
     std::optional<Tenant> m_tenant;
 };

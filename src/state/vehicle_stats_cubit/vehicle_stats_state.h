@@ -18,6 +18,8 @@ struct VehicleStatsLoading {
 // Statistics rows compare by identity, so two loads are two different states.
 struct VehicleStatsLoaded {
     std::shared_ptr<const std::vector<VehicleStat>> vehicleStats;
+    // The availabilities, so that a chip named by a statistics row filters by the id of that name.
+    std::shared_ptr<const std::vector<Availability>> availabilities;
     bool operator==(const VehicleStatsLoaded &other) const { return vehicleStats == other.vehicleStats; }
 };
 struct VehicleStatsError {

@@ -7,6 +7,7 @@
 #include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "repositories/repository_provider.h"
+#include "repositories/availabilities_repository.h"
 #include "repositories/tenants_repository.h"
 #include "state/cases_cubit/cases_cubit.h"
 #include "state/gantt_chart_car_cubit/gantt_chart_car_cubit.h"
@@ -380,7 +381,7 @@ private slots:
                                        {QStringLiteral("delay_ms"), json::Value(qint64(300))}});
         auto holder = planning();
         holder->getDataFromApi();
-        auto stats = std::make_unique<VehicleStatsCubit>(repos->vehicleStatistics(), repos->tenants());
+        auto stats = std::make_unique<VehicleStatsCubit>(repos->vehicleStatistics(), repos->tenants(), repos->availabilities());
         stats->getDataFromApi();
         QVERIFY(vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("fleet")).size() >= 5; }));
         holder.reset();
@@ -390,12 +391,22 @@ private slots:
 
     void vehicleStatsAndOneCase()
     {
-        VehicleStatsCubit stats(repos->vehicleStatistics(), repos->tenants());
+        VehicleStatsCubit stats(repos->vehicleStatistics(), repos->tenants(), repos->availabilities());
         StateNames states(stats);
         LogCapture log;
         run(stats.getDataFromApi());
         QCOMPARE(states.names, QStringList({"VehicleStatsLoading", "VehicleStatsLoaded"}));
         QVERIFY(!stats.as<VehicleStatsLoaded>()->vehicleStats->empty());
+        // One chip per distinct availability, valued by the id of that name.
+        const QVariantList choices = stats.availabilityChoices();
+        QVERIFY(!choices.isEmpty());
+        QStringList labels;
+        for (const QVariant &c : choices)
+            labels << c.toMap().value(QStringLiteral("label")).toString();
+        QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+        for (const Availability &a : run(repos->availabilities().getAvailabilities(north)))
+            if (a.name() == labels.first())
+                QCOMPARE(choices.first().toMap().value(QStringLiteral("value")).toLongLong(), a.id());
         QVERIFY(log.developerLines().contains(QStringLiteral("Tenant: ") + north));
 
         CasesCubit cases(repos->cases(), repos->tenants());

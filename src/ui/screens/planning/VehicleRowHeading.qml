@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// The heading of one vehicle's row: its name, and below it at the right the create-case,
+// create-booking and mileage-report icons. A click elsewhere on the heading asks to edit the
+// vehicle. What each opens is the screen's business (the signals carry the vehicle).
+Item {
+    id: heading
+
+    property var rowItem: null
+    property int rowIndex: -1
+
+    signal vehicleClicked(var vehicle)
+    signal createCaseClicked(var vehicle)
+    signal createAssignmentClicked(var vehicle)
+    signal createMileageReportClicked(var vehicle)
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: heading.vehicleClicked(heading.rowItem)
+    }
+
+    Text {
+        objectName: "vehicleName"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        // A vehicle without a display name shows its licence plate, else its id.
+        text: !heading.rowItem ? "" : (heading.rowItem.displayName || heading.rowItem.licencePlate || heading.rowItem.id)
+        color: MyColors.cardTextColor
+        font.pixelSize: 14
+        elide: Text.ElideRight
+        maximumLineCount: 2
+        wrapMode: Text.Wrap
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 8
+        spacing: 2
+
+        Repeater {
+            model: [
+                { name: "createCase", icon: "event", tip: MyLocalization.createCaseText },
+                { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText },
+                { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText }
+            ]
+            delegate: ToolButton {
+                required property var modelData
+                objectName: modelData.name + "Button"
+                icon.source: "../../widgets/icons/" + modelData.icon + ".svg"
+                icon.color: MyColors.accentColor
+                icon.width: 22
+                icon.height: 22
+                padding: 4
+                Accessible.name: modelData.tip
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: modelData.tip
+                ToolTip.delay: 300
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: {
+                    if (modelData.name === "createCase")
+                        heading.createCaseClicked(heading.rowItem)
+                    else if (modelData.name === "createAssignment")
+                        heading.createAssignmentClicked(heading.rowItem)
+                    else
+                        heading.createMileageReportClicked(heading.rowItem)
+                }
+            }
+        }
+    }
+}

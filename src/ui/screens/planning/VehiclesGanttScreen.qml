@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import Vantrel
+
+// "/vehicles": the planning chart of the working tenant's vehicles over a seven-day window that
+// starts now. The planning holder lives as long as the screen; the filter sources (vehicle types,
+// pools, statistics with the availabilities) are loaded once per screen. Every loading phase
+// shows the indicator in place of the chart, a failure the error text.
+//
+// The dialogs are opened by the signals below (bookings, cases, reports, the vehicle); the
+// planning-dialog views connect to them.
+Item {
+    id: screen
+
+    property MyApp app: null
+    property GeneralSearchCubit generalSearchCubit: null
+
+    // The window: now to now + 7 × 24 hours; only the arrows move it.
+    property date startDate: new Date()
+    property date endDate: new Date(startDate.getTime() + 7 * 24 * 3600 * 1000)
+    // The chips switched on, in the order switched on; outlives the chart's rebuilds.
+    readonly property FilterSelection selectedFilters: FilterSelection {}
+    readonly property alias cubit: planning
+    readonly property Item chart: chartLoader.item
+    // A search asked for while the chart was not shown waits for the next loaded state.
+    property var pendingSearch: undefined
+
+    signal showAssignmentDialog(var vehicle, var fromTime, var toTime)
+    signal showCaseDialog(var vehicle)
+    signal showMileageReportDialog(var vehicle)
+    signal showVehicleDialog(var vehicle)
+    signal editAssignment(var assignment)
+    signal editCase(var caseRecord)
+    signal editMileageReport(var report)
+
+    readonly property bool sourcesLoaded: vehicleTypes.phase === "loaded" && pools.phase === "loaded"
+                                          && vehicleStats.phase === "loaded"
+    readonly property string sourcesError: vehicleTypes.phase === "error" ? vehicleTypes.errorText
+                                           : pools.phase === "error" ? pools.errorText
+                                           : vehicleStats.phase === "error" ? "The vehicle statistics could not be loaded" : ""
+
+    GanttChartCarCubit {
+        id: planning
+        objectName: "ganttChartCarCubit"
+        Component.onCompleted: startGetDataFromApi()
+        onStateChanged: {
+            if (isLoaded && screen.pendingSearch !== undefined) {
+                const text = screen.pendingSearch
+                screen.pendingSearch = undefined
+                screen.runSearch(text)
+            }
+        }
+        onRecordGone: snack.show("That entry no longer exists; the chart shows the current data.")
+    }
+    VehicleTypesCubit { id: vehicleTypes; Component.onCompleted: startGetDataFromApi() }
+    PoolsCubit { id: pools; Component.onCompleted: startGetDataFromApi() }
+    VehicleStatsCubit { id: vehicleStats }
+
+    function runSearch(text) {
+        if (text === "")
+            planning.startGetDataFromApi()
+        else
+            planning.startSearchItems(text)
+    }
+
+    Connections {
+        target: screen.generalSearchCubit
+        function onStateChanged() {
+            const search = screen.generalSearchCubit
+            if (search.stateName !== "GeneralSearchMakeSearch")
+                return
+            if (planning.isLoaded)
+                screen.runSearch(search.text)
+            else
+                screen.pendingSearch = search.text
+            search.searchExecuted()
+        }
+    }
+
+    function filterOf(label, value, filterName) {
+        return FilterHelpers.makeFilter(label, value, filterName, selectedFilters.contains(
+            FilterHelpers.makeFilter(label, value, filterName)))
+    }
+
+    // Vehicle type, pool and availability, each chip selected when the selection holds it.
+    function filterGroups() {
+        const groups = [
+            { title: "Vehicle Type", filters: vehicleTypes.vehicleTypes.map(t => filterOf(t.name, t.id, "VehicleTypeId")) },
+            { title: "Pool", filters: pools.pools.map(p => filterOf(p.name, p.id, "PoolId")) },
+            { title: "Vehicle Stats", filters: vehicleStats.availabilityChoices.map(a => filterOf(a.label, a.value, "AvailabilityId")) }
+        ]
+        return groups
+    }
+
+    function toggleFilter(filter) {
+        selectedFilters.setSelected(filter, !selectedFilters.contains(filter))
+        console.log("Selected filters: " + JSON.stringify(selectedFilters.filters))
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: MyColors.backgroundColor
+    }
+
+    MyCircularProgressIndicator {
+        objectName: "planningLoading"
+        anchors.centerIn: parent
+        visible: planning.stateName === "GanttChartCarLoading"
+                 || (planning.isLoaded && !screen.sourcesLoaded && screen.sourcesError === "")
+    }
+
+    VtlErrorWidget {
+        objectName: "planningError"
+        anchors.fill: parent
+        anchors.margins: 40
+        visible: planning.stateName === "GanttChartCarError" || (planning.isLoaded && screen.sourcesError !== "")
+        message: planning.stateName === "GanttChartCarError" ? "Something went wrong, please try again"
+                                                              : screen.sourcesError
+    }
+
+    Loader {
+        id: chartLoader
+        objectName: "chartLoader"
+        anchors.fill: parent
+        active: planning.isLoaded && screen.sourcesLoaded
+        focus: true
+        sourceComponent: GanttChart {
+            objectName: "ganttChart"
+            focus: true
+            title: MyLocalization.vehiclesText
+            startDate: screen.startDate
+            endDate: screen.endDate
+            items: planning.vehicles
+            assignments: planning.assignments
+            cases: planning.cases
+            mileageReports: planning.mileageReports
+            filterGroups: screen.filterGroups()
+            itemBuilder: Component {
+                VehicleRowHeading {
+                    onVehicleClicked: (vehicle) => screen.showVehicleDialog(vehicle)
+                    onCreateCaseClicked: (vehicle) => screen.showCaseDialog(vehicle)
+                    onCreateAssignmentClicked: (vehicle) => screen.showAssignmentDialog(
+                        vehicle, screen.startDate, new Date(screen.endDate.getTime() - 24 * 3600 * 1000))
+                    onCreateMileageReportClicked: (vehicle) => screen.showMileageReportDialog(vehicle)
+                }
+            }
+            onCellsSelected: (start, end, vehicle) => screen.showAssignmentDialog(vehicle, start, end)
+            onDateRangeChanged: (start, end) => { screen.startDate = start; screen.endDate = end }
+            onAssignmentTap: (assignment) => screen.editAssignment(assignment)
+            onCaseTap: (caseRecord) => screen.editCase(caseRecord)
+            onMileageReportTap: (report) => screen.editMileageReport(report)
+            onFilterSelected: (filter) => screen.toggleFilter(filter)
+            onFilterApply: planning.startFilterVehicles(screen.selectedFilters.generateFiltersString())
+        }
+    }
+
+    SnackBar { id: snack }
+}
