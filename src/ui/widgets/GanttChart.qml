@@ -222,17 +222,40 @@ FocusScope {
                     }
                 }
 
+                // The day labels stand over their columns; the arrows sit at the two ends of
+                // the line, and the first and last labels keep clear of them.
                 Item {
                     id: lowerLine
                     y: parent.height / 2
                     width: parent.width
                     height: parent.height / 2
 
+                    Repeater {
+                        model: Math.max(0, chart.numberOfDays)
+                        delegate: Text {
+                            required property int index
+                            objectName: "dayLabel" + index
+                            x: index * chart.cellWidth
+                            width: chart.cellWidth
+                            height: parent.height
+                            leftPadding: index === 0 ? leftArrow.width : 2
+                            rightPadding: index === chart.numberOfDays - 1 ? rightArrow.width : 2
+                            text: body.dayLabel(new Date(chart.startDate.getTime() + index * 24 * 3600 * 1000))
+                            color: MyColors.cardTextColor
+                            font.pixelSize: 14
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+
                     ToolButton {
                         id: leftArrow
                         objectName: "leftArrow"
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
+                        padding: 4
                         icon.source: "icons/chevron_left.svg"
                         icon.color: MyColors.accentColor
                         icon.width: 24
@@ -242,33 +265,12 @@ FocusScope {
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
 
-                    Row {
-                        anchors.left: leftArrow.right
-                        anchors.right: rightArrow.left
-                        height: parent.height
-                        Repeater {
-                            model: Math.max(0, chart.numberOfDays)
-                            delegate: Text {
-                                required property int index
-                                objectName: "dayLabel" + index
-                                width: parent.width / Math.max(1, chart.numberOfDays)
-                                height: parent.height
-                                text: body.dayLabel(new Date(chart.startDate.getTime() + index * 24 * 3600 * 1000))
-                                color: MyColors.cardTextColor
-                                font.pixelSize: 14
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 8
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                            }
-                        }
-                    }
-
                     ToolButton {
                         id: rightArrow
                         objectName: "rightArrow"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        padding: 4
                         icon.source: "icons/chevron_right.svg"
                         icon.color: MyColors.accentColor
                         icon.width: 24

@@ -680,6 +680,12 @@ void GanttChartBody::relayout(bool force)
 
     std::vector<gantt::LabelPool::Wanted> barLabels, cardLabels;
     const Window win = window();
+    // The texts of a bar or card stay on its part inside the body: one that began before the
+    // window still shows its name.
+    auto textSpan = [w](const QRectF &r) {
+        const qreal left = std::max<qreal>(r.left(), 0) + kPad;
+        return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
+    };
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         const qreal top = row * kRowHeight;
         if (row % 2 == 1)
@@ -699,11 +705,11 @@ void GanttChartBody::relayout(bool force)
             add(0, r, kWhite);
             add(0, QRectF(r.left(), r.top(), r.width(), 4), kAccent);
             const Assignment *a = &m_index->assignments()[size_t(s.index)];
-            const qreal textWidth = std::max<qreal>(0, r.width() - 2 * kPad);
-            barLabels.push_back({labelKey(0, s.index, 0), QRectF(r.left() + kPad, r.top() + 8, textWidth, 22), 0, [a] {
+            const auto [textLeft, textWidth] = textSpan(r);
+            barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, r.top() + 8, textWidth, 22), 0, [a] {
                                      return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
                                  }});
-            barLabels.push_back({labelKey(0, s.index, 1), QRectF(r.left() + kPad, r.bottom() - 22, textWidth, 16), 1,
+            barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 1,
                                  [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
@@ -711,12 +717,12 @@ void GanttChartBody::relayout(bool force)
             add(1, r, kWhite);
             add(1, QRectF(r.left(), r.top(), r.width(), 4), kCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
-            const qreal textWidth = std::max<qreal>(0, r.width() - 2 * kPad);
-            cardLabels.push_back({labelKey(1, s.index, 0), QRectF(r.left() + kPad, r.top() + 7, textWidth, 20), 2,
+            const auto [textLeft, textWidth] = textSpan(r);
+            cardLabels.push_back({labelKey(1, s.index, 0), QRectF(textLeft, r.top() + 7, textWidth, 20), 2,
                                   [c] { return c->name().value_or(QStringLiteral("Case name")); }});
-            cardLabels.push_back({labelKey(1, s.index, 1), QRectF(r.left() + kPad, r.top() + 29, textWidth, 18), 3,
+            cardLabels.push_back({labelKey(1, s.index, 1), QRectF(textLeft, r.top() + 29, textWidth, 18), 3,
                                   [c] { return c->comment().value_or(QString()); }});
-            cardLabels.push_back({labelKey(1, s.index, 2), QRectF(r.left() + kPad, r.bottom() - 22, textWidth, 16), 4,
+            cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 4,
                                   [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
         }
         for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {

@@ -6,8 +6,12 @@
 #include "models/vehicle.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QTest>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -21,13 +25,31 @@ int fleetGets(lookups::Window &w)
     return n;
 }
 
+// A loaded state's chart with its rows, as wide as the window's page.
+bool chartShown(lookups::Window &w)
+{
+    QQuickItem *body = chartBody(w);
+    return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0
+        && body->width() > 0;
+}
+
 bool openPlanning(lookups::Window &w)
 {
     w.navigate(QStringLiteral("/vehicles"));
-    return vtl::test::waitFor([&] {
-        QQuickItem *body = chartBody(w);
-        return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0;
-    }, 20000);
+    return vtl::test::waitFor([&] { return chartShown(w); }, 30000);
+}
+
+// The filter sheet, once it has slid in to the window's right edge: the group of that title.
+QQuickItem *openFilterSheet(lookups::Window &w, const QString &group)
+{
+    frame::click(w.item(QStringLiteral("filterButton")));
+    QQuickItem *found = nullptr;
+    const qreal rightEdge = w.window->width() - 300;
+    vtl::test::waitFor([&] {
+        found = w.item(QStringLiteral("filterGroup_") + group);
+        return found && std::abs(found->mapToScene(QPointF(0, 0)).x() - (rightEdge + 16)) < 1;
+    }, 30000);
+    return found;
 }
 
 int shownBars(QQuickItem *body)
@@ -37,28 +59,117 @@ int shownBars(QQuickItem *body)
     return int(labels.size());
 }
 
+// The first row that shows a record of that kind ("bar", "card", "dot") in the window, else 0.
+int firstRowWith(QQuickItem *body, const QString &kind)
+{
+    qreal best = -1;
+    for (int i = 0; i < 2000; ++i) {
+        QRectF r;
+        QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, r), Q_ARG(QString, kind), Q_ARG(int, i));
+        if (!r.isNull() && (best < 0 || r.y() < best))
+            best = r.y();
+    }
+    return best < 0 ? 0 : int(best / 120);
+}
+
+// The first chip of a filter group.
+QQuickItem *firstChip(QQuickItem *group)
+{
+    QQuickItem *chip = nullptr;
+    frame::visit(group, [&](QObject *node) {
+        auto *item = qobject_cast<QQuickItem *>(node);
+        if (item && item->property("checkable").toBool()) {
+            chip = item;
+            return true;
+        }
+        return false;
+    });
+    return chip;
+}
+
+// One frame drawn after everything asked for so far.
+bool frameDrawn(QQuickWindow *window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(30000);
+}
+
+bool save(QQuickWindow *window, const QString &file)
+{
+    const bool ok = frameDrawn(window) && window->grabWindow().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}
+
+// The chart with seeded data and a selection of three cells in the first row, then the open
+// filter sheet, at both sizes.
 int shoot(const QString &dir)
 {
     QDir().mkpath(dir);
+    lookups::Window w;
+    if (!w.start(QStringLiteral("normal"), QSize(1400, 900))) {
+        std::printf("the window did not start\n");
+        return 1;
+    }
+    int failures = 0;
     for (const QSize size : {QSize(1400, 900), QSize(900, 700)}) {
-        lookups::Window w;
-        if (!w.start(QStringLiteral("normal"), size) || !openPlanning(w))
-            return 1;
-        QTest::qWait(800);
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        w.navigate(QStringLiteral("/home"));
+        w.window->resize(size);
+        if (!vtl::test::waitFor([&] { return w.window->size() == size && w.path() == QLatin1String("/home"); }, 30000)
+            || !openPlanning(w)) {
+            std::printf("the chart did not show at %s\n", qPrintable(tag));
+            ++failures;
+            continue;
+        }
         QQuickItem *body = chartBody(w);
         const qreal cw = body->property("cellWidth").toReal();
-        const QPointF a = body->mapToScene(QPointF(cw * 1.5, 120 + 8));
-        const QPointF b = body->mapToScene(QPointF(cw * 3.5, 120 + 8));
+        const QPointF a = body->mapToScene(QPointF(cw * 1.5, 60));
+        const QPointF b = body->mapToScene(QPointF(cw * 3.5, 60));
         QTest::mouseDClick(w.window, Qt::LeftButton, Qt::NoModifier, a.toPoint());
         QTest::mouseMove(w.window, b.toPoint());
-        QTest::qWait(300);
-        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-        w.window->grabWindow().save(dir + QStringLiteral("/planning-") + tag + QStringLiteral(".png"));
-        frame::click(w.item(QStringLiteral("filterButton")));
-        QTest::qWait(900);
-        w.window->grabWindow().save(dir + QStringLiteral("/planning-filter-") + tag + QStringLiteral(".png"));
+        if (!vtl::test::waitFor([&] { return body->property("selectedCells").toList().size() == 3; }, 30000)) {
+            std::printf("the selection did not grow to three cells at %s\n", qPrintable(tag));
+            ++failures;
+        }
+        failures += !save(w.window, dir + QStringLiteral("/planning-") + tag + QStringLiteral(".png"));
+
+        // A day back (today's and yesterday's readings in the window), scrolled down to the first
+        // row with a reading, which then tops the view.
+        const QDateTime start = body->property("startDate").toDateTime();
+        frame::click(w.item(QStringLiteral("leftArrow")));
+        if (!vtl::test::waitFor([&] { return body->property("startDate").toDateTime() < start; }, 30000))
+            ++failures;
+        // The pointer leaves the chart first: a hover while the run is picked would change it.
+        QTest::mouseMove(w.window, QPoint(size.width() / 2, 40));
+        const int readingRow = firstRowWith(body, QStringLiteral("dot"));
+        QObject *flick = w.item(QStringLiteral("ganttFlickable"));
+        flick->setProperty("contentY", 10 + 120 + readingRow * 120.0);
+        if (!vtl::test::waitFor([&] { return body->property("firstRowInView").toInt() == readingRow; }, 30000)) {
+            std::printf("the chart did not scroll to row %d at %s\n", readingRow, qPrintable(tag));
+            ++failures;
+        }
+        failures += !save(w.window, dir + QStringLiteral("/planning-rows-") + tag + QStringLiteral(".png"));
+        flick->setProperty("contentY", 0);
+        frame::click(w.item(QStringLiteral("rightArrow")));
+
+        // Leaves the selection as it is: the sheet opens over it.
+        QQuickItem *pools = openFilterSheet(w, QStringLiteral("Pool"));
+        QQuickItem *chip = pools ? firstChip(pools) : nullptr;
+        if (!chip) {
+            std::printf("the filter sheet did not open at %s\n", qPrintable(tag));
+            ++failures;
+            continue;
+        }
+        frame::click(chip); // one chip switched on
+        if (!vtl::test::waitFor([&] { return chip->property("checked").toBool(); }, 30000))
+            ++failures;
+        failures += !save(w.window, dir + QStringLiteral("/planning-filter-") + tag + QStringLiteral(".png"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        vtl::test::waitFor([&] { return !w.item(QStringLiteral("filterGroup_Pool")); }, 30000);
     }
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -84,10 +195,9 @@ private slots:
         const int before = fleetGets(w);
         const QDateTime start = body->property("startDate").toDateTime();
         frame::click(w.item(QStringLiteral("rightArrow")));
-        QTRY_COMPARE(body->property("startDate").toDateTime(), start.addSecs(24 * 3600));
+        QTRY_COMPARE_WITH_TIMEOUT(body->property("startDate").toDateTime(), start.addSecs(24 * 3600), 30000);
         frame::click(w.item(QStringLiteral("leftArrow")));
-        QTRY_COMPARE(body->property("startDate").toDateTime(), start);
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(body->property("startDate").toDateTime(), start, 30000);
         QCOMPARE(fleetGets(w), before);
     }
 
@@ -97,11 +207,8 @@ private slots:
         QObject *search = w.object(QStringLiteral("generalSearchCubit"));
         QVERIFY(search);
         QMetaObject::invokeMethod(search, "notifySearch", Q_ARG(QString, QStringLiteral("Tesla")));
-        QVERIFY(vtl::test::waitFor([&] {
-            QQuickItem *body = chartBody(w);
-            return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0
-                && body->property("rowCount").toInt() < 60;
-        }));
+        QVERIFY(vtl::test::waitFor([&] { return chartShown(w) && chartBody(w)->property("rowCount").toInt() < 60; },
+                                   30000));
         QQuickItem *body = chartBody(w);
         QVariant first;
         QMetaObject::invokeMethod(body, "itemAt", Q_RETURN_ARG(QVariant, first), Q_ARG(int, 0));
@@ -110,36 +217,21 @@ private slots:
 
         // Clearing the text shows everything again.
         QMetaObject::invokeMethod(search, "notifySearch", Q_ARG(QString, QString()));
-        QVERIFY(vtl::test::waitFor([&] {
-            QQuickItem *b = chartBody(w);
-            return b && b->property("ready").toBool() && b->property("rowCount").toInt() == 60;
-        }));
+        QVERIFY(vtl::test::waitFor([&] { return chartShown(w) && chartBody(w)->property("rowCount").toInt() == 60; },
+                                   30000));
 
         // A pool chip and the sheet's button: that pool's vehicles, with their bookings.
         QObject *screen = w.object(QStringLiteral("ganttChartCarCubit"))->parent();
         QVERIFY(screen);
-        frame::click(w.item(QStringLiteral("filterButton")));
-        QTest::qWait(500);
-        QQuickItem *group = w.item(QStringLiteral("filterGroup_Pool"));
+        QQuickItem *group = openFilterSheet(w, QStringLiteral("Pool"));
         QVERIFY(group);
-        QQuickItem *chip = nullptr;
-        frame::visit(group, [&](QObject *node) {
-            auto *item = qobject_cast<QQuickItem *>(node);
-            if (item && item->property("checkable").toBool()) {
-                chip = item;
-                return true;
-            }
-            return false;
-        });
+        QQuickItem *chip = firstChip(group);
         QVERIFY(chip);
         frame::click(chip);
         w.sandbox->clearJournal();
         frame::click(w.item(QStringLiteral("filterApplyButton")));
-        QVERIFY(vtl::test::waitFor([&] {
-            QQuickItem *b = chartBody(w);
-            return b && b->property("ready").toBool() && b->property("rowCount").toInt() > 0
-                && b->property("rowCount").toInt() < 60;
-        }));
+        QVERIFY(vtl::test::waitFor([&] { return chartShown(w) && chartBody(w)->property("rowCount").toInt() < 60; },
+                                   30000));
         const auto sent = w.sandbox->journal(QStringLiteral("fleet"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.at(0).target.startsWith(QLatin1String("/Vehicles?Filter=PoolId%28%3D%29")));

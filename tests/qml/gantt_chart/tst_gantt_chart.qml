@@ -150,6 +150,70 @@ Item {
             compare(card.height, 80)
         }
 
+        // Only the rows in view exist: far down the list the reused headings, bars and hit tests
+        // belong to the rows shown, by pointer scrolling and by keys alike.
+        function test_rows_far_down_the_list() {
+            const n = 2000
+            const entries = []
+            for (let i = 0; i < n; ++i)
+                entries.push({ id: 1000 + i, label: "Team " + i, resourceId: "v" + i,
+                               start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" })
+            make({ items: vehicles(n), assignments: entries })
+            const flick = chart.flickable
+            flick.contentY = 10 + 120 + 1500 * 120
+            tryCompare(chart.body, "firstRowInView", 1500)
+            let heading = null
+            tryVerify(() => (heading = findChild(chart, "heading_v1500")) !== null && heading.visible)
+            compare(heading.text, "Vehicle 1500")
+            const texts = chart.body.shownLabels("bar").map(l => l.text)
+            verify(texts.indexOf("Team 1500") >= 0, "the bar of the row in view is labelled")
+            verify(texts.indexOf("Team 10") < 0, "rows far out of view have no labels")
+            const hit = chart.body.elementAt(1.5 * chart.cellWidth, 1500 * 120 + 60)
+            compare(hit.kind, "bar")
+            compare(hit.index, 1500)
+
+            chart.forceActiveFocus()
+            keyClick(Qt.Key_End)
+            compare(flick.contentY, flick.contentHeight - flick.height)
+            tryVerify(() => findChild(chart, "heading_v" + (n - 1)) !== null)
+            verify(chart.body.shownLabels("bar").map(l => l.text).indexOf("Team " + (n - 1)) >= 0)
+            keyClick(Qt.Key_Home)
+            compare(flick.contentY, 0)
+            keyClick(Qt.Key_PageDown)
+            compare(flick.contentY, flick.height - 120)
+        }
+
+        // A bar or case that began before the window keeps its texts on the part in view.
+        function test_texts_of_records_begun_before_the_window() {
+            make({ items: vehicles(1),
+                   assignments: [{ id: 1, label: "Team A", resourceId: "v0",
+                                   start: "2026-12-12T10:00:00", end: "2026-12-15T12:00:00" }],
+                   cases: [{ id: 2, name: "Brakes", vehicleId: "v0", startTime: "2026-12-13T08:00:00",
+                             expectedEndTime: "2026-12-14T16:00:00", endTime: "2026-12-14T16:00:00" }] })
+            verify(chart.body.elementRect("bar", 0).x < 0)
+            const bar = chart.body.shownLabels("bar").find(l => l.text === "Team A")
+            verify(bar, "the bar's name is shown")
+            fuzzy(bar.rect.x, 6, "name at the body's left edge")
+            const card = chart.body.shownLabels("card").find(l => l.text === "Brakes")
+            verify(card, "the case's name is shown")
+            fuzzy(card.rect.x, 6, "case name at the body's left edge")
+        }
+
+        // The owner rebuilds the chart with a moved window or new data: the run being picked stays.
+        function test_selection_survives_a_rebuild() {
+            make({ items: vehicles(2) })
+            const cw = chart.cellWidth
+            mouseDoubleClickSequence(chart.body, 1 * cw + 5, 60)
+            mouseMove(chart.body, 3 * cw + 5, 60)
+            compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
+            chart.startDate = new Date(root.monday.getTime() + day)
+            chart.endDate = new Date(root.monday.getTime() + 8 * day)
+            chart.items = vehicles(3)
+            tryVerify(() => chart.body.ready)
+            verify(chart.isSelecting)
+            compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
+        }
+
         function test_window_across_months() {
             const start = new Date(2027, 0, 30, 9, 0)
             make({ items: vehicles(1), startDate: start, endDate: new Date(start.getTime() + 7 * day),
@@ -291,7 +355,8 @@ Item {
             const sheet = Util.topSurface(chart).content
             let group = null
             tryVerify(() => (group = findChild(sheet, "filterGroup_Pool")) !== null)
-            wait(400) // the slide-in
+            // Slid in: the sheet's column stands 16 inside the 300-wide panel at the right edge.
+            tryVerify(() => Math.abs(group.mapToItem(null, 0, 0).x - (chart.Window.width - 300 + 16)) < 1)
             const chips = []
             const visit = (node) => {
                 if (!node) return
