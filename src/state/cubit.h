@@ -3,11 +3,17 @@
 // The shared base of every state holder. A holder's states are small value types gathered in a
 // std::variant; the holder publishes a new state only when it differs from the current one and
 // signals the views. It keeps its current state only: a holder that kept every state it published
-// would grow without end (tests record the sequence through the signal).
+// would grow without end.
+//
+// A view that reacts to a state by calling the holder again publishes the next state from inside
+// the signal; listeners later in line then read only the newer one. Watchers see every published
+// state, in order, even then (tests record the sequence through one).
 
 #include <QObject>
 
+#include <functional>
 #include <variant>
+#include <vector>
 
 class CubitBase : public QObject {
     Q_OBJECT
@@ -29,15 +35,32 @@ public:
     template <typename S> bool is() const { return std::holds_alternative<S>(m_state); }
     template <typename S> const S *as() const { return std::get_if<S>(&m_state); }
 
+    using Watcher = std::function<void(const State &)>;
+    // Calls `watcher` with each state published from now on; the id ends the watch.
+    int watch(Watcher watcher)
+    {
+        m_watchers.push_back({++m_lastWatchId, std::move(watcher)});
+        return m_lastWatchId;
+    }
+    void unwatch(int id) { std::erase_if(m_watchers, [id](const auto &w) { return w.first == id; }); }
+
 protected:
     void emitState(State next)
     {
         if (next == m_state)
             return;
         m_state = std::move(next);
+        // A copy: a watcher may end its own watch, and a nested publication must not see a
+        // state that a later one replaced.
+        const State published = m_state;
+        const auto watchers = m_watchers;
+        for (const auto &w : watchers)
+            w.second(published);
         emit stateChanged();
     }
 
 private:
     State m_state;
+    std::vector<std::pair<int, Watcher>> m_watchers;
+    int m_lastWatchId = 0;
 };

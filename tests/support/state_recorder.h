@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -8,18 +9,22 @@
 namespace vtl::test {
 
 // Records every state a holder publishes from the moment it is attached (holders keep only their
-// current state). The recording lives on after the holder is gone.
+// current state), including one a view replaced from inside the change signal. The recording
+// lives on after the holder is gone.
 template <typename Holder> class StateRecorder {
 public:
     using State = typename Holder::State;
 
-    explicit StateRecorder(Holder &holder) : m_states(std::make_shared<std::vector<State>>())
+    explicit StateRecorder(Holder &holder) : m_states(std::make_shared<std::vector<State>>()), m_holder(&holder)
     {
         auto states = m_states;
-        Holder *h = &holder;
-        m_connection = QObject::connect(h, &Holder::stateChanged, h, [states, h] { states->push_back(h->state()); });
+        m_watch = holder.watch([states](const State &s) { states->push_back(s); });
     }
-    ~StateRecorder() { QObject::disconnect(m_connection); }
+    ~StateRecorder()
+    {
+        if (m_holder)
+            m_holder->unwatch(m_watch);
+    }
     StateRecorder(const StateRecorder &) = delete;
     StateRecorder &operator=(const StateRecorder &) = delete;
 
@@ -38,7 +43,8 @@ public:
 
 private:
     std::shared_ptr<std::vector<State>> m_states;
-    QMetaObject::Connection m_connection;
+    QPointer<Holder> m_holder;
+    int m_watch = 0;
 };
 
 } // namespace vtl::test

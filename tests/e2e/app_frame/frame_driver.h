@@ -71,8 +71,13 @@ inline void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, c.toLatin1());
 }
 
+// A missing target fails the running test instead of crashing the whole run.
 inline void click(QQuickItem *target)
 {
+    if (!target || !target->window()) {
+        QTest::qFail("the item to click is not on the window", __FILE__, __LINE__);
+        return;
+    }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(target->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

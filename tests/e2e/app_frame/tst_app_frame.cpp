@@ -159,23 +159,23 @@ private slots:
     void drawerReachesEveryRoute_data()
     {
         QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("My Company") << "/hierarchy" << "My Company";
-        QTest::newRow("Persons") << "/persons" << "screen:personsScreen";
-        QTest::newRow("Pools") << "/pools" << "screen:poolsScreen";
-        QTest::newRow("Vehicles") << "/vehicles" << "Vehicles";
-        QTest::newRow("Vehicle types") << "/vehicletypes" << "screen:vehicleTypesScreen";
-        QTest::newRow("Case Types") << "/casetypes" << "screen:caseTypesScreen";
-        // A route whose screen is built shows that screen (named by its objectName) instead of a title.
-        QTest::newRow("Vehicle list") << "/vehicleslist" << "screen:vehiclesListScreen";
-        QTest::newRow("Vehicle Status") << "/vehiclestatus" << "screen:vehicleStatusScreen";
-        QTest::newRow("Dashboard") << "/home" << "screen:dashboardScreen";
+        // The screen the route shows, named by its objectName.
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("My Company") << "/hierarchy" << "hierarchyScreen";
+        QTest::newRow("Persons") << "/persons" << "personsScreen";
+        QTest::newRow("Pools") << "/pools" << "poolsScreen";
+        QTest::newRow("Vehicles") << "/vehicles" << "vehiclesGanttScreen";
+        QTest::newRow("Vehicle types") << "/vehicletypes" << "vehicleTypesScreen";
+        QTest::newRow("Case Types") << "/casetypes" << "caseTypesScreen";
+        QTest::newRow("Vehicle list") << "/vehicleslist" << "vehiclesListScreen";
+        QTest::newRow("Vehicle Status") << "/vehiclestatus" << "vehicleStatusScreen";
+        QTest::newRow("Dashboard") << "/home" << "dashboardScreen";
     }
 
     void drawerReachesEveryRoute()
     {
         QFETCH(QString, route);
-        QFETCH(QString, title);
+        QFETCH(QString, screen);
         frame::click(onTop(QStringLiteral("appBarMenuButton")));
         QObject *drawer = frame::find(item(QStringLiteral("page:") + path()), QStringLiteral("overlayDrawer"));
         QVERIFY(drawer);
@@ -186,14 +186,7 @@ private slots:
         frame::click(entry);
         QVERIFY(waitForPath(route));
         QCOMPARE(router()->property("pageStack").toStringList(), (QStringList{"/", route}));
-        if (title.startsWith(QLatin1String("screen:"))) {
-            QVERIFY(waitFor([&] { return onTop(title.mid(7)) != nullptr; }));
-            return;
-        }
-        QVERIFY(waitFor([&] {
-            QQuickItem *shown = onTop(QStringLiteral("pageTitle"));
-            return shown && shown->property("text").toString() == title;
-        }));
+        QVERIFY(waitFor([&] { return onTop(screen) != nullptr; }));
     }
 
     void typedSearchReachesThePageOnce()
@@ -214,7 +207,10 @@ private slots:
         // Settled: the keystrokes came closer together than the debounce.
         QTest::qWait(700);
         QCOMPARE(searches(), 1);
-        QCOMPARE(search->as<GeneralSearchMakeSearch>()->text, QStringLiteral("van"));
+        const auto made = std::find_if(recorder.states().begin(), recorder.states().end(), [](const auto &s) {
+            return std::holds_alternative<GeneralSearchMakeSearch>(s);
+        });
+        QCOMPARE(std::get<GeneralSearchMakeSearch>(*made).text, QStringLiteral("van"));
         QCOMPARE(field->property("placeholderText").toString(), QString());
     }
 

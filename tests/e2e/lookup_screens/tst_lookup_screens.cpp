@@ -74,9 +74,12 @@ class TestLookupScreens : public QObject {
                 out << e.method + u' ' + e.target.section(u'/', 1, 1);
         return out;
     }
+    // Waits for the row's delegate: on a loaded machine the grid lays out after its model fills.
     QQuickItem *row(const QString &gridName, int index) const
     {
-        return frame::item(item(gridName), QStringLiteral("gridRow:") + QString::number(index));
+        QQuickItem *found = nullptr;
+        waitFor([&] { return (found = frame::item(item(gridName), QStringLiteral("gridRow:") + QString::number(index))); });
+        return found;
     }
     int current(const QString &gridName) const { return item(gridName)->property("currentIndex").toInt(); }
     // A click acts once it can no longer become a double click.

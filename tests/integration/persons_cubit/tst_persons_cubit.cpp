@@ -12,6 +12,8 @@
 #include "repositories/org_units_repository.h"
 #include "repositories/persons_repository.h"
 #include "repositories/repository_provider.h"
+
+#include <QRegularExpression>
 #include "state/org_units_dropdown_list_cubit/org_units_dropdown_list_cubit.h"
 #include "state/persons_cubit/persons_cubit.h"
 #include "state/teams_cubit/teams_cubit.h"
@@ -438,8 +440,10 @@ private slots:
                                                               {"OrgUnitName", "Operations"}}));
         QVERIFY(posted[1].contains(planning.id()));
         QVERIFY(posted[1].contains(QStringLiteral("\"OrgUnitName\":\"West Planning\"")));
-        // Reloaded at the end.
-        QCOMPARE(targets(sent).last().left(12), QStringLiteral("GET /Persons"));
+        // Reloaded at the end (the persons and the units load side by side, in either order).
+        const QStringList all = targets(sent);
+        const qsizetype lastPost = all.lastIndexOf(QRegularExpression(QStringLiteral("^POST ")));
+        QVERIFY(all.mid(lastPost + 1).indexOf(QRegularExpression(QStringLiteral("^GET /Persons"))) >= 0);
     }
 
     void importSkipsARefusedRecord()

@@ -158,7 +158,7 @@ private slots:
 
     void loadAsksTheTenantThenFiveListsAtOnce()
     {
-            auto cubit = makeCubit();
+        auto cubit = makeCubit();
         StateRecorder<VehiclesCubit> states(*cubit);
         LogCapture log;
         run(cubit->getDataFromApi());
@@ -169,8 +169,10 @@ private slots:
             targets << e.target;
             QCOMPARE(e.header(QStringLiteral("x-tenant")), northTenant());
         }
-        QCOMPARE(targets, (QStringList{"/Pools", "/VehicleTypes", "/Lookup/GeneralStatuses",
-                                        "/Lookup/Availabilies", "/Vehicles"}));
+        // All five are under way together, so they reach the service in any order.
+        targets.sort();
+        QCOMPARE(targets, (QStringList{"/Lookup/Availabilies", "/Lookup/GeneralStatuses", "/Pools", "/VehicleTypes",
+                                        "/Vehicles"}));
         const auto core = sandbox->journal(QStringLiteral("core"));
         QCOMPARE(core.size(), 1);
         QCOMPARE(core.at(0).target, QStringLiteral("/Tenants"));

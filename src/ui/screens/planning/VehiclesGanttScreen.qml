@@ -11,6 +11,7 @@ import Vantrel
 // planning-dialog views connect to them.
 Item {
     id: screen
+    objectName: "vehiclesGanttScreen"
 
     property MyApp app: null
     property GeneralSearchCubit generalSearchCubit: null
