@@ -3,15 +3,19 @@
 // What a state holder made from QML needs: the dependency tree of the window it is shown in, and
 // the phase name that the views switch on.
 
+#include "json/json.h"
 #include "reporting/guarded.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <QCoro/QCoroTask>
 
 #include <cstddef>
+#include <vector>
 
 class QObject;
 class RepositoryProvider;
@@ -28,6 +32,10 @@ RepositoryProvider *findRepositories(const QObject *object);
 // "initial", "loading", "loaded" or "error" for the index of a holder's state, for holders whose
 // states are declared in that order (Initial, Loading, Loaded, Error).
 QString phaseName(std::size_t stateIndex);
+
+// Records handed over from a view (maps of texts) as text objects: the `columns` first, in that
+// order (the request bodies keep the sheet's column order), then any other keys.
+std::vector<json::Object> recordsFromQml(const QVariantList &records, const QStringList &columns);
 
 // The outcome of a create or rename, with the user's text of its failure.
 struct ChangeOutcome {

@@ -380,21 +380,7 @@ int PersonsCubit::startImport(const QVariantList &records)
     // The body keeps the columns in the sheet's order, whatever order the map lists its keys in.
     static const QStringList columns{QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Email"),
                                      QStringLiteral("OrgUnitId")};
-    std::vector<json::Object> list;
-    list.reserve(size_t(records.size()));
-    for (const QVariant &any : records) {
-        const QVariantMap map = any.toMap();
-        json::Object record;
-        for (const QString &column : columns) {
-            if (map.contains(column))
-                record.insert(column, map.value(column).toString());
-        }
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (!columns.contains(it.key()))
-                record.insert(it.key(), it.value().toString());
-        }
-        list.push_back(std::move(record));
-    }
+    std::vector<json::Object> list = holders::recordsFromQml(records, columns);
     runGuarded(
         [](QPointer<PersonsCubit> self, QCoro::Task<PersonsImportResult> import, int ticket) -> QCoro::Task<> {
             const PersonsImportResult result = co_await std::move(import);

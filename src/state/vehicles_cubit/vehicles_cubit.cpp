@@ -496,3 +496,25 @@ int VehiclesCubit::startDeleteVehicle(const QString &vehicleId)
 {
     return holders::reportChange(this, ++m_nextTicket, remove(vehicleId), QStringLiteral("VehiclesCubit.deleteVehicle"));
 }
+
+int VehiclesCubit::startImportVehicle(const QVariantList &rows)
+{
+    const int ticket = ++m_nextTicket;
+    static const QStringList columns{QStringLiteral("DisplayName"),   QStringLiteral("LicencePlate"),
+                                     QStringLiteral("VIN"),           QStringLiteral("Type"),
+                                     QStringLiteral("Model"),         QStringLiteral("PoolId"),
+                                     QStringLiteral("VehicleTypeId"), QStringLiteral("GeneralStatusId"),
+                                     QStringLiteral("AvailabilityId")};
+    runGuarded(
+        [](QPointer<VehiclesCubit> self, QCoro::Task<ImportResult> import, int ticket) -> QCoro::Task<> {
+            const ImportResult result = co_await std::move(import);
+            if (!self)
+                co_return;
+            QVariantList skipped;
+            for (const SkippedRow &row : result.skipped)
+                skipped.append(QVariantMap{{QStringLiteral("index"), row.row}, {QStringLiteral("reason"), row.reason}});
+            emit self->importFinished(ticket, result.created, skipped);
+        }(QPointer<VehiclesCubit>(this), importVehicle(holders::recordsFromQml(rows, columns)), ticket),
+        QStringLiteral("VehiclesCubit.importVehicle"));
+    return ticket;
+}

@@ -128,12 +128,16 @@ public:
     // The vehicle is the loaded one of `vehicleId`.
     Q_INVOKABLE int startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields);
     Q_INVOKABLE int startDeleteVehicle(const QString &vehicleId);
+    // rows: maps of texts as the spreadsheet import reads them. Returns the ticket of its
+    // importFinished(ticket, created, skipped), skipped a list of {index, reason} over the rows.
+    Q_INVOKABLE int startImportVehicle(const QVariantList &rows);
 
     void classBegin() override {}
     void componentComplete() override;
 
 signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
+    void importFinished(int ticket, int created, const QVariantList &skipped);
 
 private:
     bool findRepositories();

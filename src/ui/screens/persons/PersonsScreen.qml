@@ -36,6 +36,19 @@ Item {
         id: personDialog
         PersonDialog {}
     }
+
+    function openImportDialog() {
+        return Util.showMyDialog(importDialog, screen, true)
+    }
+    Component {
+        id: importDialog
+        BulkImportDialog {
+            title: "Import Persons"
+            importScreen: BulkImportDialogState.Persons
+            importer: cubit
+            importOperation: "startImport"
+        }
+    }
     Component {
         id: unitChips
         FilterGroupContainer {
@@ -80,6 +93,7 @@ Item {
             Layout.fillWidth: true
             selectedFilters: chosen
             onNewPersonRequested: screen.openPersonDialog("create")
+            onImportRequested: screen.openImportDialog()
             onFilterRequested: screen.showSideSheet()
         }
 

@@ -12,6 +12,7 @@ RowLayout {
     property FilterSelection selectedFilters: null
 
     signal newPersonRequested()
+    signal importRequested()
     signal filterRequested()
 
     spacing: 12
@@ -20,6 +21,12 @@ RowLayout {
         objectName: "newPersonButton"
         title: "New person"
         onTap: root.newPersonRequested()
+    }
+
+    ImportTextButton {
+        objectName: "importPersonsButton"
+        text: "Import persons"
+        onClicked: root.importRequested()
     }
 
     Item { Layout.fillWidth: true }

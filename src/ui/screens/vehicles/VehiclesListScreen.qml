@@ -67,6 +67,19 @@ Item {
         VehicleDialog {}
     }
 
+    function openImportDialog() {
+        return Util.showMyDialog(importDialog, screen, true)
+    }
+    Component {
+        id: importDialog
+        BulkImportDialog {
+            title: "Import Vehicles"
+            importScreen: BulkImportDialogState.Vehicles
+            importer: cubit
+            importOperation: "startImportVehicle"
+        }
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: cubit.phase === "loaded" ? loadedView
@@ -81,6 +94,7 @@ Item {
             VehiclesListTableActions {
                 Layout.fillWidth: true
                 onCreateRequested: screen.openVehicleDialog("create")
+                onImportRequested: screen.openImportDialog()
                 onFilterRequested: screen.showVehiclesListSideSheet()
             }
             Rectangle {

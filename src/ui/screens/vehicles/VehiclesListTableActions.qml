@@ -8,6 +8,7 @@ RowLayout {
     id: root
 
     signal createRequested()
+    signal importRequested()
     signal filterRequested()
 
     spacing: 10
@@ -16,6 +17,12 @@ RowLayout {
         objectName: "newVehicleButton"
         title: "New vehicle"
         onTap: root.createRequested()
+    }
+
+    ImportTextButton {
+        objectName: "importVehiclesButton"
+        text: "Import vehicles"
+        onClicked: root.importRequested()
     }
 
     Item { Layout.fillWidth: true }

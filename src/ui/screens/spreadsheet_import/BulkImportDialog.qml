@@ -1,0 +1,247 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vantrel
+
+// The two steps of a spreadsheet import: save the template, upload the filled file. Confirm hands
+// the records read to `importer`, the screen's state holder, through its `importOperation`, which
+// returns a ticket that its importFinished(ticket, created, skipped) answers; the dialog then shows
+// how many records were created and which rows were left out, and why.
+//
+// Opened with Util.showMyDialog and the properties title, importScreen, importer; `isLoading`
+// follows the importer's state while the dialog is open.
+VtlDialogWrapper {
+    id: dialog
+    objectName: "bulkImportDialog"
+
+    property string title
+    property int importScreen: BulkImportDialogState.Persons
+    property QtObject importer: null
+    // The importer's own operation: "startImport" (persons) or "startImportVehicle" (vehicles).
+    property string importOperation: "startImport"
+    property bool isLoading: importer ? importer.phase !== "loaded" : true
+
+    property int pendingTicket: -1
+    // Set when the import has answered: its lines for the user.
+    property var summary: []
+    readonly property bool finished: summary.length > 0
+    readonly property bool showsLoading: (isLoading || pendingTicket >= 0) && !finished
+
+    function downloadTemplate() {
+        saveDialog.selectedFile = importState.suggestedTemplateUrl
+        saveDialog.open()
+    }
+
+    function uploadFile() {
+        if (importState.templateDownloaded)
+            openDialog.open()
+    }
+
+    function confirm() {
+        if (finished) {
+            Util.dismissDialog(dialog)
+            return
+        }
+        if (!importState.canConfirm || pendingTicket >= 0 || isLoading || !importer)
+            return
+        pendingTicket = importer[importOperation](importState.records)
+    }
+
+    implicitWidth: Math.min(560, (Window.width > 0 ? Window.width : 900) - 32)
+    maxWidth: implicitWidth
+    spacing: 12
+
+    onAccepted: confirm()
+    Component.onCompleted: downloadButton.forceActiveFocus()
+
+    BulkImportDialogState {
+        id: importState
+        objectName: "bulkImportState"
+        importScreen: dialog.importScreen
+    }
+
+    Connections {
+        target: dialog.importer
+        ignoreUnknownSignals: true
+        function onImportFinished(ticket, created, skipped) {
+            if (ticket !== dialog.pendingTicket)
+                return
+            dialog.pendingTicket = -1
+            dialog.summary = importState.importSummary(created, skipped)
+            closeButton.forceActiveFocus()
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "templateSaveDialog"
+        title: "Save the template"
+        fileMode: FileDialog.SaveFile
+        nameFilters: importState.uploadNameFilters
+        defaultSuffix: "xlsx"
+        onAccepted: importState.downloadTemplate(selectedFile)
+        // Cancelling the save still opens the upload step: the user may hold a filled file already.
+        onRejected: importState.downloadTemplate("")
+    }
+
+    FileDialog {
+        id: openDialog
+        objectName: "uploadOpenDialog"
+        title: "Upload the filled template"
+        fileMode: FileDialog.OpenFile
+        nameFilters: importState.uploadNameFilters
+        onAccepted: importState.upload(selectedFile)
+    }
+
+    // While the state holder works: only the indicator.
+    Item {
+        visible: dialog.showsLoading
+        Layout.fillWidth: true
+        Layout.preferredHeight: 300
+        MyCircularProgressIndicator {
+            objectName: "bulkImportLoading"
+            anchors.centerIn: parent
+        }
+    }
+
+    Text {
+        objectName: "bulkImportTitle"
+        visible: !dialog.showsLoading
+        Layout.fillWidth: true
+        text: dialog.title
+        color: MyColors.textTitleColor
+        font.pixelSize: 18
+        font.bold: true
+        wrapMode: Text.Wrap
+    }
+
+    ColumnLayout {
+        visible: !dialog.showsLoading && !dialog.finished
+        Layout.fillWidth: true
+        spacing: 12
+
+        Text {
+            text: "Steps"
+            color: MyColors.cardTextColor
+            font.pixelSize: 15
+            font.bold: true
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "1) Download the template below."
+            color: MyColors.cardTextColor
+            wrapMode: Text.Wrap
+        }
+        ConfirmButton {
+            id: downloadButton
+            objectName: "downloadTemplateButton"
+            Layout.preferredWidth: 200
+            title: "Download template"
+            onTap: dialog.downloadTemplate()
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "2) Upload the updated excel file."
+            color: MyColors.cardTextColor
+            wrapMode: Text.Wrap
+        }
+        ConfirmButton {
+            id: uploadButton
+            objectName: "uploadFileButton"
+            Layout.preferredWidth: 200
+            title: "Upload file"
+            isEnabled: importState.templateDownloaded
+            onTap: dialog.uploadFile()
+        }
+        Text {
+            objectName: "uploadedFileLine"
+            visible: importState.hasResponse
+            Layout.fillWidth: true
+            text: importState.fileName + ": " + (importState.recordCount === 1 ? "1 record" : importState.recordCount + " records")
+                  + " to import"
+            color: MyColors.cardTextColor
+            opacity: 0.8
+            elide: Text.ElideMiddle
+        }
+
+        ColumnLayout {
+            objectName: "bulkImportErrors"
+            visible: importState.hasResponse && importState.errors.length > 0
+            Layout.fillWidth: true
+            spacing: 6
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: MyColors.cardBorderColor }
+            Repeater {
+                model: importState.errors
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: errorLine.implicitHeight + 12
+                    color: Qt.rgba(1, 0, 0, 0.1)
+                    radius: 4
+                    Text {
+                        id: errorLine
+                        objectName: "bulkImportErrorLine"
+                        x: 8
+                        width: parent.width - 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                        color: Qt.rgba(1, 1, 1, 0.6)
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: MyColors.cardBorderColor }
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            CancelButton {
+                objectName: "bulkImportCancelButton"
+                title: "Cancel"
+                onTap: Util.dismissDialog(dialog)
+            }
+            ConfirmButton {
+                objectName: "bulkImportConfirmButton"
+                title: "Confirm"
+                isEnabled: importState.canConfirm
+                onTap: dialog.confirm()
+            }
+        }
+    }
+
+    // After the import: what was created and what was left out.
+    ColumnLayout {
+        visible: dialog.finished && !dialog.showsLoading
+        Layout.fillWidth: true
+        spacing: 10
+
+        ListView {
+            id: summaryList
+            objectName: "bulkImportSummary"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 280)
+            clip: true
+            model: dialog.summary
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: summaryList.contentHeight > summaryList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            delegate: Text {
+                width: summaryList.width - 12
+                text: modelData
+                color: index === 0 ? MyColors.textTitleColor : MyColors.cardTextColor
+                font.bold: index === 0
+                font.pixelSize: index === 0 ? 15 : 14
+                topPadding: index === 0 ? 0 : 2
+                wrapMode: Text.Wrap
+            }
+        }
+        ConfirmButton {
+            id: closeButton
+            objectName: "bulkImportCloseButton"
+            Layout.alignment: Qt.AlignHCenter
+            title: "Close"
+            onTap: Util.dismissDialog(dialog)
+        }
+    }
+}
