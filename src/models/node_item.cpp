@@ -35,5 +35,5 @@ NodeItem::Ptr NodeItem::copyWith(const Changes &c) const
 
 size_t qHash(const NodeItem &node, size_t seed)
 {
-    return models::detail::hashOne(node.id(), seed);
+    return qHash(models::detail::hashable(node.id()), seed);
 }

@@ -150,23 +150,23 @@ QVariant toVariant(const std::optional<T> &v)
     return v ? QVariant::fromValue(*v) : QVariant();
 }
 
-inline size_t hashOne(const QString &v, size_t seed) { return qHash(v, seed); }
-inline size_t hashOne(qint64 v, size_t seed) { return qHash(v, seed); }
-inline size_t hashOne(double v, size_t seed) { return qHash(v, seed); }
-inline size_t hashOne(const CivilDateTime &v, size_t seed) { return qHash(v, seed); }
+// An optional field hashes as (present, value), so that absent and a present default differ.
 template <typename T>
-size_t hashOne(const std::optional<T> &v, size_t seed)
+const T &hashable(const T &v)
 {
-    return v ? hashOne(*v, seed) : qHash(quintptr(0x5bd1e995), seed);
+    return v;
+}
+template <typename T>
+std::pair<bool, T> hashable(const std::optional<T> &v)
+{
+    return v ? std::pair<bool, T>(true, *v) : std::pair<bool, T>(false, T());
 }
 
-// Combines the hashes of a tuple of fields (the same tuple that equality compares).
+// Hashes a tuple of fields (the same tuple that equality compares).
 template <typename... T>
 size_t hashFields(const std::tuple<T...> &fields, size_t seed)
 {
-    std::apply([&](const auto &...f) { ((seed ^= hashOne(f, seed) + 0x9e3779b9 + (seed << 6) + (seed >> 2)), ...); },
-               fields);
-    return seed;
+    return std::apply([seed](const auto &...f) { return qHashMulti(seed, hashable(f)...); }, fields);
 }
 
 } // namespace models::detail

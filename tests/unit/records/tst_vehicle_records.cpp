@@ -200,6 +200,8 @@ private slots:
         QCOMPARE(a == b, equal);
         if (equal)
             QCOMPARE(qHash(a), qHash(b));
+        else // every field the comparison reads goes into the hash
+            QVERIFY(qHash(a) != qHash(b));
     }
 
     void copies()
