@@ -1,14 +1,13 @@
-// Arbitrary settings files (INI). Loading never fails; the settings that load, written into a
-// settings file of their own, load back the same. The settings are read with the application
-// object made, as the client does: QSettings turns "@Variant(...)" values into any type, some of
-// which (a cursor, a pixmap) need the window toolkit.
+// Arbitrary settings files (INI). Loading never fails and never decodes a "@Variant(...)" value;
+// the settings that load, written by Qt's settings writer into a file of their own, load back the
+// same.
 
 #include "fuzz_support.h"
 
 #include "app/vantrel_app.h"
 
+#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,7 +17,9 @@ namespace {
 
 QTemporaryDir &dir()
 {
-    static QTemporaryDir d;
+    // Qt's writer flushes each file to disk: in memory that costs nothing.
+    static QTemporaryDir d(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/vtl-fuzz-XXXXXX")
+                                                                      : QDir::tempPath() + QStringLiteral("/vtl-fuzz-XXXXXX"));
     return d;
 }
 
@@ -35,11 +36,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietLog();
     qunsetenv("VANTREL_TRUSTED_CLIENT_SECRET");
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_settings_file";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
     return 0;
 }
 

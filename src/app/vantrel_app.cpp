@@ -6,11 +6,10 @@
 #include "reporting/error_reporter.h"
 #include "reporting/util.h"
 #include "util/errors.h"
+#include "util/ini_file.h"
 #include "util/logging.h"
 
 #include <QCoreApplication>
-
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -75,16 +74,22 @@ Settings Settings::load(const QString &file)
 {
     Settings s = defaults();
     if (!file.isEmpty()) {
-        QSettings ini(file, QSettings::IniFormat);
+        // Read as plain text: a value Qt's settings reader would decode through QDataStream is
+        // left out, and so is a file too large to be a settings file.
+        const ini::Texts ini = ini::readFile(file);
+        if (!ini.error.isEmpty())
+            logging::developer(QStringLiteral("The settings file %1 is not read: %2").arg(file, ini.error));
+        for (const QString &key : ini.skipped)
+            logging::developer(QStringLiteral("The setting %1 is not a text and keeps its default").arg(key));
         auto text = [&](const char *key, QString &into) {
-            const QVariant v = ini.value(QLatin1String(key));
-            if (v.isValid())
-                into = v.toString();
+            const auto it = ini.values.constFind(QLatin1String(key));
+            if (it != ini.values.cend())
+                into = *it;
         };
         auto optionalText = [&](const char *key, std::optional<QString> &into) {
-            const QVariant v = ini.value(QLatin1String(key));
-            if (v.isValid() && !v.toString().isEmpty())
-                into = v.toString();
+            const auto it = ini.values.constFind(QLatin1String(key));
+            if (it != ini.values.cend() && !it->isEmpty())
+                into = *it;
         };
         text("service/host", s.serviceHost);
         optionalText("service/core_url", s.coreUrl);
