@@ -131,6 +131,7 @@ VtlDialogWrapper {
             Layout.fillWidth: true
             text: "1) Download the template below."
             color: MyColors.cardTextColor
+            font.pixelSize: 14
             wrapMode: Text.Wrap
         }
         ConfirmButton {
@@ -144,6 +145,7 @@ VtlDialogWrapper {
             Layout.fillWidth: true
             text: "2) Upload the updated excel file."
             color: MyColors.cardTextColor
+            font.pixelSize: 14
             wrapMode: Text.Wrap
         }
         ConfirmButton {
@@ -161,6 +163,7 @@ VtlDialogWrapper {
             text: importState.fileName + ": " + (importState.recordCount === 1 ? "1 record" : importState.recordCount + " records")
                   + " to import"
             color: MyColors.cardTextColor
+            font.pixelSize: 14
             opacity: 0.8
             elide: Text.ElideMiddle
         }
@@ -185,6 +188,7 @@ VtlDialogWrapper {
                         width: parent.width - 16
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData
+                        font.pixelSize: 14
                         color: Qt.rgba(1, 1, 1, 0.6)
                         horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
@@ -217,23 +221,32 @@ VtlDialogWrapper {
         Layout.fillWidth: true
         spacing: 10
 
-        ListView {
+        // The lines scroll once they pass 280 (many rows left out).
+        Flickable {
             id: summaryList
             objectName: "bulkImportSummary"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 280)
+            Layout.preferredHeight: Math.min(summaryColumn.implicitHeight, 280)
+            contentHeight: summaryColumn.implicitHeight
             clip: true
-            model: dialog.summary
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: summaryList.contentHeight > summaryList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
-            delegate: Text {
-                width: summaryList.width - 12
-                text: modelData
-                color: index === 0 ? MyColors.textTitleColor : MyColors.cardTextColor
-                font.bold: index === 0
-                font.pixelSize: index === 0 ? 15 : 14
-                topPadding: index === 0 ? 0 : 2
-                wrapMode: Text.Wrap
+            interactive: contentHeight > height
+            ScrollBar.vertical: ScrollBar { visible: summaryList.interactive; policy: ScrollBar.AlwaysOn }
+            Column {
+                id: summaryColumn
+                width: summaryList.width - (summaryList.interactive ? 14 : 0)
+                spacing: 4
+                Repeater {
+                    model: dialog.summary
+                    Text {
+                        width: summaryColumn.width
+                        text: modelData
+                        color: index === 0 ? MyColors.textTitleColor : MyColors.cardTextColor
+                        font.bold: index === 0
+                        font.pixelSize: index === 0 ? 16 : 14
+                        wrapMode: Text.Wrap
+                    }
+                }
             }
         }
         ConfirmButton {
