@@ -1,20 +1,11 @@
 // app_frame_pictures <out dir>: pictures of the real window against the sandbox (run under Xvfb):
 // the sign-in card, the sign-up face, the frame with the drawer open and pinned at 1400x900 and
 // 900x700, and the user menu open.
-#include "frame_driver.h"
-#include "sandbox.h"
-#include "test_support.h"
-
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
+#include "app_window.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
@@ -22,30 +13,13 @@ using namespace vtl::test;
 
 namespace {
 
-QQuickWindow *window;
-
-bool shoot(const QString &file)
+bool openDrawer(const frame::AppWindow &w)
 {
-    QTest::qWait(900);
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-    return ok;
-}
-
-QObject *router()
-{
-    QObject *app = frame::find(window, QStringLiteral("myApp"));
-    return app ? app->property("router").value<QObject *>() : nullptr;
-}
-
-bool openDrawer()
-{
-    const QString page = QStringLiteral("page:") + router()->property("path").toString();
-    QQuickItem *button = frame::item(frame::find(window, page), QStringLiteral("appBarMenuButton"));
+    QQuickItem *button = w.item(QStringLiteral("appBarMenuButton"));
     if (!button)
         return false;
     frame::click(button);
-    QObject *drawer = frame::find(frame::find(window, page), QStringLiteral("overlayDrawer"));
+    QObject *drawer = w.object(QStringLiteral("overlayDrawer"));
     return drawer && waitFor([&] { return drawer->property("position").toReal() == 1.0; });
 }
 
@@ -58,25 +32,14 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
 
-    Sandbox sandbox;
-    QTemporaryDir storeDir;
-    VantrelApp::setSettings(sandbox.clientSettings());
-    LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-    VantrelApp::configureCore();
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    frame::AppWindow w;
+    if (!w.start(QStringLiteral("normal"), QSize(1400, 900), frame::AppWindow::Start::SignedOut))
         return 1;
-    window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    window->resize(1400, 900);
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
+    QQuickWindow *window = w.window;
+    const auto shoot = [&](const QString &file) { return w.shoot(file); };
+    const auto openDrawer = [&] { return ::openDrawer(w); };
 
     int failures = 0;
-    if (!waitFor([&] { return frame::showing(frame::item(window, QStringLiteral("loginCard"))); }))
-        return 1;
     failures += !shoot(out + QStringLiteral("/sign-in.png"));
 
     frame::click(frame::item(window, QStringLiteral("createAccountButton")));
@@ -87,7 +50,7 @@ int main(int argc, char *argv[])
     frame::typeInto(frame::item(window, QStringLiteral("loginEmailField")), Sandbox::demoEmail);
     frame::typeInto(frame::item(window, QStringLiteral("loginPasswordField")), Sandbox::demoPassword);
     frame::click(frame::item(window, QStringLiteral("loginButton")));
-    if (!waitFor([&] { return router()->property("path").toString() == QLatin1String("/home"); }))
+    if (!waitFor([&] { return w.path() == QLatin1String("/home"); }))
         return 1;
 
     failures += !openDrawer() || !shoot(out + QStringLiteral("/frame-drawer-1400x900.png"));
@@ -116,8 +79,7 @@ int main(int argc, char *argv[])
     const auto shootMenu = [&](int width, int height, const QString &file) {
         window->resize(width, height);
         QTest::qWait(300);
-        const QString page = QStringLiteral("page:") + router()->property("path").toString();
-        QQuickItem *button = frame::item(frame::find(window, page), QStringLiteral("userMenuButton"));
+        QQuickItem *button = w.item(QStringLiteral("userMenuButton"));
         if (!button)
             return false;
         frame::click(button);

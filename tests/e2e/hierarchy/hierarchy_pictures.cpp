@@ -2,18 +2,11 @@
 // sandbox (run under Xvfb): a unit selected at 1400x900 and 900x700, the create dialog, a search,
 // a drag under way, and the large seed. Also prints how long the large seed takes to open and
 // to search, from the request to the frame that shows it.
-#include "frame_driver.h"
-#include "sandbox.h"
-#include "test_support.h"
-
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
+#include "app_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -24,23 +17,10 @@ using namespace vtl::test;
 
 namespace {
 
-QQuickWindow *window;
+// The window of main(), for the helpers below.
+frame::AppWindow *w = nullptr;
 
-bool shoot(const QString &file, int settleMs = 700)
-{
-    QTest::qWait(settleMs);
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-    return ok;
-}
-
-QObject *router()
-{
-    QObject *app = frame::find(window, QStringLiteral("myApp"));
-    return app ? app->property("router").value<QObject *>() : nullptr;
-}
-
-QObject *page() { return frame::find(window, QStringLiteral("page:/hierarchy")); }
+QObject *page() { return frame::find(w->window, QStringLiteral("page:/hierarchy")); }
 QObject *cubit() { return page() ? frame::find(page(), QStringLiteral("hierarchyCubit")) : nullptr; }
 QString phase() { return cubit() ? cubit()->property("phase").toString() : QString(); }
 
@@ -56,17 +36,11 @@ qint64 shownAfter(const QElapsedTimer &since)
     if (!waitFor([] { return phase() == QLatin1String("loaded"); }, 30000))
         return -1;
     bool swapped = false;
-    auto c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { swapped = true; });
-    window->requestUpdate();
+    auto c = QObject::connect(w->window, &QQuickWindow::frameSwapped, w->window, [&] { swapped = true; });
+    w->window->requestUpdate();
     waitFor([&] { return swapped; }, 5000);
     QObject::disconnect(c);
     return since.elapsed();
-}
-
-bool navigate(const QString &path)
-{
-    QMetaObject::invokeMethod(router(), "navigate", Q_ARG(QString, path));
-    return waitFor([&] { return router()->property("path").toString() == path; });
 }
 
 } // namespace
@@ -78,25 +52,13 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
 
-    Sandbox sandbox;
-    QTemporaryDir storeDir;
-    VantrelApp::setSettings(sandbox.clientSettings());
-    LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-    VantrelApp::configureCore();
-    // Signed in already: the start finds the stored credentials.
-    run(VantrelApp::localStorage()->setCredentials(sandbox.issueCredentials()));
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    frame::AppWindow appWindow;
+    w = &appWindow;
+    if (!w->start())
         return 1;
-    window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    window->resize(1400, 900);
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
-    if (!waitFor([&] { return router() && router()->property("path").toString() == QLatin1String("/home"); }))
-        return 1;
+    QQuickWindow *window = w->window;
+    const auto shoot = [](const QString &file, int settleMs = 700) { return w->shoot(file, settleMs); };
+    const auto navigate = [](const QString &path) { return w->go(path); };
 
     int failures = 0;
     QElapsedTimer first;
@@ -141,8 +103,8 @@ int main(int argc, char *argv[])
     }
 
     // The large seed: open the screen anew and search it.
-    sandbox.reset(QStringLiteral("hierarchy"));
-    run(VantrelApp::localStorage()->setCredentials(sandbox.issueCredentials()));
+    w->sandbox->reset(QStringLiteral("hierarchy"));
+    run(VantrelApp::localStorage()->setCredentials(w->sandbox->issueCredentials()));
     navigate(QStringLiteral("/home"));
     QElapsedTimer opening;
     opening.start();
