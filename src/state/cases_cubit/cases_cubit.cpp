@@ -1,7 +1,10 @@
 #include "state/cases_cubit/cases_cubit.h"
 
+#include "reporting/guarded.h"
 #include "repositories/cases_repository.h"
+#include "repositories/repository_provider.h"
 #include "repositories/tenants_repository.h"
+#include "state/holder_support/qml_holder_support.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
@@ -14,11 +17,30 @@ CasesCubit::CasesCubit(CasesRepository &casesRepository, TenantsRepository &tena
 {
 }
 
+CasesCubit::CasesCubit(QObject *parent) : Cubit(CasesInitial{}, parent) {}
+
+void CasesCubit::componentComplete()
+{
+    if (m_casesRepository)
+        return;
+    if (RepositoryProvider *tree = holders::findRepositories(this)) {
+        m_casesRepository = &tree->cases();
+        m_tenantsRepository = &tree->tenants();
+    }
+}
+
+void CasesCubit::startGetCaseById(qint64 id)
+{
+    runGuarded(getCaseById(id), QStringLiteral("CasesCubit.getCaseById"));
+}
+
 QCoro::Task<> CasesCubit::getCaseById(qint64 id)
 {
     QPointer<CasesCubit> self(this);
     try {
         emitState(CasesLoading{});
+        if (!m_tenantsRepository)
+            throw std::logic_error("The case holder has no repositories to load from");
         TenantsRepository *tenants = m_tenantsRepository;
         CasesRepository *cases = m_casesRepository;
         const std::vector<Tenant> list = co_await tenants->getTenants();

@@ -4,6 +4,7 @@
 #include "state/cases_cubit/cases_state.h"
 #include "state/cubit.h"
 
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -14,16 +15,21 @@ class CasesRepository;
 class TenantsRepository;
 
 // Loads one case by its id for the case edit dialog; a fresh one is made for every card tap.
-class CasesCubit : public Cubit<CasesInitial, CasesLoading, CaseByIdLoaded, CasesError> {
+// From QML: CasesCubit {} finds the repositories in its window's tree; startGetCaseById(id) loads.
+class CasesCubit : public Cubit<CasesInitial, CasesLoading, CaseByIdLoaded, CasesError>, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    QML_UNCREATABLE("Made by the planning screen")
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded case while the state is CaseByIdLoaded.
     Q_PROPERTY(QVariant loadedCase READ loadedCaseValue NOTIFY stateChanged)
 
 public:
+    explicit CasesCubit(QObject *parent = nullptr);
     CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override;
 
     QCoro::Task<> getCaseById(qint64 id);
 
@@ -31,8 +37,10 @@ public:
     QString stateName() const;
     QVariant loadedCaseValue() const;
 
+    Q_INVOKABLE void startGetCaseById(qint64 id);
+
 private:
-    CasesRepository *m_casesRepository;
-    TenantsRepository *m_tenantsRepository;
+    CasesRepository *m_casesRepository = nullptr;
+    TenantsRepository *m_tenantsRepository = nullptr;
     std::optional<Tenant> m_tenant;
 };

@@ -9,6 +9,7 @@
 #include "repositories/vehicles_repository.h"
 #include "state/gantt_chart_car_cubit/planning_merge.h"
 #include "state/holder_support/qml_holder_support.h"
+#include "state/holder_support/working_tenant.h"
 #include "util/errors.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
@@ -279,75 +280,104 @@ QCoro::Task<> GanttChartCarCubit::filterVehicles(QString filterQuery)
     }
 }
 
-QCoro::Task<> GanttChartCarCubit::changeEntry(Request request)
+GanttChartCarCubit::ChangeOutcome GanttChartCarCubit::keepAfterFailure(const std::exception &error,
+                                                                   const QString &linePrefix, State before)
 {
-    QPointer<GanttChartCarCubit> self(this);
-    try {
-        emitState(GanttChartCarLoading{});
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return;
-        QCoro::Task<> sent = request(tenant);
-        co_await std::move(sent);
-        if (!self)
-            co_return;
-    } catch (const std::exception &e) {
-        if (self)
-            publishError(e, QString(), true);
-        co_return;
+    const std::exception_ptr failure = std::current_exception();
+    logging::console(linePrefix + errorText(error));
+    // The chart keeps what it showed before the change (the last load when the change started in
+    // the middle of one), unless another operation has published since.
+    if (is<GanttChartCarLoading>()) {
+        const bool shown = std::holds_alternative<GanttChartCarLoaded>(before)
+                           || std::holds_alternative<GanttChartCarError>(before);
+        if (shown)
+            emitState(std::move(before));
+        else if (m_lastFull)
+            emitState(*m_lastFull);
+        else
+            emitState(std::move(before));
     }
-    co_await getDataFromApi();
+    return ChangeOutcome{false, userErrorText(failure)};
 }
 
-QCoro::Task<> GanttChartCarCubit::changeLoaded(Request request)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeEntry(Request request)
+{
+    QPointer<GanttChartCarCubit> self(this);
+    State before = state();
+    try {
+        emitState(GanttChartCarLoading{});
+        const QString tenant = co_await tenantId(false);
+        if (!self)
+            co_return ChangeOutcome{false, QString()};
+        QCoro::Task<> sent = request(tenant);
+        co_await std::move(sent);
+        if (!self)
+            co_return ChangeOutcome{true, QString()};
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return ChangeOutcome{false, userErrorText(std::current_exception())};
+        ChangeOutcome outcome = keepAfterFailure(e, QString(), std::move(before));
+        co_return outcome;
+    }
+    co_await getDataFromApi();
+    co_return ChangeOutcome{true, QString()};
+}
+
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(Request request)
 {
     if (!is<GanttChartCarLoaded>())
-        co_return;
+        co_return ChangeOutcome{false, notLoadedErrorText()};
     QPointer<GanttChartCarCubit> self(this);
+    State before = state();
     try {
         const QString tenant = co_await tenantId(false);
         if (!self)
-            co_return;
+            co_return ChangeOutcome{false, QString()};
         emitState(GanttChartCarLoading{});
         QCoro::Task<> sent = request(tenant);
         co_await std::move(sent);
         if (!self)
-            co_return;
+            co_return ChangeOutcome{true, QString()};
     } catch (const std::exception &e) {
-        if (self)
-            publishError(e, QStringLiteral("Error "), true);
-        co_return;
+        if (!self)
+            co_return ChangeOutcome{false, userErrorText(std::current_exception())};
+        ChangeOutcome outcome = keepAfterFailure(e, QStringLiteral("Error "), std::move(before));
+        co_return outcome;
     }
     co_await getDataFromApi();
+    co_return ChangeOutcome{true, QString()};
 }
 
 // The requests below are plain functions that return the repository's task (no coroutine
 // lambdas), kept in a local before the co_await: GCC 12 mishandles temporaries across it.
 
-QCoro::Task<> GanttChartCarCubit::createVehicleCalendarEntry(VehicleAssignment entry)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createVehicleCalendarEntry(VehicleAssignment entry)
 {
     Request request = [repository = m_vehiclesCalendarRepository, entry](QString tenant) {
         VehicleAssignment::Changes withTenant;
         withTenant.tenantId = tenant;
         return repository->postVehicleCalendar(entry.copyWith(withTenant).toJson(), tenant);
     };
-    co_await changeEntry(std::move(request));
+    ChangeOutcome outcome = co_await changeEntry(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::updateVehicleCalendarEntry(VehicleAssignment entry)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateVehicleCalendarEntry(VehicleAssignment entry)
 {
     Request request = [repository = m_vehiclesCalendarRepository, entry](QString tenant) {
         return repository->putVehicleCalendar(entry.toJson(), tenant, entry.id());
     };
-    co_await changeEntry(std::move(request));
+    ChangeOutcome outcome = co_await changeEntry(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::deleteVehicleCalendarEntry(qint64 id)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteVehicleCalendarEntry(qint64 id)
 {
     Request request = [repository = m_vehiclesCalendarRepository, id](QString tenant) {
         return repository->deleteVehicleCalendar(tenant, id);
     };
-    co_await changeEntry(std::move(request));
+    ChangeOutcome outcome = co_await changeEntry(std::move(request));
+    co_return outcome;
 }
 
 QCoro::Task<std::optional<VehicleAssignment>> GanttChartCarCubit::loadVehicleCalendarItem(qint64 id)
@@ -375,7 +405,7 @@ QCoro::Task<std::optional<VehicleAssignment>> GanttChartCarCubit::loadVehicleCal
     co_return std::nullopt;
 }
 
-QCoro::Task<> GanttChartCarCubit::createCase(NewCase values)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createCase(NewCase values)
 {
     Request request = [repository = m_casesRepository, values](QString tenant) {
         Case::Fields fields;
@@ -395,25 +425,28 @@ QCoro::Task<> GanttChartCarCubit::createCase(NewCase values)
         fields.mileageUnit = values.mileageUnit;
         return repository->postCase(Case(std::move(fields)).toJson(), tenant);
     };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::updateCase(Case changed)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateCase(Case changed)
 {
     // The service has no update request for cases: a POST whose "Id" names the case stores it.
     Request request = [repository = m_casesRepository, changed](QString tenant) {
         return repository->postCase(changed.toJson(), tenant);
     };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::deleteCase(qint64 id)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteCase(qint64 id)
 {
     Request request = [repository = m_casesRepository, id](QString tenant) { return repository->deleteCase(id, tenant); };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::createMileageReport(NewMileageReport values)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createMileageReport(NewMileageReport values)
 {
     Request request = [repository = m_mileageReportsRepository, values](QString tenant) {
         MileageReport::Fields fields;
@@ -426,23 +459,26 @@ QCoro::Task<> GanttChartCarCubit::createMileageReport(NewMileageReport values)
         fields.comment = values.comment;
         return repository->postMileageReport(MileageReport(std::move(fields)).toJson(), tenant);
     };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::updateMileageReport(MileageReport report)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateMileageReport(MileageReport report)
 {
     Request request = [repository = m_mileageReportsRepository, report](QString tenant) {
         return repository->putMileageReport(report.id(), report.toJson(), tenant);
     };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
-QCoro::Task<> GanttChartCarCubit::deleteMileageReport(qint64 id)
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteMileageReport(qint64 id)
 {
     Request request = [repository = m_mileageReportsRepository, id](QString tenant) {
         return repository->deleteMileageReport(id, tenant);
     };
-    co_await changeLoaded(std::move(request));
+    ChangeOutcome outcome = co_await changeLoaded(std::move(request));
+    co_return outcome;
 }
 
 QCoro::QmlTask GanttChartCarCubit::startGetDataFromApi() { return getDataFromApi(); }

@@ -3,9 +3,12 @@
 #include "models/organisation.h"
 #include "state/cubit.h"
 #include "state/gantt_chart_car_cubit/gantt_chart_car_state.h"
+#include "state/holder_support/qml_holder_support.h"
 
 #include <QQmlParserStatus>
+#include <QDateTime>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroQmlTask>
@@ -24,7 +27,8 @@ class VehiclesRepository;
 // What the planning chart draws: the working tenant's vehicles (one row each), calendar entries,
 // cases and mileage reports, always loaded in full (no date range). It runs the general search and
 // the vehicle filter over them, and makes every change through its repositories, reloading
-// everything afterwards.
+// everything afterwards. A change tells its caller whether it went through: a failed one keeps
+// the state shown before it (the dialog that asked stays open with the reason).
 //
 // The lists of the last full load are kept: a filter or search result takes the entries, cases
 // and reports of its vehicles from there instead of dropping them, and a search asks the service
@@ -81,24 +85,47 @@ public:
     QCoro::Task<> getDataFromApi();
     QCoro::Task<> searchItems(QString text);
     QCoro::Task<> filterVehicles(QString filterQuery);
-    QCoro::Task<> createVehicleCalendarEntry(VehicleAssignment entry);
-    QCoro::Task<> updateVehicleCalendarEntry(VehicleAssignment entry);
-    QCoro::Task<> deleteVehicleCalendarEntry(qint64 id);
+    using ChangeOutcome = holders::ChangeOutcome;
+    QCoro::Task<ChangeOutcome> createVehicleCalendarEntry(VehicleAssignment entry);
+    QCoro::Task<ChangeOutcome> updateVehicleCalendarEntry(VehicleAssignment entry);
+    QCoro::Task<ChangeOutcome> deleteVehicleCalendarEntry(qint64 id);
     // The entry as the service holds it now. An entry deleted elsewhere (404) keeps the chart:
     // recordGone is signalled and everything is reloaded; any other failure publishes the error
     // state. Both give none.
     QCoro::Task<std::optional<VehicleAssignment>> loadVehicleCalendarItem(qint64 id);
-    QCoro::Task<> createCase(NewCase values);
-    QCoro::Task<> updateCase(Case changed);
-    QCoro::Task<> deleteCase(qint64 id);
-    QCoro::Task<> createMileageReport(NewMileageReport values);
-    QCoro::Task<> updateMileageReport(MileageReport report);
-    QCoro::Task<> deleteMileageReport(qint64 id);
+    QCoro::Task<ChangeOutcome> createCase(NewCase values);
+    QCoro::Task<ChangeOutcome> updateCase(Case changed);
+    QCoro::Task<ChangeOutcome> deleteCase(qint64 id);
+    QCoro::Task<ChangeOutcome> createMileageReport(NewMileageReport values);
+    QCoro::Task<ChangeOutcome> updateMileageReport(MileageReport report);
+    QCoro::Task<ChangeOutcome> deleteMileageReport(qint64 id);
 
     // For views: the same operations, started from QML.
     Q_INVOKABLE QCoro::QmlTask startGetDataFromApi();
     Q_INVOKABLE QCoro::QmlTask startSearchItems(const QString &text);
     Q_INVOKABLE QCoro::QmlTask startFilterVehicles(const QString &filterQuery);
+    // The changes of the planning dialogs. Each returns the ticket that its changeFinished
+    // carries. Times are JS dates (local); the record arguments are the chart's values.
+    Q_INVOKABLE int startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
+                                                    const QString &teamName, const QDateTime &fromTime,
+                                                    const QDateTime &toTime);
+    Q_INVOKABLE int startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
+                                                    const QString &teamId, const QDateTime &fromTime,
+                                                    const QDateTime &toTime);
+    Q_INVOKABLE int startDeleteVehicleCalendarEntry(qint64 id);
+    // Resolves with the entry, or with undefined (see loadVehicleCalendarItem).
+    Q_INVOKABLE QCoro::QmlTask startLoadVehicleCalendarItem(qint64 id);
+    // values: name, comment, description, vehicleId, caseTypeId, assigneeId (null for none),
+    // startDate, endDate, expectedEndDate, mileage, mileageUnit.
+    Q_INVOKABLE int startCreateCase(const QVariantMap &values);
+    Q_INVOKABLE int startUpdateCase(const QVariant &loadedCase, const QVariantMap &values);
+    Q_INVOKABLE int startDeleteCase(qint64 id);
+    // values: comment, vehicleId, date, mileage, measuringUnit.
+    Q_INVOKABLE int startCreateMileageReport(const QVariantMap &values);
+    Q_INVOKABLE int startUpdateMileageReport(const QVariant &report, const QVariantMap &values);
+    Q_INVOKABLE int startDeleteMileageReport(qint64 id);
+    // The loaded vehicle of that id, or undefined.
+    Q_INVOKABLE QVariant vehicleById(const QString &id) const;
 
     const std::optional<Tenant> &tenant() const { return m_tenant; }
     // The lists of the last full load (null before one).
@@ -115,6 +142,8 @@ public:
 signals:
     // A record the user picked no longer exists on the service.
     void recordGone();
+    // A change started from QML is over: ok, or the user's text of its failure.
+    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     void useRepositories(RepositoryProvider &repositories);
@@ -122,9 +151,12 @@ private:
     void publishError(const std::exception &error, const QString &linePrefix, bool printLine);
     // The case and report changes: only from a loaded state; reload after the request.
     using Request = std::function<QCoro::Task<>(QString tenant)>;
-    QCoro::Task<> changeLoaded(Request request);
+    QCoro::Task<ChangeOutcome> changeLoaded(Request request);
     // The calendar-entry changes: from any state, loading first.
-    QCoro::Task<> changeEntry(Request request);
+    QCoro::Task<ChangeOutcome> changeEntry(Request request);
+    // A change's request failed: its line, and the state shown before it comes back.
+    ChangeOutcome keepAfterFailure(const std::exception &error, const QString &linePrefix, State before);
+    QCoro::Task<QVariant> loadEntryValue(qint64 id);
 
     TenantsRepository *m_tenantsRepository = nullptr;
     VehiclesRepository *m_vehiclesRepository = nullptr;
@@ -133,4 +165,5 @@ private:
     MileageReportsRepository *m_mileageReportsRepository = nullptr;
     std::optional<Tenant> m_tenant;
     std::optional<GanttChartCarLoaded> m_lastFull;
+    int m_nextTicket = 0;
 };

@@ -343,19 +343,44 @@ private slots:
         QVERIFY(holder->is<GanttChartCarLoaded>());
     }
 
-    void failedChangeStaysInError()
+    // A refused change keeps the chart as it was and tells the caller why; nothing is reloaded.
+    void failedChangeKeepsTheLoadedState_data()
     {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("entry");
+        QTest::newRow("report delete") << QStringLiteral("DELETE") << false;
+        QTest::newRow("calendar entry update") << QStringLiteral("PUT") << true;
+    }
+
+    void failedChangeKeepsTheLoadedState()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, entry);
         auto holder = planning();
         run(holder->getDataFromApi());
+        const GanttChartCarLoaded before = *holder->as<GanttChartCarLoaded>();
         sandbox->addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
-                                       {QStringLiteral("method"), json::Value(QStringLiteral("DELETE"))},
+                                       {QStringLiteral("method"), json::Value(method)},
                                        {QStringLiteral("status"), json::Value(qint64(500))}});
         LogCapture log;
         sandbox->clearJournal();
-        run(holder->deleteMileageReport(1));
-        QVERIFY(holder->is<GanttChartCarError>());
-        QVERIFY(!log.linesContaining(QStringLiteral("Error ")).isEmpty());
+        StateNames states(*holder);
+        const GanttChartCarCubit::ChangeOutcome outcome =
+            entry ? run(holder->updateVehicleCalendarEntry(before.assignments->front()))
+                  : run(holder->deleteMileageReport(before.mileageReports->front().id()));
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.errorText.isEmpty());
+        QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
+        QVERIFY(holder->is<GanttChartCarLoaded>());
+        QVERIFY(*holder->as<GanttChartCarLoaded>() == before);
+        if (!entry)
+            QVERIFY(!log.linesContaining(QStringLiteral("Error ")).isEmpty());
         QCOMPARE(sandbox->journal().size(), 1); // no reload after the failure
+        sandbox->clearFaults();
+
+        const GanttChartCarCubit::ChangeOutcome done = run(holder->deleteMileageReport(before.mileageReports->front().id()));
+        QVERIFY(done.ok);
+        QCOMPARE(holder->as<GanttChartCarLoaded>()->mileageReports->size(), before.mileageReports->size() - 1);
     }
 
     void entryDeletedElsewhereKeepsTheChart()

@@ -7,8 +7,8 @@ import Vantrel
 // pools, statistics with the availabilities) are loaded once per screen. Every loading phase
 // shows the indicator in place of the chart, a failure the error text.
 //
-// The dialogs are opened by the signals below (bookings, cases, reports, the vehicle); the
-// planning-dialog views connect to them.
+// The dialogs are opened by the signals below (bookings, cases, reports, the vehicle), which the
+// planning-dialog opener answers.
 Item {
     id: screen
     objectName: "vehiclesGanttScreen"
@@ -156,4 +156,6 @@ Item {
     }
 
     SnackBar { id: snack }
+
+    PlanningDialogOpener { screen: screen }
 }

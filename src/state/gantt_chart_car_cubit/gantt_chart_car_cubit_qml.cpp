@@ -1,0 +1,179 @@
+// The planning holder's changes as the planning dialogs start them: plain values from QML in,
+// a ticket out, and changeFinished(ticket, ok, errorText) when the change is over.
+#include "state/gantt_chart_car_cubit/gantt_chart_car_cubit.h"
+
+#include "state/holder_support/qml_holder_support.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+// A JS date as the local date and time it shows; the dialogs never convert zones.
+CivilDateTime civilOf(const QVariant &value)
+{
+    const QDateTime local = value.toDateTime().toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return CivilDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec() * 1000);
+}
+
+CivilDateTime civilOf(const QDateTime &value)
+{
+    return civilOf(QVariant(value));
+}
+
+// null and undefined are no text.
+std::optional<QString> optText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<qint64> optWhole(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return qint64(std::llround(number));
+}
+
+} // namespace
+
+int GanttChartCarCubit::startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
+                                                        const QString &teamName, const QDateTime &fromTime,
+                                                        const QDateTime &toTime)
+{
+    const Vehicle bookedVehicle = vehicle.value<Vehicle>();
+    VehicleAssignment::Fields fields;
+    fields.vehicleId = bookedVehicle.id();
+    fields.fromTime = civilOf(fromTime);
+    fields.toTime = civilOf(toTime);
+    fields.description = QString();
+    fields.assignedToId = teamId;
+    fields.assigneeType = 2; // a team
+    fields.id = 0;
+    fields.vehicleName = bookedVehicle.displayName().value_or(QString());
+    fields.assigneeName = teamName;
+    return holders::reportChange(this, ++m_nextTicket, createVehicleCalendarEntry(VehicleAssignment(std::move(fields))),
+                                 QStringLiteral("GanttChartCarCubit.createVehicleCalendarEntry"));
+}
+
+int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
+                                                        const QString &teamId, const QDateTime &fromTime,
+                                                        const QDateTime &toTime)
+{
+    VehicleAssignment::Changes changes;
+    changes.fromTime = civilOf(fromTime);
+    changes.toTime = civilOf(toTime);
+    changes.vehicleId = vehicleId;
+    changes.assignedToId = teamId;
+    const VehicleAssignment changed = entry.value<VehicleAssignment>().copyWith(changes);
+    return holders::reportChange(this, ++m_nextTicket, updateVehicleCalendarEntry(changed),
+                                 QStringLiteral("GanttChartCarCubit.updateVehicleCalendarEntry"));
+}
+
+int GanttChartCarCubit::startDeleteVehicleCalendarEntry(qint64 id)
+{
+    return holders::reportChange(this, ++m_nextTicket, deleteVehicleCalendarEntry(id),
+                                 QStringLiteral("GanttChartCarCubit.deleteVehicleCalendarEntry"));
+}
+
+QCoro::Task<QVariant> GanttChartCarCubit::loadEntryValue(qint64 id)
+{
+    const std::optional<VehicleAssignment> entry = co_await loadVehicleCalendarItem(id);
+    QVariant value = entry ? QVariant::fromValue(*entry) : QVariant();
+    co_return value;
+}
+
+QCoro::QmlTask GanttChartCarCubit::startLoadVehicleCalendarItem(qint64 id)
+{
+    return loadEntryValue(id);
+}
+
+int GanttChartCarCubit::startCreateCase(const QVariantMap &values)
+{
+    NewCase fields;
+    fields.assigneeId = optText(values.value(QStringLiteral("assigneeId")));
+    fields.caseTypeId = optWhole(values.value(QStringLiteral("caseTypeId"))).value_or(0);
+    fields.comment = optText(values.value(QStringLiteral("comment")));
+    fields.description = optText(values.value(QStringLiteral("description")));
+    fields.endDate = civilOf(values.value(QStringLiteral("endDate")));
+    fields.expectedEndDate = civilOf(values.value(QStringLiteral("expectedEndDate")));
+    fields.mileage = optWhole(values.value(QStringLiteral("mileage")));
+    fields.mileageUnit = optText(values.value(QStringLiteral("mileageUnit")));
+    fields.name = optText(values.value(QStringLiteral("name")));
+    fields.startDate = civilOf(values.value(QStringLiteral("startDate")));
+    fields.vehicleId = optText(values.value(QStringLiteral("vehicleId")));
+    return holders::reportChange(this, ++m_nextTicket, createCase(std::move(fields)),
+                                 QStringLiteral("GanttChartCarCubit.createCase"));
+}
+
+int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVariantMap &values)
+{
+    Case::Changes changes;
+    changes.name = optText(values.value(QStringLiteral("name")));
+    changes.vehicleId = optText(values.value(QStringLiteral("vehicleId")));
+    changes.assigneeId = optText(values.value(QStringLiteral("assigneeId")));
+    changes.description = optText(values.value(QStringLiteral("description")));
+    changes.comment = optText(values.value(QStringLiteral("comment")));
+    changes.startDate = civilOf(values.value(QStringLiteral("startDate")));
+    changes.endDate = civilOf(values.value(QStringLiteral("endDate")));
+    changes.expectedEndDate = civilOf(values.value(QStringLiteral("expectedEndDate")));
+    changes.caseTypeId = optWhole(values.value(QStringLiteral("caseTypeId")));
+    changes.mileage = optWhole(values.value(QStringLiteral("mileage")));
+    changes.mileageUnit = optText(values.value(QStringLiteral("mileageUnit")));
+    const Case changed = loadedCase.value<Case>().copyWith(changes);
+    return holders::reportChange(this, ++m_nextTicket, updateCase(changed), QStringLiteral("GanttChartCarCubit.updateCase"));
+}
+
+int GanttChartCarCubit::startDeleteCase(qint64 id)
+{
+    return holders::reportChange(this, ++m_nextTicket, deleteCase(id), QStringLiteral("GanttChartCarCubit.deleteCase"));
+}
+
+int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
+{
+    NewMileageReport fields;
+    fields.comment = values.value(QStringLiteral("comment")).toString();
+    fields.date = civilOf(values.value(QStringLiteral("date")));
+    fields.measuringUnit = values.value(QStringLiteral("measuringUnit")).toString();
+    fields.mileage = values.value(QStringLiteral("mileage")).toDouble();
+    fields.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
+    return holders::reportChange(this, ++m_nextTicket, createMileageReport(std::move(fields)),
+                                 QStringLiteral("GanttChartCarCubit.createMileageReport"));
+}
+
+int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const QVariantMap &values)
+{
+    MileageReport::Changes changes;
+    changes.comment = values.value(QStringLiteral("comment")).toString();
+    changes.date = civilOf(values.value(QStringLiteral("date")));
+    changes.measuringUnit = values.value(QStringLiteral("measuringUnit")).toString();
+    changes.mileage = values.value(QStringLiteral("mileage")).toDouble();
+    changes.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
+    const MileageReport changed = report.value<MileageReport>().copyWith(changes);
+    return holders::reportChange(this, ++m_nextTicket, updateMileageReport(changed),
+                                 QStringLiteral("GanttChartCarCubit.updateMileageReport"));
+}
+
+int GanttChartCarCubit::startDeleteMileageReport(qint64 id)
+{
+    return holders::reportChange(this, ++m_nextTicket, deleteMileageReport(id),
+                                 QStringLiteral("GanttChartCarCubit.deleteMileageReport"));
+}
+
+QVariant GanttChartCarCubit::vehicleById(const QString &id) const
+{
+    if (const auto *loaded = as<GanttChartCarLoaded>()) {
+        for (const Vehicle &vehicle : *loaded->vehicles) {
+            if (vehicle.id() == id)
+                return QVariant::fromValue(vehicle);
+        }
+    }
+    return {};
+}

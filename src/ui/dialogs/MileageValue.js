@@ -1,0 +1,28 @@
+.pragma library
+
+// The mileage texts of the case and mileage-report dialogs.
+
+const kLowest = -2147483648
+const kHighest = 2147483647
+
+// `numberError` (the "a number" validator's answer) or, for a text that reads as a number but
+// is not finite or lies outside the 32-bit range once rounded, `refusal`; "" when it is fine.
+function check(text, numberError, refusal) {
+    if (numberError)
+        return numberError
+    const value = Number(String(text).trim())
+    if (!isFinite(value) || Math.round(value) < kLowest || Math.round(value) > kHighest)
+        return refusal
+    return ""
+}
+
+// The whole number a case hands over: the nearest one.
+function whole(text) {
+    return Math.round(Number(String(text).trim()))
+}
+
+// A reading in its shortest decimal form, a whole number with ".0" (15000.0).
+function shortest(value) {
+    const text = String(value)
+    return /^-?\d+$/.test(text) ? text + ".0" : text
+}

@@ -1,0 +1,597 @@
+// The planning dialogs in the real window against the sandbox, as a user drives them: a booking
+// made from selected cells, changed and deleted from its bar; a case and a mileage report made
+// from a row heading's icons, edited from their card and dot, and deleted; the bodies the service
+// received; a refused save that keeps the dialog and its values. With "--pictures DIR" it takes
+// pictures of each dialog and of both pickers instead (run under Xvfb).
+#include "../lookup_screens/lookup_window.h"
+
+#include "models/case_record.h"
+#include "models/mileage_report.h"
+#include "models/vehicle.h"
+#include "models/vehicle_assignment.h"
+#include "state/gantt_chart_car_cubit/gantt_chart_car_cubit.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QRegularExpression>
+#include <QTest>
+
+using vtl::test::JournalEntry;
+
+namespace {
+
+QQuickItem *chartBody(lookups::Window &w) { return w.item(QStringLiteral("ganttBody")); }
+
+GanttChartCarCubit *planning(lookups::Window &w)
+{
+    return qobject_cast<GanttChartCarCubit *>(w.object(QStringLiteral("ganttChartCarCubit")));
+}
+
+bool chartShown(lookups::Window &w)
+{
+    QQuickItem *body = chartBody(w);
+    return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0;
+}
+
+bool openPlanning(lookups::Window &w)
+{
+    w.navigate(QStringLiteral("/vehicles"));
+    return vtl::test::waitFor([&] { return chartShown(w); }, 20000);
+}
+
+QQuickItem *shown(lookups::Window &w, const QString &name)
+{
+    QQuickItem *found = frame::item(w.window, name);
+    return frame::showing(found) ? found : nullptr;
+}
+
+bool waitShown(lookups::Window &w, const QString &name, int ms = 15000)
+{
+    return vtl::test::waitFor([&] { return shown(w, name) != nullptr; }, ms);
+}
+
+bool waitGone(lookups::Window &w, const QString &name)
+{
+    return vtl::test::waitFor([&] { return !shown(w, name); }, 15000);
+}
+
+QQuickItem *inside(QQuickItem *root, const QString &name) { return frame::item(root, name); }
+
+// A property of a named object below root, shown or not (empty when there is none).
+QVariant valueOf(QQuickItem *root, const QString &name, const char *property)
+{
+    QObject *found = root ? frame::find(root, name) : nullptr;
+    return found ? found->property(property) : QVariant();
+}
+
+QString errorShown(QQuickItem *dialog)
+{
+    return valueOf(dialog, QStringLiteral("planningDialogError"), "text").toString();
+}
+
+// A JS object held by a QML property, as a map.
+QVariantMap mapOf(const QVariant &value)
+{
+    if (value.canConvert<QJSValue>())
+        return value.value<QJSValue>().toVariant().toMap();
+    return value.toMap();
+}
+
+QString wire(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
+
+// The fleet requests of one method whose target starts with `prefix`.
+QList<JournalEntry> sent(lookups::Window &w, const QString &method, const QString &prefix)
+{
+    QList<JournalEntry> out;
+    for (const JournalEntry &e : w.sandbox->journal(QStringLiteral("fleet"))) {
+        if (e.method == method && e.target.startsWith(prefix))
+            out << e;
+    }
+    return out;
+}
+
+QByteArray quoted(const QString &key, const QString &value)
+{
+    return "\"" + key.toUtf8() + "\":\"" + value.toUtf8() + "\"";
+}
+
+// Clicks the element of `kind` at `index` of the chart's lists, at a point where it is on top.
+bool clickElement(lookups::Window &w, const QString &kind, int index)
+{
+    QQuickItem *body = chartBody(w);
+    QRectF rect;
+    QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
+    if (rect.isEmpty())
+        return false;
+    // Bars lie under cards except in their top strip.
+    const qreal y = kind == QLatin1String("bar") ? rect.top() + 5 : rect.center().y();
+    for (qreal f = 0.5; f < 1.0; f += 0.1) {
+        const QPointF p(rect.left() + rect.width() * f, y);
+        QVariantMap hit;
+        QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit), Q_ARG(qreal, p.x()), Q_ARG(qreal, p.y()));
+        if (hit.value(QStringLiteral("index")).toInt() == index) {
+            QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, body->mapToScene(p).toPoint());
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename R, typename F> int indexOf(const std::shared_ptr<const std::vector<R>> &list, F matches)
+{
+    for (size_t i = 0; i < list->size(); ++i) {
+        if (matches((*list)[i]))
+            return int(i);
+    }
+    return -1;
+}
+
+const GanttChartCarLoaded &loaded(lookups::Window &w) { return *planning(w)->as<GanttChartCarLoaded>(); }
+
+bool reloaded(lookups::Window &w)
+{
+    return vtl::test::waitFor([&] { return planning(w) && planning(w)->isLoaded() && chartShown(w); }, 20000);
+}
+
+Vehicle vehicleOfRow(lookups::Window &w, int row)
+{
+    QVariant item;
+    QMetaObject::invokeMethod(chartBody(w), "itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(int, row));
+    return item.value<Vehicle>();
+}
+
+// Double tap on the first cell, move to the last, tap: the booking dialog for the run.
+void selectCells(lookups::Window &w, int row, int firstColumn, int lastColumn)
+{
+    QQuickItem *body = chartBody(w);
+    const qreal cw = body->property("cellWidth").toReal();
+    const qreal y = row * 120 + 60;
+    const QPoint a = body->mapToScene(QPointF(cw * (firstColumn + 0.5), y)).toPoint();
+    const QPoint b = body->mapToScene(QPointF(cw * (lastColumn + 0.5), y)).toPoint();
+    QTest::mouseDClick(w.window, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(w.window, b);
+    QTest::qWait(50);
+    QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, b);
+}
+
+// Opens the picker of a date or hour button and answers it with keys.
+bool pickWithKeys(lookups::Window &w, QQuickItem *button, const QList<Qt::Key> &keys)
+{
+    if (!button)
+        return false;
+    // Focused first, the dialog scrolls it into view (as Tab would).
+    button->forceActiveFocus();
+    QTest::qWait(50);
+    frame::click(button);
+    if (!vtl::test::waitFor([&] { return button->property("pickerOpen").toBool(); }))
+        return false;
+    for (Qt::Key key : keys)
+        QTest::keyClick(w.window, key);
+    return vtl::test::waitFor([&] { return !button->property("pickerOpen").toBool(); });
+}
+
+json::Object fault(const QString &method, const QString &path)
+{
+    return json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                        {QStringLiteral("method"), json::Value(method)},
+                        {QStringLiteral("path"), json::Value(path)},
+                        {QStringLiteral("status"), json::Value(qint64(400))},
+                        {QStringLiteral("content_type"), json::Value(QStringLiteral("application/problem+json"))},
+                        {QStringLiteral("json"), json::Value(json::Object{
+                             {QStringLiteral("title"), json::Value(QStringLiteral("The vehicle is in the workshop"))},
+                             {QStringLiteral("status"), json::Value(qint64(400))}})},
+                        {QStringLiteral("times"), json::Value(qint64(1))}};
+}
+
+int shoot(const QString &dir);
+
+} // namespace
+
+class TestPlanningDialogs : public QObject {
+    Q_OBJECT
+    lookups::Window w;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(w.start());
+        QVERIFY(openPlanning(w));
+    }
+
+    void bookChangeAndDeleteABooking()
+    {
+        QQuickItem *body = chartBody(w);
+        const QDateTime start = body->property("startDate").toDateTime();
+        const Vehicle vehicle = vehicleOfRow(w, 0);
+        selectCells(w, 0, 1, 3);
+        QVERIFY(waitShown(w, QStringLiteral("assignmentDialog")));
+        QQuickItem *dialog = shown(w, QStringLiteral("assignmentDialog"));
+        QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
+        QCOMPARE(valueOf(dialog, QStringLiteral("planningDialogTitle"), "text").toString(),
+                 QStringLiteral("New Assignment"));
+        const QVariantMap team = mapOf(dialog->property("selectedOption"));
+        QVERIFY(!team.value(QStringLiteral("value")).toString().isEmpty());
+        QCOMPARE(valueOf(dialog, QStringLiteral("fromDate"), "caption").toString(),
+                 QLocale(QStringLiteral("en_US")).toString(start.addDays(1).date(), QStringLiteral("MMM d")));
+
+        // A refused save keeps the dialog, its choice and times, and says why.
+        w.sandbox->addFault(fault(QStringLiteral("POST"), QStringLiteral("/VehicleCalendar")));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(vtl::test::waitFor([&] {
+            return errorShown(dialog).contains(
+                QStringLiteral("workshop"));
+        }));
+        QVERIFY(shown(w, QStringLiteral("assignmentDialog")));
+        QCOMPARE(mapOf(dialog->property("selectedOption")), team);
+        QVERIFY(planning(w)->isLoaded());
+
+        // Enter confirms; the booking is sent once, with the cells' times and the team.
+        w.sandbox->clearJournal();
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(waitGone(w, QStringLiteral("assignmentDialog")));
+        QVERIFY(reloaded(w));
+        const auto posts = sent(w, QStringLiteral("POST"), QStringLiteral("/VehicleCalendar"));
+        QCOMPARE(posts.size(), 1);
+        const QByteArray created = posts.at(0).body;
+        QVERIFY2(created.contains(quoted(QStringLiteral("VehicleId"), vehicle.id())), created);
+        QVERIFY2(created.contains(quoted(QStringLiteral("FromTime"), wire(start.addDays(1)))), created);
+        QVERIFY2(created.contains(quoted(QStringLiteral("ToTime"), wire(start.addDays(3)))), created);
+        QVERIFY(created.contains("\"Description\":\"\""));
+        QVERIFY(created.contains(quoted(QStringLiteral("AssignedToId"), team.value(QStringLiteral("value")).toString())));
+        QVERIFY(created.contains("\"AssigneeType\":2"));
+        QVERIFY(created.contains(quoted(QStringLiteral("AssigneeName"), team.value(QStringLiteral("label")).toString())));
+        QVERIFY(created.contains("\"TenantId\":\""));
+
+        const CivilDateTime from = CivilDateTime::fromQDateTime(start.addDays(1));
+        auto ours = [&](const VehicleAssignment &a) { return a.vehicleId() == vehicle.id() && a.fromTime() == from; };
+        int index = indexOf(loaded(w).assignments, ours);
+        QVERIFY(index >= 0);
+        const qint64 id = (*loaded(w).assignments)[size_t(index)].id();
+
+        // Its bar opens it again: another team and an end one hour later.
+        QVERIFY(clickElement(w, QStringLiteral("bar"), index));
+        QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
+        dialog = shown(w, QStringLiteral("assignmentDialog"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("planningDialogTitle"), "text").toString(),
+                 QStringLiteral("Edit Assignment"));
+        QCOMPARE(mapOf(dialog->property("selectedOption")), team);
+        QTest::keyClick(w.window, Qt::Key_Down);
+        const QVariantMap otherTeam = mapOf(dialog->property("selectedOption"));
+        QVERIFY(otherTeam.value(QStringLiteral("value")) != team.value(QStringLiteral("value")));
+        QVERIFY(pickWithKeys(w, inside(dialog, QStringLiteral("toHour")), {Qt::Key_Up, Qt::Key_Return}));
+        const QDateTime end = start.addDays(3);
+        const QDateTime newEnd(end.date(), QTime(end.time().hour(), end.time().minute()).addSecs(3600));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("assignmentDialog")));
+        QVERIFY(reloaded(w));
+        const auto puts = sent(w, QStringLiteral("PUT"), QStringLiteral("/VehicleCalendar/") + QString::number(id));
+        QCOMPARE(puts.size(), 1);
+        const QByteArray changed = puts.at(0).body;
+        QVERIFY2(changed.contains(quoted(QStringLiteral("AssignedToId"), otherTeam.value(QStringLiteral("value")).toString())), changed);
+        QVERIFY2(changed.contains(quoted(QStringLiteral("FromTime"), wire(start.addDays(1)))), changed);
+        QVERIFY2(changed.contains(quoted(QStringLiteral("ToTime"), wire(QDateTime(end.date(), newEnd.time())))), changed);
+        QVERIFY(changed.contains("\"Id\":" + QByteArray::number(id)));
+        index = indexOf(loaded(w).assignments, [&](const VehicleAssignment &a) { return a.id() == id; });
+        QVERIFY(index >= 0);
+        QCOMPARE((*loaded(w).assignments)[size_t(index)].assignedToId(), otherTeam.value(QStringLiteral("value")).toString());
+
+        // Deleted after the question.
+        QVERIFY(clickElement(w, QStringLiteral("bar"), index));
+        QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
+        dialog = shown(w, QStringLiteral("assignmentDialog"));
+        frame::click(inside(dialog, QStringLiteral("planningDeleteButton")));
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        QCOMPARE(valueOf(w.window->contentItem(), QStringLiteral("planningDeleteTitle"), "text").toString(), QStringLiteral("Delete Assignment"));
+        w.sandbox->clearJournal();
+        frame::click(shown(w, QStringLiteral("alertConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("assignmentDialog")));
+        QVERIFY(!shown(w, QStringLiteral("planningDeleteAlert")));
+        QVERIFY(reloaded(w));
+        QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/VehicleCalendar/") + QString::number(id)).size(), 1);
+        QCOMPARE(indexOf(loaded(w).assignments, [&](const VehicleAssignment &a) { return a.id() == id; }), -1);
+    }
+
+    void createEditAndDeleteACase()
+    {
+        QQuickItem *heading = w.item(QStringLiteral("rowHeading0"));
+        QVERIFY(heading);
+        const Vehicle vehicle = vehicleOfRow(w, 0);
+        frame::click(inside(heading, QStringLiteral("createCaseButton")));
+        QVERIFY(waitShown(w, QStringLiteral("caseDialog")));
+        QVERIFY(waitShown(w, QStringLiteral("caseTypeDropDown")));
+        QVERIFY(waitShown(w, QStringLiteral("assigneeDropDown")));
+        QQuickItem *dialog = shown(w, QStringLiteral("caseDialog"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("planningDialogTitle"), "text").toString(), QStringLiteral("New Case"));
+
+        // Checked on Confirm: nothing is sent while a field is refused.
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QCOMPARE(valueOf(dialog, QStringLiteral("nameField"), "errorText").toString(),
+                 QStringLiteral("This field can not be empty"));
+        frame::typeInto(inside(dialog, QStringLiteral("nameField")), QStringLiteral("Brakes"));
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Squeaks"));
+        frame::typeInto(inside(dialog, QStringLiteral("descriptionField")), QStringLiteral("Front pads worn"));
+        frame::typeInto(inside(dialog, QStringLiteral("mileageUnitField")), QStringLiteral("km"));
+        for (const QString &refused : {QStringLiteral("inf"), QStringLiteral("3000000000"), QStringLiteral("12km")}) {
+            frame::typeInto(inside(dialog, QStringLiteral("mileageField")), refused);
+            frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+            QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "errorText").toString(),
+                     QStringLiteral("This value should be a number"));
+        }
+        frame::typeInto(inside(dialog, QStringLiteral("mileageField")), QStringLiteral("1200.6"));
+        // An end before the start is refused before anything is sent.
+        // (Tomorrow: the card stays inside the chart's seven days.)
+        QVERIFY(pickWithKeys(w, inside(dialog, QStringLiteral("fromDate")), {Qt::Key_Right, Qt::Key_Return}));
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QCOMPARE(errorShown(dialog),
+                 QStringLiteral("The end lies before the start."));
+        QVERIFY(sent(w, QStringLiteral("POST"), QStringLiteral("/Cases")).isEmpty());
+        const QDateTime startDay = dialog->property("startDate").toDateTime();
+        QVERIFY(pickWithKeys(w, inside(dialog, QStringLiteral("toDate")), {Qt::Key_Right, Qt::Key_Return}));
+        QVERIFY(pickWithKeys(w, inside(dialog, QStringLiteral("toHour")), {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}));
+        QVERIFY(pickWithKeys(w, inside(dialog, QStringLiteral("expectedEndDate")), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}));
+        const QVariant caseType = dialog->property("caseTypeId");
+        const QString assignee = dialog->property("assigneeId").toString();
+        QVERIFY(!assignee.isEmpty());
+
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("caseDialog")));
+        QVERIFY(reloaded(w));
+        const auto posts = sent(w, QStringLiteral("POST"), QStringLiteral("/Cases"));
+        QCOMPARE(posts.size(), 1);
+        const QByteArray created = posts.at(0).body;
+        QVERIFY2(created.startsWith("{\"Id\":0,\"TenantId\":\""), created);
+        QVERIFY(created.contains(quoted(QStringLiteral("Name"), QStringLiteral("Brakes"))));
+        QVERIFY(created.contains(quoted(QStringLiteral("VehicleId"), vehicle.id())));
+        QVERIFY(created.contains("\"CaseTypeId\":" + QByteArray::number(caseType.toLongLong())));
+        QVERIFY2(created.contains("\"Mileage\":1201"), created);
+        QVERIFY(created.contains(quoted(QStringLiteral("MileageUnit"), QStringLiteral("km"))));
+        QVERIFY(created.contains(quoted(QStringLiteral("StartTime"), wire(startDay))));
+        QVERIFY(created.contains(quoted(QStringLiteral("EndTime"), wire(startDay.addSecs(2 * 3600)))));
+        QVERIFY(created.contains(quoted(QStringLiteral("ExpectedEndTime"), wire(startDay.addDays(1)))));
+        QVERIFY(created.contains(quoted(QStringLiteral("DetailedDescription"), QStringLiteral("Front pads worn"))));
+        QVERIFY(created.contains(quoted(QStringLiteral("AssigneeId"), assignee)));
+        QVERIFY(created.contains("\"AssigneeType\":1"));
+        QVERIFY(created.contains("\"CaseStatusId\":0"));
+
+        auto ours = [&](const Case &c) { return c.name() == QStringLiteral("Brakes") && c.vehicleId() == vehicle.id(); };
+        int index = indexOf(loaded(w).cases, ours);
+        QVERIFY(index >= 0);
+        const qint64 id = (*loaded(w).cases)[size_t(index)].id();
+
+        // Its card opens it loaded by id; a refused save keeps the dialog and the typed comment.
+        QVERIFY(clickElement(w, QStringLiteral("card"), index));
+        QVERIFY(waitShown(w, QStringLiteral("caseDialog")));
+        dialog = shown(w, QStringLiteral("caseDialog"));
+        QVERIFY(vtl::test::waitFor([&] {
+            return valueOf(dialog, QStringLiteral("nameField"), "text").toString() == QStringLiteral("Brakes")
+                && dialog->property("canConfirm").toBool();
+        }));
+        QCOMPARE(valueOf(dialog, QStringLiteral("planningDialogTitle"), "text").toString(), QStringLiteral("Edit Case"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "text").toString(), QStringLiteral("1201"));
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Pads ordered"));
+        w.sandbox->addFault(fault(QStringLiteral("POST"), QStringLiteral("/Cases")));
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(vtl::test::waitFor([&] {
+            return errorShown(dialog).contains(
+                QStringLiteral("workshop"));
+        }));
+        QVERIFY(shown(w, QStringLiteral("caseDialog")));
+        QCOMPARE(valueOf(dialog, QStringLiteral("commentField"), "text").toString(), QStringLiteral("Pads ordered"));
+        QVERIFY(planning(w)->isLoaded());
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("caseDialog")));
+        QVERIFY(reloaded(w));
+        const auto updates = sent(w, QStringLiteral("POST"), QStringLiteral("/Cases"));
+        QCOMPARE(updates.size(), 1);
+        QVERIFY2(updates.at(0).body.startsWith("{\"Id\":" + QByteArray::number(id) + ","), updates.at(0).body);
+        QVERIFY(updates.at(0).body.contains(quoted(QStringLiteral("Comment"), QStringLiteral("Pads ordered"))));
+        QVERIFY(updates.at(0).body.contains("\"Mileage\":1201"));
+        index = indexOf(loaded(w).cases, [&](const Case &c) { return c.id() == id; });
+        QVERIFY(index >= 0);
+        QCOMPARE((*loaded(w).cases)[size_t(index)].comment().value_or(QString()), QStringLiteral("Pads ordered"));
+
+        // Deleted after the question; its Cancel closes only the question.
+        QVERIFY(clickElement(w, QStringLiteral("card"), index));
+        QVERIFY(waitShown(w, QStringLiteral("caseDialog")));
+        dialog = shown(w, QStringLiteral("caseDialog"));
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool(); }));
+        frame::click(inside(dialog, QStringLiteral("planningDeleteButton")));
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        frame::click(shown(w, QStringLiteral("alertCancelButton")));
+        QVERIFY(waitGone(w, QStringLiteral("planningDeleteAlert")));
+        QVERIFY(shown(w, QStringLiteral("caseDialog")));
+        frame::click(inside(dialog, QStringLiteral("planningDeleteButton")));
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        QCOMPARE(valueOf(w.window->contentItem(), QStringLiteral("planningDeleteTitle"), "text").toString(), QStringLiteral("Delete Case"));
+        w.sandbox->clearJournal();
+        frame::click(shown(w, QStringLiteral("alertConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("caseDialog")));
+        QVERIFY(reloaded(w));
+        QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/Cases/") + QString::number(id)).size(), 1);
+        QCOMPARE(indexOf(loaded(w).cases, [&](const Case &c) { return c.id() == id; }), -1);
+    }
+
+    void createEditAndDeleteAMileageReport()
+    {
+        QQuickItem *heading = w.item(QStringLiteral("rowHeading0"));
+        QVERIFY(heading);
+        const Vehicle vehicle = vehicleOfRow(w, 0);
+        frame::click(inside(heading, QStringLiteral("createMileageReportButton")));
+        QVERIFY(waitShown(w, QStringLiteral("mileageReportDialog")));
+        QQuickItem *dialog = shown(w, QStringLiteral("mileageReportDialog"));
+        QVERIFY(valueOf(dialog, QStringLiteral("commentField"), "controller").value<QQuickItem *>()->hasActiveFocus());
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Odometer"));
+        frame::typeInto(inside(dialog, QStringLiteral("mileageField")), QStringLiteral("nan"));
+        frame::typeInto(inside(dialog, QStringLiteral("measuringUnitField")), QStringLiteral("km"));
+        w.sandbox->clearJournal();
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "errorText").toString(),
+                 QStringLiteral("This value should be a number"));
+        frame::typeInto(inside(dialog, QStringLiteral("mileageField")), QStringLiteral("15000.5"));
+        const QDateTime date = dialog->property("date").toDateTime();
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(waitGone(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(reloaded(w));
+        const auto posts = sent(w, QStringLiteral("POST"), QStringLiteral("/MileageReports"));
+        QCOMPARE(posts.size(), 1);
+        const QByteArray created = posts.at(0).body;
+        QVERIFY2(created.startsWith("{\"Id\":0,"), created);
+        QVERIFY2(created.contains("\"Value\":15000.5"), created);
+        QVERIFY(created.contains(quoted(QStringLiteral("Comment"), QStringLiteral("Odometer"))));
+        QVERIFY(created.contains(quoted(QStringLiteral("MeasuringUnit"), QStringLiteral("km"))));
+        QVERIFY(created.contains(quoted(QStringLiteral("VehicleId"), vehicle.id())));
+        QVERIFY(created.contains(quoted(QStringLiteral("Time"), wire(date))));
+
+        auto ours = [&](const MileageReport &r) { return r.comment() == QStringLiteral("Odometer") && r.vehicleId() == vehicle.id(); };
+        int index = indexOf(loaded(w).mileageReports, ours);
+        QVERIFY(index >= 0);
+        const qint64 id = (*loaded(w).mileageReports)[size_t(index)].id();
+
+        // Its dot opens it; the reading shows in its shortest form.
+        QVERIFY(clickElement(w, QStringLiteral("dot"), index));
+        QVERIFY(waitShown(w, QStringLiteral("mileageReportDialog")));
+        dialog = shown(w, QStringLiteral("mileageReportDialog"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "text").toString(), QStringLiteral("15000.5"));
+        frame::typeInto(inside(dialog, QStringLiteral("mileageField")), QStringLiteral("16000"));
+        w.sandbox->addFault(fault(QStringLiteral("PUT"), QStringLiteral("/MileageReports")));
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(vtl::test::waitFor([&] {
+            return errorShown(dialog).contains(
+                QStringLiteral("workshop"));
+        }));
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "text").toString(), QStringLiteral("16000"));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(reloaded(w));
+        const auto puts = sent(w, QStringLiteral("PUT"), QStringLiteral("/MileageReports/") + QString::number(id));
+        QCOMPARE(puts.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("\"Value\":16000(\\.0)?[,}]")).match(QString::fromUtf8(puts.at(0).body)).hasMatch(),
+                 puts.at(0).body);
+        QVERIFY(puts.at(0).body.contains(quoted(QStringLiteral("Time"), wire(date))));
+        index = indexOf(loaded(w).mileageReports, [&](const MileageReport &r) { return r.id() == id; });
+        QVERIFY(index >= 0);
+        QCOMPARE((*loaded(w).mileageReports)[size_t(index)].value(), 16000.0);
+
+        QVERIFY(clickElement(w, QStringLiteral("dot"), index));
+        QVERIFY(waitShown(w, QStringLiteral("mileageReportDialog")));
+        dialog = shown(w, QStringLiteral("mileageReportDialog"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "text").toString(), QStringLiteral("16000.0"));
+        frame::click(inside(dialog, QStringLiteral("planningDeleteButton")));
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        w.sandbox->clearJournal();
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(waitGone(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(reloaded(w));
+        QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/MileageReports/") + QString::number(id)).size(), 1);
+        QCOMPARE(indexOf(loaded(w).mileageReports, [&](const MileageReport &r) { return r.id() == id; }), -1);
+    }
+
+    void vehicleDialogFromTheRowHeadingReloadsAfterASave()
+    {
+        QQuickItem *heading = w.item(QStringLiteral("rowHeading0"));
+        QVERIFY(heading);
+        // Cancel: nothing is reloaded.
+        frame::click(inside(heading, QStringLiteral("vehicleName")));
+        QVERIFY(waitShown(w, QStringLiteral("vehicleConfirmButton")));
+        w.sandbox->clearJournal();
+        frame::click(shown(w, QStringLiteral("vehicleCancelButton")));
+        QVERIFY(waitGone(w, QStringLiteral("vehicleDialog")));
+        QTest::qWait(300);
+        QVERIFY(sent(w, QStringLiteral("GET"), QStringLiteral("/Vehicles")).isEmpty());
+
+        heading = w.item(QStringLiteral("rowHeading0"));
+        frame::click(inside(heading, QStringLiteral("vehicleName")));
+        QVERIFY(waitShown(w, QStringLiteral("vehicleConfirmButton")));
+        QVERIFY(vtl::test::waitFor([&] { return shown(w, QStringLiteral("vehicleConfirmButton"))->isEnabled(); }));
+        frame::typeInto(shown(w, QStringLiteral("modelField")), QStringLiteral("Model from the chart"));
+        w.sandbox->clearJournal();
+        frame::click(shown(w, QStringLiteral("vehicleConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("vehicleDialog")));
+        QVERIFY(vtl::test::waitFor([&] { return !sent(w, QStringLiteral("GET"), QStringLiteral("/VehicleCalendar")).isEmpty(); }));
+        QVERIFY(reloaded(w));
+        QCOMPARE(vehicleOfRow(w, 0).model().value_or(QString()), QStringLiteral("Model from the chart"));
+    }
+};
+
+namespace {
+
+int shoot(const QString &dir)
+{
+    QDir().mkpath(dir);
+    for (const QSize size : {QSize(1400, 900), QSize(900, 700)}) {
+        lookups::Window w;
+        if (!w.start(QStringLiteral("normal"), size) || !openPlanning(w))
+            return 1;
+        const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        auto save = [&](const QString &name) {
+            QTest::qWait(700);
+            w.window->grabWindow().save(dir + QStringLiteral("/planning-dialog-") + name + u'-' + tag + QStringLiteral(".png"));
+        };
+        auto escape = [&](const QString &name) {
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            waitGone(w, name);
+            QTest::qWait(400);
+        };
+        QQuickItem *heading = w.item(QStringLiteral("rowHeading0"));
+        selectCells(w, 0, 1, 3);
+        if (!waitShown(w, QStringLiteral("teamDropDown")))
+            return 2;
+        save(QStringLiteral("assignment"));
+        frame::click(shown(w, QStringLiteral("fromDate")));
+        save(QStringLiteral("date-picker"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTest::qWait(300);
+        frame::click(shown(w, QStringLiteral("fromHour")));
+        save(QStringLiteral("hour-picker"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTest::qWait(300);
+        escape(QStringLiteral("assignmentDialog"));
+
+        frame::click(inside(heading, QStringLiteral("createCaseButton")));
+        if (!waitShown(w, QStringLiteral("assigneeDropDown")) || !waitShown(w, QStringLiteral("caseTypeDropDown")))
+            return 3;
+        frame::click(shown(w, QStringLiteral("planningConfirmButton")));
+        save(QStringLiteral("case"));
+        escape(QStringLiteral("caseDialog"));
+
+        frame::click(inside(heading, QStringLiteral("createMileageReportButton")));
+        if (!waitShown(w, QStringLiteral("mileageReportDialog")))
+            return 4;
+        save(QStringLiteral("mileage-report"));
+        escape(QStringLiteral("mileageReportDialog"));
+
+        // An existing booking, for the edit form and its delete question.
+        const GanttChartCarLoaded &data = loaded(w);
+        for (int i = 0; i < int(data.assignments->size()); ++i) {
+            if (clickElement(w, QStringLiteral("bar"), i))
+                break;
+        }
+        if (waitShown(w, QStringLiteral("teamDropDown"))) {
+            save(QStringLiteral("assignment-edit"));
+            frame::click(shown(w, QStringLiteral("planningDeleteButton")));
+            waitShown(w, QStringLiteral("planningDeleteAlert"));
+            save(QStringLiteral("delete-question"));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tst_planning_dialogs"));
+    if (argc == 3 && QByteArray(argv[1]) == "--pictures")
+        return shoot(QString::fromLocal8Bit(argv[2]));
+    TestPlanningDialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_planning_dialogs.moc"
