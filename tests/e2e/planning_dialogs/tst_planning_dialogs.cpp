@@ -524,10 +524,15 @@ namespace {
 int shoot(const QString &dir)
 {
     QDir().mkpath(dir);
+    // One window, resized between the sizes (a second window in the same run does not sign in).
+    lookups::Window w;
+    if (!w.start(QStringLiteral("normal"), QSize(1400, 900)) || !openPlanning(w))
+        return 1;
     for (const QSize size : {QSize(1400, 900), QSize(900, 700)}) {
-        lookups::Window w;
-        if (!w.start(QStringLiteral("normal"), size) || !openPlanning(w))
-            return 1;
+        w.window->resize(size);
+        if (!vtl::test::waitFor([&] { return w.window->size() == size && chartShown(w); }))
+            return 5;
+        QTest::qWait(600);
         const QString tag = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         auto save = [&](const QString &name) {
             QTest::qWait(700);
@@ -577,6 +582,10 @@ int shoot(const QString &dir)
             frame::click(shown(w, QStringLiteral("planningDeleteButton")));
             waitShown(w, QStringLiteral("planningDeleteAlert"));
             save(QStringLiteral("delete-question"));
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            waitGone(w, QStringLiteral("planningDeleteAlert"));
+            QTest::qWait(300);
+            escape(QStringLiteral("assignmentDialog"));
         }
     }
     return 0;
