@@ -5,6 +5,7 @@
 //  - the frame time while the table scrolls, against an empty window scrolled the same way
 //    (median and 99th percentile of the frame interval, frames over 20 ms, CPU time per frame).
 // Run it with a display: scripts/session ctest --preset default -L bench -R bench_vehicles_list
+#include "frame_meter.h"
 #include "vehicles_driver.h"
 
 #include "net/api_calls.h"
@@ -26,57 +27,7 @@
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 using namespace vtl::test;
-
-namespace {
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-struct Frames {
-    double median = 0, p99 = 0, cpuPerFrame = 0;
-    int over20 = 0, count = 0;
-};
-
-// Frame intervals of `window` while `step` runs once per 16 ms for `ms`.
-Frames measureFrames(QQuickWindow *window, const std::function<void()> &step, int ms)
-{
-    std::vector<double> intervals;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            intervals.push_back(double(now - last) / 1e6);
-        last = now;
-    });
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        step();
-        window->update();
-    });
-    const std::clock_t cpuStart = std::clock();
-    ticker.start(16);
-    QTest::qWait(ms);
-    ticker.stop();
-    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    QObject::disconnect(connection);
-    Frames f;
-    f.count = int(intervals.size());
-    f.median = percentile(intervals, 0.5);
-    f.p99 = percentile(intervals, 0.99);
-    f.over20 = int(std::count_if(intervals.begin(), intervals.end(), [](double d) { return d > 20.0; }));
-    f.cpuPerFrame = f.count ? cpuMs / f.count : 0;
-    return f;
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char *argv[])
 {
@@ -143,7 +94,7 @@ int main(int argc, char *argv[])
         const qreal most = view->property("contentHeight").toReal() - view->property("height").toReal();
         qreal y = view->property("contentY").toReal() + 60;
         view->setProperty("contentY", y > most ? 0 : y);
-    }, 4000);
+    }, 250);
 
     QQmlComponent emptyComponent(ui.engine.get());
     emptyComponent.setData("import QtQuick\nWindow { width: 1400; height: 900; visible: true; color: '#1E1E2F';"
@@ -159,7 +110,7 @@ int main(int argc, char *argv[])
     if (!mover)
         return 1;
     ui.window->hide();
-    const Frames bare = measureFrames(empty, [&] { mover->setY(mover->y() > 800 ? 0 : mover->y() + 60); }, 4000);
+    const Frames bare = measureFrames(empty, [&] { mover->setY(mover->y() > 800 ? 0 : mover->y() + 60); }, 250);
 
     std::printf("scroll frames: list median %.1f ms, p99 %.1f ms, %d over 20 ms of %d, CPU %.2f ms/frame\n",
                 list.median, list.p99, list.over20, list.count, list.cpuPerFrame);

@@ -1,0 +1,297 @@
+// The planning chart with the large fleet (5,000 vehicles, 100,000 bookings, 200,000 reports) in
+// the real window against the sandbox. Prints, measured in this run:
+//  - the time from the route change to the first drawn rows, against the floor of fetching and
+//    decoding the same four lists through ApiCalls alone, and the longest event-loop stall
+//    between the two (goal: at most 50 ms);
+//  - the resident memory that the loaded screen adds, against the answers' JSON size (goal: at
+//    most 3×);
+//  - the frames while the chart scrolls at a steady speed (a slow pass, then a sweep through the
+//    whole list), beside an empty window scrolled the same way: the frame interval's median and
+//    99th percentile, the frames over 20 ms and over 50 ms, the CPU time per frame (goals: p99 at
+//    most 1.2× the empty window's, no frame over 50 ms).
+// Run it with a display: scripts/session ctest --preset default -L bench -R bench_planning
+// (bench_planning_chart under Xvfb, bench_planning_chart_offscreen on the offscreen platform).
+#include "frame_meter.h"
+#include "lookup_window.h"
+
+#include "net/api_calls.h"
+#include "net/api_client.h"
+#include "net/request_config.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(VantrelPlugin)
+
+using namespace vtl::test;
+using namespace bench;
+
+namespace {
+
+double median(const std::vector<double> &v) { return percentile(v, 0.5); }
+
+// Resident memory of this process (Linux: the benchmarks run here only).
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+// The longest gap between two turns of the event loop while it lives, sampled by a fine timer.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+void printFrames(const char *what, const Frames &f)
+{
+    std::printf("  %-22s median %5.1f ms, p99 %5.1f ms, worst %5.1f ms, %3d over 20 ms, %2d over 50 ms of %4d,"
+                " CPU %.2f ms/frame\n",
+                what, f.median, f.p99, f.worst, f.over20, f.over50, f.count, f.cpuPerFrame);
+}
+
+void printRatios(const char *what, const Frames &chart, const Frames &bare)
+{
+    std::printf("  %-22s p99 %.2f× (goal ≤ 1.2: %s), median %.2f×, CPU per frame %.2f×, frames over 50 ms: %d (goal 0: %s)\n",
+                what, chart.p99 / bare.p99, chart.p99 <= 1.2 * bare.p99 ? "met" : "missed",
+                chart.median / bare.median, bare.cpuPerFrame > 0 ? chart.cpuPerFrame / bare.cpuPerFrame : 0.0,
+                chart.over50, chart.over50 == 0 ? "met" : "missed");
+}
+
+// The four answers the planning load asks for, as raw bytes (their JSON size).
+qint64 answerBytes(ApiCalls &api, const Sandbox &sandbox, const QString &tenant)
+{
+    qint64 bytes = 0;
+    for (const char *path : {"/Vehicles", "/VehicleCalendar", "/Cases", "/MileageReports"}) {
+        Config c;
+        c.url = QUrl(sandbox.url(QStringLiteral("fleet")) + QLatin1String(path));
+        c.headers.insert(QStringLiteral("x-tenant"), tenant);
+        bytes += run(api.client().request(c)).raw.body.size();
+    }
+    return bytes;
+}
+
+// The four lists fetched and decoded at once, as the planning holder does, nothing drawn.
+QCoro::Task<size_t> fetchAndDecode(ApiCalls &api)
+{
+    const QString tenant = (co_await api.getTenants()).at(0).id();
+    auto vehicles = api.getVehicles(tenant);
+    auto calendar = api.getVehiclesCalendar(tenant);
+    auto cases = api.getCases(tenant);
+    auto reports = api.getMileageReports(tenant);
+    size_t n = (co_await std::move(vehicles)).size();
+    n += (co_await std::move(calendar)).size();
+    n += (co_await std::move(cases)).size();
+    n += (co_await std::move(reports)).size();
+    co_return n;
+}
+
+struct Opening {
+    double firstRowsMs = 0;
+    double stallMs = 0;
+};
+
+// From the route change to the first frame drawn with the chart's rows.
+bool openPlanning(lookups::Window &ui, Opening &out)
+{
+    ui.navigate(QStringLiteral("/home"));
+    if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
+        return false;
+    QTest::qWait(300);
+    // Shared with the handlers: a late call (the render thread, a queued call) finds it alive.
+    struct Probe {
+        std::atomic<bool> rowsSynced{false};
+        std::atomic<qint64> drawnAt{-1};
+        QPointer<QObject> loader;
+        QElapsedTimer clock;
+    };
+    auto probe = std::make_shared<Probe>();
+    // The screen's chart loader, found on the window's thread as the screen appears.
+    const auto found = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [probe, &ui] {
+        if (!probe->loader)
+            probe->loader = ui.object(QStringLiteral("chartLoader"));
+    });
+    // The render thread reads the chart while the window's thread waits for the sync.
+    const auto synced = QObject::connect(ui.window, &QQuickWindow::afterSynchronizing, ui.window, [probe] {
+        QObject *l = probe->loader.data();
+        if (probe->rowsSynced || !l)
+            return;
+        auto *chart = l->property("item").value<QObject *>();
+        auto *body = chart ? chart->property("body").value<QObject *>() : nullptr;
+        if (body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0)
+            probe->rowsSynced = true;
+    }, Qt::DirectConnection);
+    const auto swapped = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [probe] {
+        if (probe->rowsSynced && probe->drawnAt < 0)
+            probe->drawnAt = probe->clock.nsecsElapsed();
+    }, Qt::DirectConnection);
+    StallMeter stalls;
+    probe->clock.start();
+    ui.navigate(QStringLiteral("/vehicles"));
+    const bool drawn = waitFor([&] { return probe->drawnAt >= 0; }, 120000);
+    out.stallMs = stalls.longestMs();
+    QObject::disconnect(found);
+    QObject::disconnect(synced);
+    QObject::disconnect(swapped);
+    out.firstRowsMs = double(probe->drawnAt) / 1e6;
+    return drawn;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // lines survive a crash
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("bench_planning_chart"));
+    const QString platform = QGuiApplication::platformName();
+
+    lookups::Window ui;
+    if (!ui.start(QStringLiteral("large"), QSize(1400, 900))) {
+        std::printf("the window did not start\n");
+        return 1;
+    }
+    ApiCalls &api = *VantrelApp::api();
+    const QString tenant = run(api.getTenants()).at(0).id();
+    std::printf("planning chart, large seed, platform %s, renderer %s\n", qPrintable(platform),
+                ui.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
+                                                                                                 : "scene graph (OpenGL)");
+
+    // Memory: what the loaded screen adds to the window at "/home", against the JSON it read.
+    QTest::qWait(500);
+    const double before = residentMiB();
+    Opening first;
+    if (!openPlanning(ui, first)) {
+        std::printf("the chart did not draw its rows\n");
+        return 1;
+    }
+    QTest::qWait(500);
+    const double loaded = residentMiB();
+    QQuickItem *body = ui.item(QStringLiteral("ganttBody"));
+    QObject *cubit = ui.object(QStringLiteral("ganttChartCarCubit"));
+    const int rows = body->property("rowCount").toInt();
+    const qint64 json = answerBytes(api, *ui.sandbox, tenant);
+    const double jsonMiB = double(json) / (1024.0 * 1024.0);
+    std::printf("rows %d (holder: %d vehicles)\n", rows, cubit ? cubit->property("vehicleCount").toInt() : -1);
+    std::printf("memory: resident %.0f MiB at /home, %.0f MiB with the chart loaded: +%.0f MiB for %.1f MiB of JSON,"
+                " ratio %.2f (goal ≤ 3: %s)\n",
+                before, loaded, loaded - before, jsonMiB, (loaded - before) / jsonMiB,
+                (loaded - before) <= 3 * jsonMiB ? "met" : "missed");
+
+    // Time to the first rows against the bare fetch and decode.
+    constexpr int kRounds = 5;
+    std::vector<double> floor, shown, stalls;
+    shown.push_back(first.firstRowsMs);
+    stalls.push_back(first.stallMs);
+    for (int i = 0; i < kRounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run(fetchAndDecode(api));
+        floor.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    for (int i = 1; i < kRounds; ++i) {
+        Opening o;
+        if (!openPlanning(ui, o)) {
+            std::printf("the chart did not draw its rows\n");
+            return 1;
+        }
+        shown.push_back(o.firstRowsMs);
+        stalls.push_back(o.stallMs);
+    }
+    const double longestStall = *std::max_element(stalls.begin(), stalls.end());
+    std::printf("route change to first drawn rows: median %.0f ms (first %.0f ms); fetch + decode alone %.0f ms;"
+                " ratio %.2f\n",
+                median(shown), first.firstRowsMs, median(floor), median(shown) / median(floor));
+    std::printf("longest event-loop stall from route change to first rows: %.1f ms (median of %d openings %.1f ms;"
+                " goal ≤ 50: %s)\n",
+                longestStall, int(stalls.size()), median(stalls), longestStall <= 50 ? "met" : "missed");
+
+    // Scrolling: a slow pass, then a sweep through the whole list, beside an empty window.
+    QTest::qWait(500);
+    QQuickItem *flick = ui.item(QStringLiteral("ganttFlickable"));
+    if (!flick) {
+        std::printf("no chart to scroll\n");
+        return 1;
+    }
+    const qreal contentHeight = flick->property("contentHeight").toReal();
+    const qreal most = contentHeight - flick->height();
+    constexpr qreal kSlowStep = 6;       // px per 16 ms: about three rows a second
+    constexpr int kSlowTicks = 250;      // 4 s
+    constexpr int kSweepTicks = 750;     // 12 s for the whole list
+    const qreal sweepStep = most / kSweepTicks;
+    auto scroller = [](QObject *view, qreal step, qreal most) {
+        return [view, step, most] {
+            const qreal y = view->property("contentY").toReal() + step;
+            view->setProperty("contentY", y > most ? 0 : y);
+        };
+    };
+    flick->setProperty("contentY", 0);
+    QTest::qWait(200);
+    const Frames chartSlow = measureFrames(ui.window, scroller(flick, kSlowStep, most), kSlowTicks);
+    flick->setProperty("contentY", 0);
+    QTest::qWait(200);
+    const Frames chartSweep = measureFrames(ui.window, scroller(flick, sweepStep, most), kSweepTicks);
+
+    QQmlComponent emptyComponent(ui.engine.get());
+    emptyComponent.setData(QByteArray("import QtQuick\nWindow { width: 1400; height: 900; visible: true; color: '#1E1E2F';"
+                                      " Flickable { objectName: 'emptyFlickable'; anchors.fill: parent; contentHeight: ")
+                               + QByteArray::number(contentHeight)
+                               + " ; Rectangle { width: 100; height: 48; color: '#2B2B41' } } }",
+                           QUrl());
+    std::unique_ptr<QObject> emptyObject(emptyComponent.create());
+    auto *empty = qobject_cast<QQuickWindow *>(emptyObject.get());
+    if (!empty || !QTest::qWaitForWindowExposed(empty)) {
+        std::printf("the empty window did not show\n");
+        return 1;
+    }
+    auto *emptyFlick = empty->findChild<QQuickItem *>(QStringLiteral("emptyFlickable"));
+    ui.window->hide();
+    QTest::qWait(300);
+    const Frames bareSlow = measureFrames(empty, scroller(emptyFlick, kSlowStep, most), kSlowTicks);
+    emptyFlick->setProperty("contentY", 0);
+    const Frames bareSweep = measureFrames(empty, scroller(emptyFlick, sweepStep, most), kSweepTicks);
+
+    std::printf("scrolling (%.0f px per 16 ms slow, %.0f px per 16 ms sweep of %.0f px):\n", kSlowStep, sweepStep, most);
+    printFrames("chart, slow pass", chartSlow);
+    printFrames("empty, slow pass", bareSlow);
+    printFrames("chart, sweep", chartSweep);
+    printFrames("empty, sweep", bareSweep);
+    printRatios("slow pass:", chartSlow, bareSlow);
+    printRatios("sweep:", chartSweep, bareSweep);
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the window benchmarks measure of frames: the interval between two swapped frames while a
+// step runs once per 16 ms tick, and the process's CPU time per frame.
+
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+inline double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+struct Frames {
+    double median = 0, p99 = 0, cpuPerFrame = 0, worst = 0;
+    int over20 = 0, over50 = 0, count = 0;
+};
+
+// Frame intervals of `window` while `step` runs once per 16 ms tick, `ticks` times.
+inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &step, int ticks)
+{
+    std::vector<double> intervals;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = -1;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            intervals.push_back(double(now - last) / 1e6);
+        last = now;
+    });
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    int left = ticks;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (left-- <= 0)
+            return;
+        step();
+        window->update();
+    });
+    const std::clock_t cpuStart = std::clock();
+    ticker.start(16);
+    vtl::test::waitFor([&] { return left <= 0; }, ticks * 16 * 20);
+    ticker.stop();
+    QTest::qWait(50); // the last frame's swap
+    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    QObject::disconnect(connection);
+    Frames f;
+    f.count = int(intervals.size());
+    f.median = percentile(intervals, 0.5);
+    f.p99 = percentile(intervals, 0.99);
+    f.worst = intervals.empty() ? 0 : *std::max_element(intervals.begin(), intervals.end());
+    f.over20 = int(std::count_if(intervals.begin(), intervals.end(), [](double d) { return d > 20.0; }));
+    f.over50 = int(std::count_if(intervals.begin(), intervals.end(), [](double d) { return d > 50.0; }));
+    f.cpuPerFrame = f.count ? cpuMs / f.count : 0;
+    return f;
+}
+
+} // namespace bench
