@@ -74,7 +74,7 @@ Item {
 
         function openDrawer(holder) {
             mouseClick(named(holder, "appBarMenuButton"))
-            tryCompare(holder.drawer, "position", 1.0)
+            tryCompare(holder.drawer, "position", 1.0, 15000)
         }
 
         function test_widthRules_data() {
@@ -102,7 +102,7 @@ Item {
             const pin = named(holder.drawer.contentItem, "drawerPinButton")
             compare(showing(pin), data.pin, "the pin")
             holder.drawer.close()
-            tryCompare(holder.drawer, "position", 0.0)
+            tryCompare(holder.drawer, "position", 0.0, 15000)
         }
 
         // Pinned at 1000, the drawer lies in the page at 140; narrowed to 600 it stays pinned at
@@ -111,21 +111,23 @@ Item {
             const holder = makeHolder(1000)
             openDrawer(holder)
             mouseClick(named(holder.drawer.contentItem, "drawerPinButton"))
-            tryCompare(holder.drawer, "position", 0.0)
-            verify(holder.app.drawerCubit.isPinned)
+            // Generous bounds: under a parallel test run the drawer's closing transition is slow.
+            tryCompare(holder.drawer, "position", 0.0, 15000)
+            tryVerify(() => holder.app.drawerCubit.isPinned)
             const pinned = named(holder, "pinnedDrawer")
-            compare(pinned.width, 140)
+            tryCompare(pinned, "width", 140)
             verify(!showing(named(holder, "appBarMenuButton")), "no menu button while pinned")
-            compare(named(holder, "screenLoader").x, 140)
+            tryCompare(named(holder, "screenLoader"), "x", 140)
             holder.width = 600
-            compare(pinned.width, 84)
+            tryCompare(pinned, "width", 84)
             const close = named(pinned, "drawerPinButton")
-            verify(showing(close))
+            tryVerify(() => showing(close))
             verify(String(close.icon.source).endsWith("close.svg"))
+            waitForRendering(holder)
             mouseClick(close)
-            verify(!holder.app.drawerCubit.isPinned)
-            verify(!pinned.visible)
-            verify(showing(named(holder, "appBarMenuButton")))
+            tryVerify(() => !holder.app.drawerCubit.isPinned)
+            tryVerify(() => !pinned.visible)
+            tryVerify(() => showing(named(holder, "appBarMenuButton")))
         }
 
         // The wide search field: text and placeholder centred in the pill, the focused cursor
