@@ -143,6 +143,12 @@ void VantrelApp::configureCore(Flavour flavour)
         // The gateway reads and refreshes the credentials of the shared store.
         s.api = std::make_unique<ApiCalls>(serviceConfig(), std::make_unique<LocalStorage>(),
                                            std::make_unique<ApiClient>(nullptr, s.localStorage.get(), clientId()));
+        // Gone with the application object, not after it: the gateway's network manager runs a
+        // thread that must stop while the application still exists.
+        qAddPostRoutine([] {
+            state().api.reset();
+            state().localStorage.reset();
+        });
     }
 }
 

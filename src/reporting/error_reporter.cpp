@@ -63,6 +63,14 @@ QCoro::Task<> ErrorReporter::init(QString dsn)
         emit configured();
         throw;
     }
+    if (!m_nam) {
+        // Its thread stops while the application object still exists; nothing is sent after.
+        qAddPostRoutine([] {
+            ErrorReporter &reporter = instance();
+            reporter.m_state = State::disabled;
+            reporter.m_nam.reset();
+        });
+    }
     m_nam = net::makeNetworkAccessManager();
     m_state = State::ready;
     emit configured();

@@ -111,7 +111,11 @@ Settings Sandbox::clientSettings(const QString &scheme) const
 
 json::Value Sandbox::control(const QByteArray &method, const QString &path, const json::Value &body)
 {
-    static QNetworkAccessManager nam;
+    // The sandbox's own: a network manager that outlived the application object would still
+    // run its thread while the application is destroyed.
+    if (!m_control)
+        m_control = std::make_unique<QNetworkAccessManager>();
+    QNetworkAccessManager &nam = *m_control;
     QNetworkRequest request(QUrl(url(QStringLiteral("control")) + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray payload = body.isNull() ? QByteArray() : json::write(body);

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
+
 namespace vtl::test {
 
 // One request as the sandbox service received it.
@@ -60,6 +62,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QNetworkAccessManager> m_control;
     QMap<QString, int> m_ports;
 };
 
