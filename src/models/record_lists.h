@@ -4,6 +4,7 @@
 #include "models/mileage_report.h"
 #include "models/vehicle.h"
 #include "models/vehicle_assignment.h"
+#include "util/off_thread.h"
 
 #include <QMetaType>
 
@@ -17,9 +18,13 @@ using VehicleAssignmentList = std::shared_ptr<const std::vector<VehicleAssignmen
 using CaseList = std::shared_ptr<const std::vector<Case>>;
 using MileageReportList = std::shared_ptr<const std::vector<MileageReport>>;
 
+// A list large enough to take noticeable time to free is freed off the window's thread.
 template <typename T> std::shared_ptr<const std::vector<T>> shareList(std::vector<T> list)
 {
-    return std::make_shared<const std::vector<T>>(std::move(list));
+    constexpr size_t kFreedOffThread = 2000;
+    if (list.size() < kFreedOffThread)
+        return std::make_shared<const std::vector<T>>(std::move(list));
+    return std::shared_ptr<const std::vector<T>>(new std::vector<T>(std::move(list)), DeleteOffThread{});
 }
 
 Q_DECLARE_METATYPE(VehicleList)

@@ -106,8 +106,8 @@ QCoro::Task<std::vector<R>> ApiCalls::getList(QString url, QString xTenant)
 {
     const ApiResult result = co_await m_client->request(getConfig(url, tenantHeader(xTenant)));
     if (result.decodeOffThread()) {
-        QFuture<std::vector<R>> records = runOffThread([json = result.json] { return listFromData<R>(json->root()); });
-        std::vector<R> list = co_await records;
+        QCoro::Task<std::vector<R>> records = takeOffThread([json = result.json] { return listFromData<R>(json->root()); });
+        std::vector<R> list = co_await std::move(records);
         co_return list;
     }
     co_return listFromData<R>(result.json->root());
@@ -121,8 +121,8 @@ QCoro::Task<std::vector<R>> ApiCalls::getRootList(QString url, QString xTenant, 
     if (nullIsEmpty && root.is_null())
         co_return std::vector<R>{};
     if (result.decodeOffThread()) {
-        QFuture<std::vector<R>> records = runOffThread([json = result.json] { return R::listFromJson(json->root()); });
-        std::vector<R> list = co_await records;
+        QCoro::Task<std::vector<R>> records = takeOffThread([json = result.json] { return R::listFromJson(json->root()); });
+        std::vector<R> list = co_await std::move(records);
         co_return list;
     }
     co_return R::listFromJson(root);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
 
 #include <exception>
 #include <memory>
@@ -33,3 +38,30 @@ template <typename Work> auto runOffThread(Work work) -> QFuture<std::invoke_res
     });
     return future;
 }
+
+// Runs `work` on the shared pool and hands its result over by moving it: awaiting the future
+// itself copies the result on the awaiting thread (a large list: a stall of the window), and the
+// future's own copy is freed there too.
+template <typename Work> auto takeOffThread(Work work) -> QCoro::Task<std::invoke_result_t<Work>>
+{
+    using Result = std::invoke_result_t<Work>;
+    QFuture<std::shared_ptr<Result>> future =
+        runOffThread([work = std::move(work)]() mutable { return std::make_shared<Result>(work()); });
+    std::shared_ptr<Result> held = co_await future;
+    Result result = std::move(*held);
+    co_return result;
+}
+
+// A deleter for large values: when the last reference goes on the application's thread, the value
+// is freed on the shared pool, so that freeing a few hundred thousand records does not hold up the
+// window. Elsewhere, and once the application is gone, it is freed at once.
+struct DeleteOffThread {
+    template <typename T> void operator()(T *value) const
+    {
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            QThreadPool::globalInstance()->start([value] { delete value; });
+        else
+            delete value;
+    }
+};

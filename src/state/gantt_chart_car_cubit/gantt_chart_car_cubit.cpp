@@ -207,10 +207,10 @@ QCoro::Task<> GanttChartCarCubit::searchItems(QString text)
         auto found = std::make_shared<std::pair<std::vector<Vehicle>, std::vector<VehicleAssignment>>>(
             std::move(*foundVehicles), std::move(*foundEntries));
         // Futures are made apart from the co_await: GCC 12 mishandles temporaries across it.
-        QFuture<planning::SearchGaps> gapsFuture = runOffThread([found, base] {
+        QCoro::Task<planning::SearchGaps> gapsTask = takeOffThread([found, base] {
             return planning::findGaps(found->first, found->second, base ? &*base : nullptr);
         });
-        planning::SearchGaps gaps = co_await gapsFuture;
+        planning::SearchGaps gaps = co_await std::move(gapsTask);
         if (!self)
             co_return;
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/gantt_chart_index.h"
 
+#include "util/off_thread.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -87,7 +89,8 @@ void group(RowRuns<E> &runs, std::vector<E> all, std::vector<std::int32_t> rows,
 
 std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
 {
-    auto index = std::make_shared<ChartIndex>();
+    // Freed off the window's thread when a new load replaces it.
+    std::shared_ptr<ChartIndex> index(new ChartIndex, DeleteOffThread{});
     index->m_rowCount = input.itemIds.size();
     QHash<QString, std::int32_t> rowOfId;
     rowOfId.reserve(qsizetype(input.itemIds.size()));
