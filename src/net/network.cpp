@@ -2,6 +2,7 @@
 
 #include "json/json.h"
 #include "util/errors.h"
+#include "util/off_thread.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -40,8 +41,23 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
         || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// The body buffer's first size; it doubles from there as bytes arrive.
-constexpr qint64 kFirstReserve = qint64(1) << 20;
+// The most the network thread holds for the window's thread at a time.
+constexpr qint64 kReadPiece = qint64(1) << 20;
+// Answers from this size on are joined off the window's thread.
+constexpr qint64 kJoinOffThread = qint64(1) << 20;
+
+// One buffer of the pieces, with room for the JSON parser's padding after them.
+QByteArray joinPieces(const QList<QByteArray> &pieces, qint64 size)
+{
+    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
+    if (pieces.size() == 1 && const_cast<QByteArray &>(pieces.front()).data_ptr().freeSpaceAtEnd() >= json::kPadding)
+        return pieces.front();
+    QByteArray body;
+    body.reserve(qsizetype(size + json::kPadding));
+    for (const QByteArray &piece : pieces)
+        body.append(piece);
+    return body;
+}
 
 } // namespace
 
@@ -112,46 +128,41 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
             reply->deleteLater();
     });
 
-    // The body is appended as it arrives, with room for the JSON parser's padding. An answer
-    // over the limit is aborted at once: when its Content-Length says so, else at the byte that
-    // crosses it. Content-Length only sizes the buffer as far as bytes have come (doubling up to
-    // it), so an announced length never allocates memory for bytes that may never arrive; a
-    // large list still ends in one buffer of its exact size without a copy at the end.
+    // The body's pieces are kept as they arrive, without a copy: the window's thread only counts
+    // them. An answer over the limit is aborted at once: when its Content-Length says so, else at
+    // the byte that crosses it. A small read buffer makes the network thread hand the body over in
+    // pieces of a bounded size, so that no piece holds up the window. The pieces are joined into
+    // one buffer (with room for the JSON parser's padding) at the end, off the window's thread
+    // when the answer is large.
     struct Reading {
-        QByteArray buffer;
-        qint64 announced = -1;
+        QList<QByteArray> pieces;
+        qint64 size = 0;
         bool tooLarge = false;
     };
     auto reading = std::make_shared<Reading>();
     QNetworkReply *r = reply.data();
+    r->setReadBufferSize(kReadPiece);
     const auto abortTooLarge = [r, reading] {
         reading->tooLarge = true;
-        reading->buffer = QByteArray();
+        reading->pieces.clear();
         r->abort();
     };
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, reading, maxAnswerBytes, abortTooLarge] {
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, maxAnswerBytes, abortTooLarge] {
         bool ok = false;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        reading->announced = ok && length >= 0 ? length : -1;
-        if (reading->announced > maxAnswerBytes)
+        if (ok && length > maxAnswerBytes)
             abortTooLarge();
     });
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, reading, maxAnswerBytes, abortTooLarge] {
         if (reading->tooLarge)
             return;
-        QByteArray &buffer = reading->buffer;
-        const qint64 incoming = r->bytesAvailable();
-        if (buffer.size() + incoming > maxAnswerBytes) {
+        if (reading->size + r->bytesAvailable() > maxAnswerBytes) {
             abortTooLarge();
             return;
         }
-        const qint64 needed = buffer.size() + incoming + json::kPadding;
-        if (buffer.capacity() < needed) {
-            const qint64 ceiling = (reading->announced >= 0 ? reading->announced : maxAnswerBytes) + json::kPadding;
-            const qint64 grown = std::max(needed, std::min(ceiling, std::max(kFirstReserve, 2 * qint64(buffer.capacity()))));
-            buffer.reserve(qsizetype(grown));
-        }
-        buffer.append(r->readAll());
+        QByteArray piece = r->readAll();
+        reading->size += piece.size();
+        reading->pieces.append(std::move(piece));
     });
 
     co_await qCoro(r).waitForFinished();
@@ -159,11 +170,13 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
         throw TransportError(int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned"));
     if (reading->tooLarge)
         throw AnswerTooLargeError(maxAnswerBytes);
-    const QByteArray rest = reply->readAll();
-    if (reading->buffer.size() + rest.size() > maxAnswerBytes)
+    QByteArray rest = reply->readAll();
+    if (reading->size + rest.size() > maxAnswerBytes)
         throw AnswerTooLargeError(maxAnswerBytes);
-    reading->buffer.append(rest);
-
+    if (!rest.isEmpty()) {
+        reading->size += rest.size();
+        reading->pieces.append(std::move(rest));
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
     if (!status.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
@@ -173,7 +186,17 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     response.statusCode = status.toInt();
     response.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.headers = reply->rawHeaderPairs();
-    response.body = std::move(reading->buffer);
+    if (reading->size >= kJoinOffThread) {
+        QCoro::Task<QByteArray> joining = takeOffThread([reading] {
+            QByteArray joined = joinPieces(reading->pieces, reading->size);
+            reading->pieces.clear(); // freed here too
+            return joined;
+        });
+        response.body = co_await std::move(joining);
+    } else {
+        response.body = joinPieces(reading->pieces, reading->size);
+    }
+
     co_return response;
 }
 
