@@ -336,6 +336,7 @@ FocusScope {
         required property string labelText
         required property bool shown
         required property int labelStyle
+        required property int labelPixelSize
         x: labelX
         y: labelY
         width: labelWidth
@@ -343,10 +344,9 @@ FocusScope {
         visible: shown && labelWidth > 4
         text: labelText
         color: "#1E1E2F"
-        font.pixelSize: labelStyle === 1 || labelStyle === 4 ? 12 : (labelStyle === 3 ? 13 : 14)
+        // Fitted to the width by the chart (the Text's own fitting is too slow for a fast scroll).
+        font.pixelSize: Math.max(1, labelPixelSize)
         font.bold: labelStyle === 0 || labelStyle === 2
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 5
         elide: Text.ElideNone
         verticalAlignment: Text.AlignVCenter
         clip: true

@@ -4,6 +4,8 @@
 #include "util/off_thread.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGFlatColorMaterial>
@@ -155,6 +157,7 @@ QVariant LabelPool::data(const QModelIndex &index, int role) const
     case TextRole: return l.text;
     case ShownRole: return l.shown;
     case StyleRole: return l.style;
+    case PixelSizeRole: return l.pixelSize;
     default: return {};
     }
 }
@@ -162,7 +165,43 @@ QVariant LabelPool::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> LabelPool::roleNames() const
 {
     return {{XRole, "labelX"}, {YRole, "labelY"}, {WidthRole, "labelWidth"}, {HeightRole, "labelHeight"},
-            {TextRole, "labelText"}, {ShownRole, "shown"}, {StyleRole, "labelStyle"}};
+            {TextRole, "labelText"}, {ShownRole, "shown"}, {StyleRole, "labelStyle"},
+            {PixelSizeRole, "labelPixelSize"}};
+}
+
+namespace {
+
+constexpr int kSmallestPixelSize = 5;
+
+QFont labelFont(int style, int pixelSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setBold(LabelPool::styleBold(style));
+    return font;
+}
+
+} // namespace
+
+void LabelPool::measure(Label &label)
+{
+    label.naturalWidth = QFontMetricsF(labelFont(label.style, stylePixelSize(label.style))).horizontalAdvance(label.text);
+    fit(label);
+}
+
+void LabelPool::fit(Label &label)
+{
+    const int base = stylePixelSize(label.style);
+    const qreal room = label.rect.width();
+    if (label.naturalWidth <= room || label.naturalWidth <= 0) {
+        label.pixelSize = base;
+        return;
+    }
+    // Widths grow about in step with the size; hinting can make the estimate a little wide.
+    int size = std::max(kSmallestPixelSize, int(base * room / label.naturalWidth));
+    while (size > kSmallestPixelSize && QFontMetricsF(labelFont(label.style, size)).horizontalAdvance(label.text) > room)
+        --size;
+    label.pixelSize = size;
 }
 
 void LabelPool::show(const std::vector<Wanted> &wanted)
@@ -181,8 +220,15 @@ void LabelPool::show(const std::vector<Wanted> &wanted)
             placed[*at] = true;
             const Wanted &w = wanted[*at];
             if (l.rect != w.rect) {
+                const bool resized = l.rect.width() != w.rect.width();
                 l.rect = w.rect;
-                emit dataChanged(index(int(slot)), index(int(slot)), {XRole, YRole, WidthRole, HeightRole});
+                const int size = l.pixelSize;
+                if (resized)
+                    fit(l);
+                QList<int> roles{XRole, YRole, WidthRole, HeightRole};
+                if (l.pixelSize != size)
+                    roles.append(PixelSizeRole);
+                emit dataChanged(index(int(slot)), index(int(slot)), roles);
             }
             continue;
         }
@@ -195,6 +241,7 @@ void LabelPool::show(const std::vector<Wanted> &wanted)
             continue;
         const Wanted &w = wanted[i];
         Label l{w.key, w.rect, w.text(), w.style, true};
+        measure(l);
         if (nextFree < free.size()) {
             const size_t slot = free[nextFree++];
             m_labels[slot] = std::move(l);
@@ -225,7 +272,7 @@ QVariantList LabelPool::shownLabels() const
     for (const Label &l : m_labels) {
         if (l.shown)
             out.append(QVariantMap{{QStringLiteral("text"), l.text}, {QStringLiteral("rect"), l.rect},
-                                   {QStringLiteral("style"), l.style}});
+                                   {QStringLiteral("style"), l.style}, {QStringLiteral("pixelSize"), l.pixelSize}});
     }
     return out;
 }

@@ -25,7 +25,7 @@ class LabelPool : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole };
+    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole, PixelSizeRole };
 
     struct Label {
         std::int64_t key = -1; // which record and which of its texts
@@ -33,7 +33,14 @@ public:
         QString text;
         int style = 0;
         bool shown = false;
+        qreal naturalWidth = 0; // the text's width at its style's size
+        int pixelSize = 0;      // the style's size, shrunk until the text fits the width
     };
+
+    // The labels' sizes and weights by style: a bar's name and operator, a case's name, part
+    // and times.
+    static int stylePixelSize(int style) { return style == 1 || style == 4 ? 12 : (style == 3 ? 13 : 14); }
+    static bool styleBold(int style) { return style == 0 || style == 2; }
     struct Wanted {
         std::int64_t key;
         QRectF rect;
@@ -51,6 +58,11 @@ public:
     QVariantList shownLabels() const;
 
 private:
+    // Measured here once per text instead of by the Text item's own fitting, which lays the text
+    // out several times and holds up a fast scroll.
+    static void measure(Label &label);
+    static void fit(Label &label);
+
     std::vector<Label> m_labels;
 };
 

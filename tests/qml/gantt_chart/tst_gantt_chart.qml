@@ -199,6 +199,32 @@ Item {
             fuzzy(card.rect.x, 6, "case name at the body's left edge")
         }
 
+        // A name wider than its bar is shrunk until it fits; a short one keeps its style's size,
+        // and so does a name once the bar grows wide enough for it.
+        TextMetrics { id: metrics }
+        function test_label_sizes_fit_their_bars() {
+            const longName = "A team name far too longName for a bar of three hours"
+            make({ items: vehicles(2),
+                   assignments: [{ id: 1, label: longName, resourceId: "v0",
+                                   start: "2026-12-15T10:00:00", end: "2026-12-15T13:00:00" },
+                                 { id: 2, label: "Team B", resourceId: "v1",
+                                   start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" }] })
+            const narrowLabel = chart.body.shownLabels("bar").find(l => l.text === longName)
+            const shortLabel = chart.body.shownLabels("bar").find(l => l.text === "Team B")
+            verify(narrowLabel && shortLabel)
+            compare(shortLabel.pixelSize, 14)
+            verify(narrowLabel.pixelSize < 14 && narrowLabel.pixelSize >= 5, "shrunk: " + narrowLabel.pixelSize)
+            metrics.font.bold = true
+            metrics.font.pixelSize = narrowLabel.pixelSize
+            metrics.text = longName
+            verify(narrowLabel.pixelSize === 5 || metrics.advanceWidth <= narrowLabel.rect.width,
+                   metrics.advanceWidth + " > " + narrowLabel.rect.width)
+
+            chart.assignments = [{ id: 1, label: longName, resourceId: "v0",
+                                   start: "2026-12-15T10:00:00", end: "2026-12-19T10:00:00" }]
+            tryVerify(() => chart.body.ready && chart.body.shownLabels("bar").some(l => l.text === longName && l.pixelSize === 14))
+        }
+
         // The owner rebuilds the chart with a moved window or new data: the run being picked stays.
         function test_selection_survives_a_rebuild() {
             make({ items: vehicles(2) })
