@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace vtl::test;
 
@@ -66,7 +68,13 @@ int main(int argc, char *argv[])
     }
     app.reset();
 
-    const QStringList left = networkThreads();
+    // A thread that has stopped may take a moment to leave the process's list of threads; one
+    // that still runs its event loop stays there until the process ends.
+    QStringList left = networkThreads();
+    for (int i = 0; i < 100 && !left.isEmpty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        left = networkThreads();
+    }
     if (!left.isEmpty()) {
         std::printf("FAIL: %d network thread(s) still run after the application object is gone\n", int(left.size()));
         return 1;
