@@ -51,6 +51,8 @@ QtObject {
             return
         let changed = false
         dialog.vehiclesCubit.changeFinished.connect((ticket, ok) => { if (ok) changed = true })
+        // The dialog's own holder is not the chart's: a refused delete is told here.
+        dialog.deleteRefused.connect(text => { if (opener._alive) screen.showMessage(text) })
         Util.showMyDialog(dialog, screen).then(() => {
             if (changed && opener._alive && opener.cubit)
                 opener.cubit.startGetDataFromApi()

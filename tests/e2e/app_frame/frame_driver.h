@@ -58,6 +58,29 @@ inline QObject *find(QObject *root, const QString &name, bool visibleOnly = fals
 
 inline QQuickItem *item(QObject *root, const QString &name) { return qobject_cast<QQuickItem *>(find(root, name, true)); }
 
+// The first visible item below `root` that `wanted` accepts.
+inline QQuickItem *findItem(QObject *root, const std::function<bool(QQuickItem *)> &wanted)
+{
+    QQuickItem *found = nullptr;
+    visit(root, [&](QObject *node) {
+        auto *item = qobject_cast<QQuickItem *>(node);
+        if (item && item->isVisible() && wanted(item)) {
+            found = item;
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+// The confirmation alert on show (it has a message and a confirmed signal).
+inline QQuickItem *confirmAlert(QObject *root)
+{
+    return findItem(root, [](QQuickItem *i) {
+        return i->metaObject()->indexOfSignal("confirmed()") >= 0 && i->property("message").isValid();
+    });
+}
+
 // Whether the item and all its ancestors are visible and it is on the window.
 inline bool showing(QQuickItem *item)
 {

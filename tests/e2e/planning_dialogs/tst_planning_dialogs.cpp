@@ -517,6 +517,31 @@ private slots:
         QVERIFY(reloaded(w));
         QCOMPARE(vehicleOfRow(w, 0).model().value_or(QString()), QStringLiteral("Model from the chart"));
     }
+
+    // The vehicle dialog opened from the chart has its own holder: a refused delete closes it and
+    // the chart says why, and keeps its rows.
+    void refusedVehicleDeleteFromTheChartIsTold()
+    {
+        const Vehicle vehicle = vehicleOfRow(w, 0);
+        frame::click(inside(w.item(QStringLiteral("rowHeading0")), QStringLiteral("vehicleName")));
+        QVERIFY(waitShown(w, QStringLiteral("vehicleDeleteButton")));
+        QVERIFY(vtl::test::waitFor([&] { return shown(w, QStringLiteral("vehicleConfirmButton"))->isEnabled(); }));
+        json::Object refusal = fault(QStringLiteral("DELETE"), QStringLiteral("/Vehicles/") + vehicle.id());
+        w.sandbox->addFault(refusal);
+        frame::click(shown(w, QStringLiteral("vehicleDeleteButton")));
+        QVERIFY(vtl::test::waitFor([&] { return frame::confirmAlert(w.window) != nullptr; }));
+        QTest::qWait(300);
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(waitGone(w, QStringLiteral("vehicleDialog")));
+        QQuickItem *message = nullptr;
+        QVERIFY(vtl::test::waitFor([&] {
+            message = w.item(QStringLiteral("snackBarText"));
+            return message && message->isVisible() && !message->property("text").toString().isEmpty();
+        }));
+        QVERIFY2(message->property("text").toString().contains(QStringLiteral("The vehicle is in the workshop")),
+                 qPrintable(message->property("text").toString()));
+        QCOMPARE(vehicleOfRow(w, 0).id(), vehicle.id());
+    }
 };
 
 namespace {

@@ -11,19 +11,7 @@ using namespace vtl::test;
 
 namespace {
 
-QQuickItem *findItem(QObject *root, const std::function<bool(QQuickItem *)> &wanted)
-{
-    QQuickItem *found = nullptr;
-    frame::visit(root, [&](QObject *node) {
-        auto *item = qobject_cast<QQuickItem *>(node);
-        if (item && item->isVisible() && wanted(item)) {
-            found = item;
-            return true;
-        }
-        return false;
-    });
-    return found;
-}
+using frame::findItem;
 
 QString modelLabel(QQuickItem *item)
 {
@@ -113,9 +101,7 @@ class TestVehiclesScreen : public QObject {
     // The confirmation alert on top, and a button of it by caption.
     QQuickItem *alert() const
     {
-        return findItem(ui.window, [](QQuickItem *i) {
-            return i->metaObject()->indexOfSignal("confirmed()") >= 0 && i->property("message").isValid();
-        });
+        return frame::confirmAlert(ui.window);
     }
     QQuickItem *alertButton(const QString &caption) const
     {

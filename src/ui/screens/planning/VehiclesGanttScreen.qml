@@ -51,11 +51,16 @@ Item {
                 screen.runSearch(text)
             }
         }
-        onRecordGone: snack.show("That entry no longer exists; the chart shows the current data.")
+        onRecordGone: screen.showMessage("That entry no longer exists; the chart shows the current data.")
     }
     VehicleTypesCubit { id: vehicleTypes; Component.onCompleted: startGetDataFromApi() }
     PoolsCubit { id: pools; Component.onCompleted: startGetDataFromApi() }
     VehicleStatsCubit { id: vehicleStats }
+
+    // A short message at the bottom of the screen.
+    function showMessage(text) {
+        snack.show(text)
+    }
 
     function runSearch(text) {
         if (text === "")

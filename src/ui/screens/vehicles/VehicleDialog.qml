@@ -28,6 +28,8 @@ VtlDialogWrapper {
     property var availabilitiesDropdownValue: null
     // The failure of the last change, shown under the form.
     property string errorText: ""
+    // A refused delete, with the service's reason; the dialog closes all the same.
+    signal deleteRefused(string text)
     readonly property bool busy: !vehiclesCubit || vehiclesCubit.phase === "loading"
                                  || (ownsCubit && vehiclesCubit.phase === "initial")
     readonly property bool ownsCubit: _ownCubit !== null
@@ -119,7 +121,10 @@ VtlDialogWrapper {
             const pending = dialog._pending
             dialog._pending = ""
             dialog._ticket = -1
-            // A delete closes the dialog whatever its outcome; the screen shows a failure.
+            // A delete closes the dialog whatever its outcome; the screen shows a failure (a
+            // screen whose list does not hold the dialog's holder hears of it by the signal).
+            if (!ok && pending === "delete")
+                dialog.deleteRefused(text)
             if (ok || pending === "delete")
                 Util.dismissDialog(dialog)
             else
