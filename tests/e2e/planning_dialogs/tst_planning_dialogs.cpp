@@ -518,6 +518,85 @@ private slots:
         QCOMPARE(vehicleOfRow(w, 0).model().value_or(QString()), QStringLiteral("Model from the chart"));
     }
 
+    // A dialog whose choices come back empty says so; without a team or a case type nothing can
+    // be confirmed, without a person the case can still go (with no assignee).
+    void emptyChoicesSayWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("listener");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("emptyText");
+        QTest::addColumn<bool>("confirmable");
+        QTest::newRow("no team") << "core" << "/Teams" << "createAssignmentButton" << "assignmentDialog"
+                                 << "There is no team to book yet." << QString() << false;
+        QTest::newRow("no case type") << "fleet" << "/CaseTypes" << "createCaseButton" << "caseDialog"
+                                      << "There is no case type yet." << "No case types" << false;
+        QTest::newRow("no person") << "core" << "/Persons" << "createCaseButton" << "caseDialog" << QString()
+                                   << "No persons" << true;
+    }
+    void emptyChoicesSayWhatIsMissing()
+    {
+        QFETCH(QString, listener);
+        QFETCH(QString, path);
+        QFETCH(QString, button);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, hint);
+        QFETCH(QString, emptyText);
+        QFETCH(bool, confirmable);
+        w.sandbox->addFault({{QStringLiteral("listener"), listener}, {QStringLiteral("method"), QStringLiteral("GET")},
+                             {QStringLiteral("path"), path}, {QStringLiteral("status"), 200},
+                             {QStringLiteral("body"), QStringLiteral("{\"Data\":[]}")},
+                             {QStringLiteral("times"), 1}});
+        frame::click(inside(w.item(QStringLiteral("rowHeading0")), button));
+        QVERIFY(waitShown(w, dialogName));
+        QQuickItem *dialog = shown(w, dialogName);
+        QQuickItem *confirm = inside(dialog, QStringLiteral("planningConfirmButton"));
+        QVERIFY(confirm);
+        if (!hint.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(dialog->property("hint").toString(), hint, 15000);
+        if (!emptyText.isEmpty()) {
+            QVERIFY(vtl::test::waitFor([&] {
+                return frame::findItem(dialog, [&](QQuickItem *i) { return i->property("text").toString() == emptyText; });
+            }));
+        }
+        if (confirmable)
+            QTRY_VERIFY_WITH_TIMEOUT(confirm->isEnabled(), 15000);
+        else
+            QVERIFY(!confirm->isEnabled());
+        w.sandbox->clearJournal();
+        if (!confirmable) {
+            QTest::keyClick(w.window, Qt::Key_Return);
+            QTest::qWait(200);
+            QVERIFY(shown(w, dialogName));
+            QVERIFY(sent(w, QStringLiteral("POST"), QStringLiteral("/")).isEmpty());
+        }
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitGone(w, dialogName));
+        w.sandbox->clearFaults();
+    }
+
+    // Closed before its choices arrive: their late answers find no dialog, and the chart goes on.
+    void closedWhileItsChoicesLoad()
+    {
+        for (const char *path : {"/Teams", "/Persons"})
+            w.sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+                                 {QStringLiteral("method"), QStringLiteral("GET")},
+                                 {QStringLiteral("path"), QString::fromLatin1(path)},
+                                 {QStringLiteral("delay_ms"), 1500}, {QStringLiteral("times"), 1}});
+        for (const char *button : {"createAssignmentButton", "createCaseButton"}) {
+            frame::click(inside(w.item(QStringLiteral("rowHeading0")), QString::fromLatin1(button)));
+            QVERIFY(waitShown(w, QStringLiteral("planningConfirmButton")));
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            QVERIFY(waitGone(w, QStringLiteral("planningConfirmButton")));
+        }
+        QTest::qWait(2500);
+        QVERIFY(planning(w)->isLoaded());
+        QVERIFY(w.item(QStringLiteral("rowHeading0")));
+        w.sandbox->clearFaults();
+    }
+
     // The vehicle dialog opened from the chart has its own holder: a refused delete closes it and
     // the chart says why, and keeps its rows.
     void refusedVehicleDeleteFromTheChartIsTold()
