@@ -1,4 +1,5 @@
 #include "sandbox.h"
+#include "service_stack.h"
 #include "state_recorder.h"
 #include "test_support.h"
 
@@ -18,18 +19,12 @@
 #include <QTest>
 #include <QUrlQuery>
 
+using vtl::test::FixedConnectivity;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::run;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    explicit FixedConnectivity(ConnectivityResult answer) : answer(answer) {}
-    ConnectivityResult answer;
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return answer; }
-};
 
 // A loopback port that nothing listens on: connecting to it is refused.
 int closedPort()

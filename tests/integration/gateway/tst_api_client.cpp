@@ -1,4 +1,5 @@
 #include "sandbox.h"
+#include "service_stack.h"
 #include "test_support.h"
 
 #include "app/vantrel_app.h"
@@ -13,20 +14,10 @@
 
 #include <QCoro/QCoroTask>
 
+using vtl::test::FixedConnectivity;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::run;
-
-namespace {
-
-// The network cannot be switched off under a test, so reachability is the one part given here.
-class FixedConnectivity final : public Connectivity {
-public:
-    ConnectivityResult answer = ConnectivityResult::connected;
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return answer; }
-};
-
-} // namespace
 
 class TestApiClient : public QObject {
     Q_OBJECT

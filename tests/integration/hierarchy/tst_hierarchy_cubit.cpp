@@ -2,11 +2,10 @@
 // and each change with what went over the wire (body and "x-tenant"), its reload and its failures.
 
 #include "sandbox.h"
+#include "service_stack.h"
 #include "state_recorder.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "repositories/org_units_repository.h"
 #include "repositories/repository_provider.h"
@@ -15,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -23,11 +21,6 @@
 using namespace vtl::test;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 using Recorder = StateRecorder<HierarchyCubit>;
 
@@ -102,15 +95,14 @@ QString tenantOf(const NodeItem::Ptr &unit)
 class TestHierarchyCubit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
     QString north, south;
 
     std::unique_ptr<HierarchyCubit> makeCubit()
     {
-        return std::make_unique<HierarchyCubit>(repos->orgUnits(), repos->tenants());
+        return std::make_unique<HierarchyCubit>(repos().orgUnits(), repos().tenants());
     }
 
     // A holder with its first load done.
@@ -120,7 +112,7 @@ class TestHierarchyCubit : public QObject {
         run(cubit->getDataFromApi());
         if (!cubit->is<HierarchyLoaded>())
             qWarning("the first load ended in %s", qPrintable(cubit->stateName()));
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         return cubit;
     }
 
@@ -134,7 +126,7 @@ class TestHierarchyCubit : public QObject {
     QList<JournalEntry> requests(const QString &method, const QString &pathPart)
     {
         QList<JournalEntry> out;
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("core")))
+        for (const JournalEntry &e : sandbox().journal(QStringLiteral("core")))
             if (e.method == method && e.target.contains(pathPart))
                 out << e;
         return out;
@@ -154,34 +146,25 @@ class TestHierarchyCubit : public QObject {
             fault.insert(QStringLiteral("json"), body);
         if (delayMs > 0)
             fault.insert(QStringLiteral("delay_ms"), delayMs);
-        sandbox->addFault(fault);
+        sandbox().addFault(fault);
     }
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_hierarchy_cubit"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto storage = std::make_unique<LocalStorage>();
-        LocalStorage *s = storage.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *s);
+        stack = std::make_unique<ServiceStack>();
     }
 
     void init()
     {
-        sandbox->reset();
-        run(api->localStorage().setCredentials(sandbox->issueCredentials()));
-        const std::vector<Tenant> tenants = run(repos->tenants().getTenants());
+        sandbox().reset();
+        stack->signIn();
+        const std::vector<Tenant> tenants = run(repos().tenants().getTenants());
         QCOMPARE(tenants.size(), size_t(2));
         north = tenants[0].id();
         south = tenants[1].id();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
     }
 
     void loadsTheTreesOfEveryTenant()
@@ -226,8 +209,8 @@ private slots:
 
     void tenantWithoutUnitsAndManyUnits()
     {
-        sandbox->reset(QStringLiteral("hierarchy"));
-        run(api->localStorage().setCredentials(sandbox->issueCredentials()));
+        sandbox().reset(QStringLiteral("hierarchy"));
+        stack->signIn();
         auto cubit = makeCubit();
         run(cubit->getDataFromApi());
         const HierarchyLoaded &state = loaded(*cubit);
@@ -289,7 +272,7 @@ private slots:
         QCOMPARE(!requests("GET", "/OrgUnits/tree").isEmpty(), treesAsked);
 
         // A later load recovers.
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         run(cubit->getDataFromApi());
         QCOMPARE(cubit->stateName(), QStringLiteral("HierarchyLoaded"));
     }
@@ -354,7 +337,7 @@ private slots:
         cubit->goToRoot();
         QCOMPARE(recorder.states().size(), size_t(1));
         // No request for any of it.
-        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(sandbox().journal().isEmpty());
     }
 
     void search_data()
@@ -395,7 +378,7 @@ private slots:
             QCOMPARE(childNames(state.hierarchy->front().units.front()), (QStringList{"West Drivers", "West Workshop"}));
         QCOMPARE(cubit->hierarchy(), full);
         QCOMPARE(cubit->treeModel()->hierarchy(), state.hierarchy);
-        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(sandbox().journal().isEmpty());
     }
 
     void createsUnits_data()
@@ -584,7 +567,7 @@ private slots:
         QVERIFY(run(cubit->createOrgUnit(QStringLiteral("Short-lived"), parent->id(), south)));
         const NodeItem::Ptr created = findUnit(cubit->hierarchy(), "Vantrel Logistics South", "Short-lived");
         QVERIFY(created);
-        sandbox->clearJournal();
+        sandbox().clearJournal();
 
         QVERIFY(run(cubit->deleteOrgUnit(*created->id(), south)));
         const QList<JournalEntry> deletes = requests("DELETE", "/OrgUnits/");

@@ -3,11 +3,10 @@
 // afterwards, and how failures and vanished holders are met.
 
 #include "sandbox.h"
+#include "service_stack.h"
 #include "state_recorder.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "repositories/repository_provider.h"
 #include "state/cases_type_cubit/cases_type_cubit.h"
@@ -18,22 +17,17 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
 using vtl::test::run;
 using vtl::test::waitFor;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 QString text(const json::Value *v)
 {
@@ -85,16 +79,15 @@ json::Object faultFor(const QString &kind, const QString &method, const QString 
 class TestLookupHolders : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
     QString north;
 
     QList<json::Object> records(const QString &collection, const QString &tenant)
     {
         const json::Value state =
-            sandbox->control("GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + tenant);
+            sandbox().control("GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + tenant);
         QList<json::Object> out;
         if (const json::Value *r = state.toObject().find(u"records"))
             for (const json::Value &v : r->toArray())
@@ -119,25 +112,25 @@ class TestLookupHolders : public QObject {
     QStringList fleetRequests()
     {
         QStringList out;
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("fleet")))
+        for (const JournalEntry &e : sandbox().journal(QStringLiteral("fleet")))
             out << e.method + u' ' + e.target;
         return out;
     }
     std::unique_ptr<PoolsCubit> loadedPools()
     {
-        auto cubit = std::make_unique<PoolsCubit>(repos->pools(), repos->tenants());
+        auto cubit = std::make_unique<PoolsCubit>(repos().pools(), repos().tenants());
         run(cubit->getDataFromApi());
         return cubit;
     }
     std::unique_ptr<VehicleTypesCubit> loadedVehicleTypes()
     {
-        auto cubit = std::make_unique<VehicleTypesCubit>(repos->vehicleTypes(), repos->tenants());
+        auto cubit = std::make_unique<VehicleTypesCubit>(repos().vehicleTypes(), repos().tenants());
         run(cubit->getDataFromApi());
         return cubit;
     }
     std::unique_ptr<CasesTypeCubit> loadedCaseTypes()
     {
-        auto cubit = std::make_unique<CasesTypeCubit>(repos->caseTypes(), repos->tenants());
+        auto cubit = std::make_unique<CasesTypeCubit>(repos().caseTypes(), repos().tenants());
         run(cubit->getDataFromApi());
         return cubit;
     }
@@ -146,27 +139,18 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_lookup_holders"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto storage = std::make_unique<LocalStorage>();
-        LocalStorage *s = storage.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *s);
+        stack = std::make_unique<ServiceStack>();
     }
 
     void init()
     {
-        sandbox->reset();
-        run(api->localStorage().setCredentials(sandbox->issueCredentials()));
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        sandbox().reset();
+        stack->signIn();
+        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
         for (const json::Value &u : state.toObject().find(u"users")->toArray())
             if (text(u.toObject().find(u"Email")) == Sandbox::demoEmail)
                 north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
     }
 
     // Each holder asks for the tenants without a tenant header, then for its list with the first
@@ -174,9 +158,9 @@ private slots:
     void loadsTheWorkingTenantsList()
     {
         LogCapture log;
-        PoolsCubit pools(repos->pools(), repos->tenants());
-        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
-        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        PoolsCubit pools(repos().pools(), repos().tenants());
+        VehicleTypesCubit types(repos().vehicleTypes(), repos().tenants());
+        CasesTypeCubit caseTypes(repos().caseTypes(), repos().tenants());
         StateRecorder poolStates(pools);
         StateRecorder typeStates(types);
         StateRecorder caseTypeStates(caseTypes);
@@ -195,7 +179,7 @@ private slots:
         QCOMPARE(names(caseTypes.as<CasesTypeLoaded>()->caseTypes), recordNames(QStringLiteral("casetypes")));
         QCOMPARE(pools.tenant()->id(), north);
 
-        const QList<JournalEntry> sent = sandbox->journal();
+        const QList<JournalEntry> sent = sandbox().journal();
         QCOMPARE(sent.size(), 6);
         for (int i = 0; i < sent.size(); i += 2) {
             QCOMPARE(sent[i].target, QStringLiteral("/Tenants"));
@@ -223,11 +207,11 @@ private slots:
         json::Object fault{{"listener", "core"}, {"method", "GET"}, {"path", "/Tenants"}, {"status", status}};
         if (status == 200)
             fault.insert("json", json::Object{{"Data", json::Array{}}});
-        sandbox->addFault(fault);
+        sandbox().addFault(fault);
         LogCapture log;
-        PoolsCubit pools(repos->pools(), repos->tenants());
-        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
-        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        PoolsCubit pools(repos().pools(), repos().tenants());
+        VehicleTypesCubit types(repos().vehicleTypes(), repos().tenants());
+        CasesTypeCubit caseTypes(repos().caseTypes(), repos().tenants());
         run(pools.getDataFromApi());
         run(types.getDataFromApi());
         run(caseTypes.getDataFromApi());
@@ -242,15 +226,15 @@ private slots:
 
     void failedListRequestEndsInError()
     {
-        sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"path", "/Pools"}, {"status", 500}});
-        PoolsCubit pools(repos->pools(), repos->tenants());
+        sandbox().addFault({{"listener", "fleet"}, {"method", "GET"}, {"path", "/Pools"}, {"status", 500}});
+        PoolsCubit pools(repos().pools(), repos().tenants());
         StateRecorder states(pools);
         run(pools.getDataFromApi());
         QCOMPARE(states.states().size(), size_t(2));
         QVERIFY(pools.is<PoolsError>());
         QVERIFY(pools.as<PoolsError>()->error);
         // The next load is the way out of the error state.
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         run(pools.getDataFromApi());
         QVERIFY(pools.is<PoolsLoaded>());
     }
@@ -270,9 +254,9 @@ private slots:
         QFETCH(bool, accepted);
         auto pools = loadedPools();
         StateRecorder states(*pools);
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         QCOMPARE(run(pools->createPool(name)), accepted);
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("fleet"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(sent.first().method, QStringLiteral("POST"));
         QCOMPARE(sent.first().body,
                  QStringLiteral("{\"Name\":\"%1\",\"TenantId\":\"%2\"}").arg(name, north).toUtf8());
@@ -297,10 +281,10 @@ private slots:
         const Pool second = before.at(1);
         StateRecorder states(*pools);
         LogCapture log;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         QVERIFY(run(pools->updatePool(QStringLiteral("Renamed Pool"), second)));
         QCOMPARE(fleetRequests(), QStringList({"PUT /Pools/" + second.id()}));
-        QCOMPARE(sandbox->journal().first().body,
+        QCOMPARE(sandbox().journal().first().body,
                  QStringLiteral("{\"Id\":\"%1\",\"Name\":\"Renamed Pool\",\"TenantId\":\"%2\"}")
                      .arg(second.id(), north).toUtf8());
         QCOMPARE(states.states().size(), size_t(2));
@@ -323,8 +307,8 @@ private slots:
         auto pools = loadedPools();
         const std::vector<Pool> before = pools->as<PoolsLoaded>()->pools;
         StateRecorder states(*pools);
-        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/Pools")));
-        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/Pools")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/Pools")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/Pools")));
 
         const holders::ChangeOutcome created = run(pools->create(QStringLiteral("Refused Pool")));
         QVERIFY(!created.ok);
@@ -334,7 +318,7 @@ private slots:
         QVERIFY(!run(pools->updatePool(QStringLiteral("Refused Name"), before.at(0))));
         QVERIFY(states.empty());
         QCOMPARE(pools->as<PoolsLoaded>()->pools, before);
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("pools")), names(before));
     }
 
@@ -344,7 +328,7 @@ private slots:
     {
         auto pools = loadedPools();
         StateRecorder states(*pools);
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(pools->deletePool());
         QVERIFY(states.empty());
         QVERIFY(fleetRequests().isEmpty());
@@ -358,7 +342,7 @@ private slots:
         QVERIFY(pools->selectPool(*it));
         QCOMPARE(pools->selectedPool().id(), id);
         states.clear();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
 
         run(pools->deletePool());
         QCOMPARE(fleetRequests(), QStringList({"DELETE /Pools/" + id}));
@@ -366,7 +350,7 @@ private slots:
         QVERIFY(!names(pools->as<PoolsLoaded>()->pools).contains(QStringLiteral("Short-lived Pool")));
         QVERIFY(!recordNames(QStringLiteral("pools")).contains(QStringLiteral("Short-lived Pool")));
         QVERIFY(pools->selectedPool().id().isEmpty());
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(pools->deletePool());
         QVERIFY(fleetRequests().isEmpty());
     }
@@ -390,7 +374,7 @@ private slots:
     {
         auto pools = loadedPools();
         const std::vector<Pool> all = pools->as<PoolsLoaded>()->pools;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         pools->filterPools({{QStringLiteral("PoolId"), all.at(2).id()}});
         QVERIFY(fleetRequests().isEmpty());
         QCOMPARE(pools->as<PoolsLoaded>()->pools, std::vector<Pool>{all.at(2)});
@@ -403,15 +387,15 @@ private slots:
     // nothing) and sends nothing.
     void changesNeedALoadedList()
     {
-        sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"status", 500}});
-        PoolsCubit pools(repos->pools(), repos->tenants());
-        VehicleTypesCubit types(repos->vehicleTypes(), repos->tenants());
-        CasesTypeCubit caseTypes(repos->caseTypes(), repos->tenants());
+        sandbox().addFault({{"listener", "fleet"}, {"method", "GET"}, {"status", 500}});
+        PoolsCubit pools(repos().pools(), repos().tenants());
+        VehicleTypesCubit types(repos().vehicleTypes(), repos().tenants());
+        CasesTypeCubit caseTypes(repos().caseTypes(), repos().tenants());
         QVERIFY(!run(pools.createPool(QStringLiteral("x"))));
         run(pools.getDataFromApi());
         run(types.getDataFromApi());
         run(caseTypes.getDataFromApi());
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         pools.selectPool(Pool(QStringLiteral("p"), QStringLiteral("x"), north));
         types.selectVehicleType(VehicleType(7, QStringLiteral("x"), north));
         QVERIFY(!run(pools.createPool(QStringLiteral("x"))));
@@ -423,7 +407,7 @@ private slots:
         QVERIFY(!run(caseTypes.createCaseType(QStringLiteral("x"))));
         QVERIFY(!run(caseTypes.updateCaseType(CaseType(7, QStringLiteral("x"), north))));
         run(caseTypes.deleteCaseType(7));
-        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(sandbox().journal().isEmpty());
         QVERIFY(pools.is<PoolsError>() && types.is<VehicleTypesError>() && caseTypes.is<CasesTypeError>());
     }
 
@@ -433,9 +417,9 @@ private slots:
     {
         auto types = loadedVehicleTypes();
         LogCapture log;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         QVERIFY(run(types->createVehicleType(QStringLiteral("Cargo Bike"))));
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).first().body,
                  QStringLiteral("{\"Name\":\"Cargo Bike\",\"TenantId\":\"%1\"}").arg(north).toUtf8());
         const json::Object created = recordNamed(QStringLiteral("vehicletypes"), QStringLiteral("Cargo Bike"));
         const qint64 id = text(created.find(u"Id")).toLongLong();
@@ -445,18 +429,18 @@ private slots:
         const auto it = std::find_if(list.begin(), list.end(), [&](const VehicleType &t) { return t.id() == id; });
         QVERIFY(it != list.end());
         const VehicleType bike = *it;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         StateRecorder states(*types);
         QVERIFY(run(types->updateVehicleType(QStringLiteral("E-Cargo Bike"), bike)));
         QCOMPARE(fleetRequests(), QStringList({"PUT /VehicleTypes/" + QString::number(id), "GET /VehicleTypes"}));
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).first().body,
                  QStringLiteral("{\"Id\":\"%1\",\"Name\":\"E-Cargo Bike\",\"TenantId\":\"%2\"}")
                      .arg(QString::number(id), north).toUtf8());
         QVERIFY(std::holds_alternative<VehicleTypesLoading>(states.states().at(0)));
         QVERIFY(log.developerLines().contains(QStringLiteral("Successfuly updated vehicletype")));
         QVERIFY(names(types->as<VehicleTypesLoaded>()->vehicleTypes).contains(QStringLiteral("E-Cargo Bike")));
 
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(types->deleteVehicleType());
         QVERIFY(fleetRequests().isEmpty());
         QVERIFY(types->selectVehicleTypeById(id));
@@ -465,7 +449,7 @@ private slots:
                  QStringList({"DELETE /VehicleTypes/" + QString::number(id), "GET /VehicleTypes"}));
         QVERIFY(!recordNames(QStringLiteral("vehicletypes")).contains(QStringLiteral("E-Cargo Bike")));
         QCOMPARE(types->selectedVehicleType().id(), qint64(0));
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(types->deleteVehicleType());
         QVERIFY(fleetRequests().isEmpty());
     }
@@ -487,14 +471,14 @@ private slots:
         auto types = loadedVehicleTypes();
         const std::vector<VehicleType> before = types->as<VehicleTypesLoaded>()->vehicleTypes;
         StateRecorder states(*types);
-        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/VehicleTypes")));
-        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/VehicleTypes")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/VehicleTypes")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/VehicleTypes")));
         QVERIFY(!run(types->createVehicleType(QStringLiteral("Refused"))));
         const holders::ChangeOutcome renamed = run(types->update(QStringLiteral("Refused"), before.at(0)));
         QVERIFY(!renamed.ok);
         QVERIFY(!renamed.errorText.isEmpty());
         QVERIFY(states.empty());
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("vehicletypes")), names(before));
     }
 
@@ -504,9 +488,9 @@ private slots:
     {
         auto caseTypes = loadedCaseTypes();
         StateRecorder states(*caseTypes);
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         QVERIFY(run(caseTypes->createCaseType(QStringLiteral("Wash"))));
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).first().body,
                  QStringLiteral("{\"Id\":0,\"Name\":\"Wash\",\"TenantId\":\"%1\",\"CausesAvailabilityId\":0,"
                                 "\"CausesAvailability\":0}")
                      .arg(north)
@@ -522,11 +506,11 @@ private slots:
         const auto it = std::find_if(list.begin(), list.end(),
                                      [](const CaseType &t) { return t.causesAvailabilityId().value_or(0) != 0; });
         QVERIFY(it != list.end());
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         CaseType::Changes changes;
         changes.name = QStringLiteral("Renamed Type");
         QVERIFY(run(caseTypes->updateCaseType(it->copyWith(changes))));
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).first().body,
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).first().body,
                  QStringLiteral("{\"Id\":%1,\"Name\":\"Renamed Type\",\"TenantId\":\"%2\",\"CausesAvailabilityId\":%3,"
                                 "\"CausesAvailability\":\"%4\"}")
                      .arg(QString::number(it->id()), north, QString::number(*it->causesAvailabilityId()),
@@ -537,7 +521,7 @@ private slots:
 
         // The new one is unused: it goes; one in use stays.
         const json::Object fresh = recordNamed(QStringLiteral("casetypes"), QStringLiteral("Wash"));
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(caseTypes->deleteCaseType(text(fresh.find(u"Id")).toLongLong()));
         QCOMPARE(fleetRequests(),
                  QStringList({"DELETE /CaseTypes/" + text(fresh.find(u"Id")), "GET /CaseTypes"}));
@@ -558,8 +542,8 @@ private slots:
         const QStringList before = names(caseTypes->as<CasesTypeLoaded>()->caseTypes);
         const CaseType first = caseTypes->as<CasesTypeLoaded>()->caseTypes.front();
         StateRecorder states(*caseTypes);
-        sandbox->addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/CaseTypes")));
-        sandbox->addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/CaseTypes")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("POST"), QStringLiteral("/CaseTypes")));
+        sandbox().addFault(faultFor(fault, QStringLiteral("PUT"), QStringLiteral("/CaseTypes")));
         LogCapture log;
         const holders::ChangeOutcome created = run(caseTypes->create(QStringLiteral("Refused")));
         QVERIFY(!created.ok);
@@ -570,33 +554,33 @@ private slots:
         QVERIFY(std::holds_alternative<CasesTypeLoaded>(states.states()[3]));
         QCOMPARE(names(caseTypes->as<CasesTypeLoaded>()->caseTypes), before);
         QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^Error "))).size(), 2);
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("casetypes")), before);
     }
 
     // A holder that goes away while its request runs: the late answer is dropped.
     void holderGoneMidRequest()
     {
-        sandbox->addFault({{"listener", "fleet"}, {"delay_ms", 300}});
-        auto pools = std::make_unique<PoolsCubit>(repos->pools(), repos->tenants());
-        auto types = std::make_unique<VehicleTypesCubit>(repos->vehicleTypes(), repos->tenants());
-        auto caseTypes = std::make_unique<CasesTypeCubit>(repos->caseTypes(), repos->tenants());
+        sandbox().addFault({{"listener", "fleet"}, {"delay_ms", 300}});
+        auto pools = std::make_unique<PoolsCubit>(repos().pools(), repos().tenants());
+        auto types = std::make_unique<VehicleTypesCubit>(repos().vehicleTypes(), repos().tenants());
+        auto caseTypes = std::make_unique<CasesTypeCubit>(repos().caseTypes(), repos().tenants());
         pools->startGetDataFromApi();
         types->startGetDataFromApi();
         caseTypes->startGetDataFromApi();
-        QVERIFY(waitFor([&] { return sandbox->journal(QStringLiteral("fleet")).size() == 3; }));
+        QVERIFY(waitFor([&] { return sandbox().journal(QStringLiteral("fleet")).size() == 3; }));
         pools.reset();
         types.reset();
         caseTypes.reset();
         QTest::qWait(600);
 
         // And a change whose holder goes: no changeFinished, no crash.
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         auto loaded = loadedPools();
-        sandbox->addFault({{"listener", "fleet"}, {"delay_ms", 300}});
+        sandbox().addFault({{"listener", "fleet"}, {"delay_ms", 300}});
         QSignalSpy finished(loaded.get(), &PoolsCubit::changeFinished);
         loaded->startCreatePool(QStringLiteral("Orphan Pool"));
-        QVERIFY(waitFor([&] { return !sandbox->journal(QStringLiteral("fleet")).isEmpty(); }));
+        QVERIFY(waitFor([&] { return !sandbox().journal(QStringLiteral("fleet")).isEmpty(); }));
         loaded.reset();
         QTest::qWait(600);
         QCOMPARE(finished.size(), 0);

@@ -2,9 +2,9 @@
 // (from the sandbox's journal) and what came back, and how the service's failures reach callers.
 
 #include "sandbox.h"
+#include "service_stack.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
 #include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "net/filters.h"
@@ -28,7 +28,6 @@
 #include "util/errors.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -36,14 +35,10 @@
 
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::ServiceStack;
 using vtl::test::run;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 // Ids of the normal seed, read from the sandbox's own records.
 struct Ids {
@@ -107,21 +102,20 @@ struct Row {
 class TestOperations : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
     Ids id;
     QString accessToken;
 
-    LocalStorage &storage() const { return api->localStorage(); }
+    LocalStorage &storage() const { return stack->storage(); }
 
     QList<json::Object> records(const QString &collection, const QString &tenant = {})
     {
         QString path = QStringLiteral("/state?collection=") + collection;
         if (!tenant.isEmpty())
             path += QStringLiteral("&tenant=") + tenant;
-        const json::Value state = sandbox->control("GET", path);
+        const json::Value state = sandbox().control("GET", path);
         QList<json::Object> out;
         if (const json::Value *r = state.toObject().find(u"records"))
             for (const json::Value &v : r->toArray())
@@ -149,7 +143,7 @@ class TestOperations : public QObject {
 
     void readIds()
     {
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
         for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
             if (field(u.toObject(), "Email") == Sandbox::demoEmail) {
                 const json::Array &t = u.toObject().find(u"Tenants")->toArray();
@@ -203,35 +197,24 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_operations"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto storage = std::make_unique<LocalStorage>();
-        LocalStorage *s = storage.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *s);
-        sandbox->reset();
+        stack = std::make_unique<ServiceStack>();
+        sandbox().reset();
         readIds();
     }
 
     void init()
     {
         // The seed is deterministic: its ids, read once, hold after every reset.
-        sandbox->reset();
-        const oauth::Credentials credentials = sandbox->issueCredentials();
-        accessToken = credentials.accessToken;
-        run(storage().setCredentials(credentials));
-        sandbox->clearJournal();
+        sandbox().reset();
+        accessToken = stack->signIn().accessToken;
+        sandbox().clearJournal();
     }
 
     void providerKeepsEachRepository()
     {
-        QCOMPARE(&repos->vehicles(), &repos->vehicles());
-        QCOMPARE(&repos->accounts(), &repos->accounts());
-        QCOMPARE(&repos->authentication().localStorage(), &storage());
+        QCOMPARE(&repos().vehicles(), &repos().vehicles());
+        QCOMPARE(&repos().accounts(), &repos().accounts());
+        QCOMPARE(&repos().authentication().localStorage(), &storage());
     }
 
     void operation_data()
@@ -253,7 +236,7 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("failed: ") + errorText(error)));
         }
 
-        const QList<vtl::test::JournalEntry> sent = sandbox->journal();
+        const QList<vtl::test::JournalEntry> sent = sandbox().journal();
         QCOMPARE(sent.size(), 1);
         const vtl::test::JournalEntry &e = sent.first();
         QCOMPARE(e.method, r.method);
@@ -273,19 +256,19 @@ private slots:
     void signUpUsesTheApplicationCredentials()
     {
         run(storage().deleteCredentials());
-        const json::Value answer = sandbox->control(
+        const json::Value answer = sandbox().control(
             "POST", QStringLiteral("/tokens"),
             json::Object{{QStringLiteral("scopes"), json::Array{QStringLiteral("IdentityServerApi"), QStringLiteral("create-users")}}});
         oauth::Credentials app;
         app.accessToken = answer.toObject().find(u"access_token")->toString();
         vtl::test::recordSecret(app.accessToken);
         run(storage().setAppCredentials(app));
-        sandbox->clearJournal();
+        sandbox().clearJournal();
 
         const json::Object map{{"Email", "new@vantrel.test"}, {"FullName", "New Person"}, {"AccountName", "New"},
                                {"CompanyName", "New Fleet"}, {"Password", "Secret-Pass-1"}};
-        run(repos->accounts().signUp(map));
-        const auto sent = sandbox->journal(QStringLiteral("identity"));
+        run(repos().accounts().signUp(map));
+        const auto sent = sandbox().journal(QStringLiteral("identity"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].method, QStringLiteral("POST"));
         QCOMPARE(sent[0].target, QStringLiteral("/register"));
@@ -293,7 +276,7 @@ private slots:
         QCOMPARE(sent[0].header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + app.accessToken);
         QCOMPARE(sent[0].body, json::write(map));
         bool registered = false;
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
         for (const json::Value &u : state.toObject().find(u"users")->toArray())
             registered |= field(u.toObject(), "Email") == QStringLiteral("new@vantrel.test");
         QVERIFY(registered);
@@ -301,15 +284,15 @@ private slots:
 
     void accountNameIsStored()
     {
-        const QString name = run(repos->accounts().getCurrentAccount());
+        const QString name = run(repos().accounts().getCurrentAccount());
         QCOMPARE(name, QStringLiteral("Dana Demo"));
-        run(repos->accounts().setUserName(name));
+        run(repos().accounts().setUserName(name));
         QCOMPARE(run(storage().getUserName()), std::optional<QString>(name));
     }
 
     void treeCountsItsUnits()
     {
-        const auto tree = run(repos->orgUnits().getOrgUnitsTree(id.north));
+        const auto tree = run(repos().orgUnits().getOrgUnitsTree(id.north));
         QVERIFY(!tree.empty());
         QCOMPARE(OrgUnit::numberOfNodes, int(records(QStringLiteral("orgunits"), id.north).size()));
         std::function<int(const std::vector<OrgUnit> &)> count = [&](const std::vector<OrgUnit> &units) {
@@ -359,15 +342,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(json::Object, fault);
         QFETCH(int, errorType);
-        sandbox->addFault(fault);
+        sandbox().addFault(fault);
 
         // A read and a write of each interface; an empty body is a valid answer to a write.
         const std::vector<std::pair<const char *, std::function<QCoro::Task<>()>>> calls = {
-            {"getVehicles", [&]() -> QCoro::Task<> { co_await repos->vehicles().getVehicles(id.north); }},
-            {"getPersons", [&]() -> QCoro::Task<> { co_await repos->persons().getPersons(id.north); }},
-            {"getVehicleStats", [&]() -> QCoro::Task<> { co_await repos->vehicleStatistics().getVehiclesStats(id.north); }},
-            {"getCurrentAccount", [&]() -> QCoro::Task<> { co_await repos->accounts().getCurrentAccount(); }},
-            {"deleteCase", [&]() -> QCoro::Task<> { co_await repos->cases().deleteCase(id.caseId, id.north); }},
+            {"getVehicles", [&]() -> QCoro::Task<> { co_await repos().vehicles().getVehicles(id.north); }},
+            {"getPersons", [&]() -> QCoro::Task<> { co_await repos().persons().getPersons(id.north); }},
+            {"getVehicleStats", [&]() -> QCoro::Task<> { co_await repos().vehicleStatistics().getVehiclesStats(id.north); }},
+            {"getCurrentAccount", [&]() -> QCoro::Task<> { co_await repos().accounts().getCurrentAccount(); }},
+            {"deleteCase", [&]() -> QCoro::Task<> { co_await repos().cases().deleteCase(id.caseId, id.north); }},
         };
         for (const auto &[name, call] : calls) {
             const bool write = QByteArray(name).startsWith("delete");
@@ -390,16 +373,16 @@ private slots:
 
         // The tenant list never fails: it logs the error and is empty.
         LogCapture log;
-        QCOMPARE(run(repos->tenants().getTenants()).size(), size_t(0));
+        QCOMPARE(run(repos().tenants().getTenants()).size(), size_t(0));
         QVERIFY(log.contains(QStringLiteral("err ")));
     }
 
     void tenantsFailureNamesTheErrorClass()
     {
-        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")}, {QStringLiteral("path"), QStringLiteral("/Tenants")},
-                           {QStringLiteral("status"), 500}});
+        sandbox().addFault({{QStringLiteral("listener"), QStringLiteral("core")}, {QStringLiteral("path"), QStringLiteral("/Tenants")},
+                            {QStringLiteral("status"), 500}});
         LogCapture log;
-        QVERIFY(run(repos->tenants().getTenants()).empty());
+        QVERIFY(run(repos().tenants().getTenants()).empty());
         QVERIFY(log.lines().contains(QStringLiteral("err VantrelError")));
     }
 
@@ -431,17 +414,17 @@ private slots:
         QFETCH(json::Value, answer);
         QFETCH(QString, operation);
         QFETCH(int, count);
-        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("any")}, {QStringLiteral("path"), path},
-                           {QStringLiteral("status"), 200}, {QStringLiteral("json"), answer}});
+        sandbox().addFault({{QStringLiteral("listener"), QStringLiteral("any")}, {QStringLiteral("path"), path},
+                            {QStringLiteral("status"), 200}, {QStringLiteral("json"), answer}});
         const std::map<QString, std::function<QCoro::Task<int>()>> ops = {
-            {"vehicles", [&]() -> QCoro::Task<int> { co_return int((co_await repos->vehicles().getVehicles(id.north)).size()); }},
-            {"availabilities", [&]() -> QCoro::Task<int> { co_return int((co_await repos->availabilities().getAvailabilities(id.north)).size()); }},
-            {"statuses", [&]() -> QCoro::Task<int> { co_return int((co_await repos->generalStatuses().getGeneralStatuses(id.north)).size()); }},
-            {"stats", [&]() -> QCoro::Task<int> { co_return int((co_await repos->vehicleStatistics().getVehiclesStats(id.north)).size()); }},
-            {"tree", [&]() -> QCoro::Task<int> { co_return int((co_await repos->orgUnits().getOrgUnitsTree(id.north)).size()); }},
-            {"case", [&]() -> QCoro::Task<int> { co_await repos->cases().getCase(id.caseId, id.north); co_return 1; }},
-            {"tenants", [&]() -> QCoro::Task<int> { co_return int((co_await repos->tenants().getTenants()).size()); }},
-            {"account", [&]() -> QCoro::Task<int> { co_await repos->accounts().getCurrentAccount(); co_return 1; }},
+            {"vehicles", [&]() -> QCoro::Task<int> { co_return int((co_await repos().vehicles().getVehicles(id.north)).size()); }},
+            {"availabilities", [&]() -> QCoro::Task<int> { co_return int((co_await repos().availabilities().getAvailabilities(id.north)).size()); }},
+            {"statuses", [&]() -> QCoro::Task<int> { co_return int((co_await repos().generalStatuses().getGeneralStatuses(id.north)).size()); }},
+            {"stats", [&]() -> QCoro::Task<int> { co_return int((co_await repos().vehicleStatistics().getVehiclesStats(id.north)).size()); }},
+            {"tree", [&]() -> QCoro::Task<int> { co_return int((co_await repos().orgUnits().getOrgUnitsTree(id.north)).size()); }},
+            {"case", [&]() -> QCoro::Task<int> { co_await repos().cases().getCase(id.caseId, id.north); co_return 1; }},
+            {"tenants", [&]() -> QCoro::Task<int> { co_return int((co_await repos().tenants().getTenants()).size()); }},
+            {"account", [&]() -> QCoro::Task<int> { co_await repos().accounts().getCurrentAccount(); co_return 1; }},
         };
         LogCapture log;
         if (count < 0) {
@@ -460,7 +443,7 @@ std::vector<Row> TestOperations::rows()
 {
     const Ids &i = id;
     const QString N = i.north;
-    auto *R = repos.get();
+    RepositoryProvider *R = &repos();
     const auto inNorth = [this](const char *collection, std::function<bool(const json::Object &)> keep = {}) {
         return [this, collection, keep] { return recordIds(QString::fromLatin1(collection), id.north, keep); };
     };

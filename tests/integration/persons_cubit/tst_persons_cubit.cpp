@@ -2,11 +2,10 @@
 // states they publish, what went over the wire (the sandbox's journal) and how failures end.
 
 #include "sandbox.h"
+#include "service_stack.h"
 #include "state_recorder.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "net/filters.h"
 #include "repositories/org_units_repository.h"
@@ -20,21 +19,16 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
 using vtl::test::run;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 QString field(const json::Object &o, const char *key)
 {
@@ -66,15 +60,14 @@ QStringList targets(const QList<JournalEntry> &entries)
 class TestPersonsCubit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
     QString north, south;
 
     std::unique_ptr<PersonsCubit> makePersons()
     {
-        return std::make_unique<PersonsCubit>(repos->orgUnits(), repos->persons(), repos->tenants());
+        return std::make_unique<PersonsCubit>(repos().orgUnits(), repos().persons(), repos().tenants());
     }
 
     // A holder with its list loaded and the journal cleared.
@@ -83,13 +76,13 @@ class TestPersonsCubit : public QObject {
         auto cubit = makePersons();
         run(cubit->getDataFromApi());
         [&] { QVERIFY(cubit->is<PersonsLoaded>()); }();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         return cubit;
     }
 
     QList<json::Object> records(const QString &collection, const QString &tenant)
     {
-        const json::Value state = sandbox->control(
+        const json::Value state = sandbox().control(
             "GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, tenant));
         QList<json::Object> out;
         if (const json::Value *r = state.toObject().find(u"records"))
@@ -119,25 +112,16 @@ class TestPersonsCubit : public QObject {
         json::Object f{{"listener", "core"}, {"method", method}, {"path", path}, {"status", status}};
         for (const auto &[k, v] : extra)
             f.insert(k, v);
-        sandbox->addFault(f);
+        sandbox().addFault(f);
     }
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_persons_cubit"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto storage = std::make_unique<LocalStorage>();
-        LocalStorage *s = storage.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(storage),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *s);
-        sandbox->reset();
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        stack = std::make_unique<ServiceStack>();
+        sandbox().reset();
+        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
         for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
             if (field(u.toObject(), "Email") == Sandbox::demoEmail) {
                 const json::Array &t = u.toObject().find(u"Tenants")->toArray();
@@ -150,9 +134,9 @@ private slots:
 
     void init()
     {
-        sandbox->reset();
-        run(api->localStorage().setCredentials(sandbox->issueCredentials()));
-        sandbox->clearJournal();
+        sandbox().reset();
+        stack->signIn();
+        sandbox().clearJournal();
     }
 
     void loadTakesTheFirstTenant()
@@ -174,7 +158,7 @@ private slots:
         QCOMPARE(cubit->tenant()->id(), north);
         QVERIFY(log.developerLines().contains(QStringLiteral("Tenant: ") + north));
 
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 3);
         QCOMPARE(sent[0].target, QStringLiteral("/Tenants"));
         QVERIFY(sent[0].headerValues(QStringLiteral("x-tenant")).isEmpty());
@@ -207,8 +191,8 @@ private slots:
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsError"}));
         QCOMPARE(cubit->phase(), QStringLiteral("error"));
         // The second request of the pair may still be on its way when the first one fails.
-        vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("core")).size() >= 1 + sentAfterTenants; }, 2000);
-        QCOMPARE(sandbox->journal(QStringLiteral("core")).size(), 1 + sentAfterTenants);
+        vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("core")).size() >= 1 + sentAfterTenants; }, 2000);
+        QCOMPARE(sandbox().journal(QStringLiteral("core")).size(), 1 + sentAfterTenants);
         QVERIFY(!log.linesContaining(QStringLiteral("Error ")).isEmpty());
     }
 
@@ -234,7 +218,7 @@ private slots:
         run(cubit->filterPersonsByOrgUnits(query));
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 1);
         QString expectedTarget = QStringLiteral("/Persons?");
         for (const Filter &f : chosen)
@@ -264,7 +248,7 @@ private slots:
         QVERIFY(run(cubit->createPerson(QStringLiteral("ada@x.test"), QStringLiteral("Ada"), QStringLiteral("Lovelace"), unnamed)));
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent[0].method, QStringLiteral("POST"));
         QCOMPARE(sent[0].target, QStringLiteral("/Persons"));
         QCOMPARE(sent[0].headerValues(QStringLiteral("x-tenant")), QStringList{north});
@@ -283,7 +267,7 @@ private slots:
         auto cubit = loadedPersons();
         const OrgUnit unit = cubit->as<PersonsLoaded>()->orgUnits.front();
         QVERIFY(run(cubit->createPerson(QString(), QString(), QString(), unit)));
-        const JournalEntry post = sandbox->journal(QStringLiteral("core")).first();
+        const JournalEntry post = sandbox().journal(QStringLiteral("core")).first();
         QCOMPARE(post.method, QStringLiteral("POST"));
         QVERIFY(post.body.startsWith(R"({"FirstName":"","LastName":"","Email":"",)"));
     }
@@ -294,9 +278,9 @@ private slots:
         const OrgUnit unit = unitNamed(*cubit, QStringLiteral("Operations"));
         const QString query = generateFiltersString(QList<Filter>{{"Operations", unit.id(), "OrgUnitId", true}});
         run(cubit->filterPersonsByOrgUnits(query));
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         QVERIFY(run(cubit->createPerson(QStringLiteral("x@y.test"), QStringLiteral("Xena"), QStringLiteral("Y"), unit)));
-        QVERIFY(targets(sandbox->journal(QStringLiteral("core"))).contains(QStringLiteral("GET /Persons?") + query));
+        QVERIFY(targets(sandbox().journal(QStringLiteral("core"))).contains(QStringLiteral("GET /Persons?") + query));
         for (const Person &p : cubit->as<PersonsLoaded>()->persons)
             QCOMPARE(p.orgUnitId(), unit.id());
     }
@@ -311,12 +295,12 @@ private slots:
         const PersonsImportResult result = run(cubit->importPersons({json::Object{{"FirstName", "A"}}}));
         QVERIFY(!result.ran);
         // While a load runs, too.
-        sandbox->addFault(json::Object{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 300}});
+        sandbox().addFault(json::Object{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 300}});
         cubit->startLoad();
         QVERIFY(cubit->is<PersonsLoading>());
         QVERIFY(!run(cubit->createPerson(QStringLiteral("a@b.test"), QStringLiteral("A"), QStringLiteral("B"), unit)));
         QVERIFY(vtl::test::waitFor([&] { return cubit->is<PersonsLoaded>(); }));
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("core")))
+        for (const JournalEntry &e : sandbox().journal(QStringLiteral("core")))
             QCOMPARE(e.method, QStringLiteral("GET"));
     }
 
@@ -344,7 +328,7 @@ private slots:
         QVERIFY(!updated.errorText.isEmpty());
         QVERIFY(recorder.empty());
         QCOMPARE(*cubit->as<PersonsLoaded>(), before);
-        QCOMPARE(targets(sandbox->journal(QStringLiteral("core"))),
+        QCOMPARE(targets(sandbox().journal(QStringLiteral("core"))),
                  (QStringList{"POST /Persons", "PUT /Persons/" + person.id()}));
     }
 
@@ -365,7 +349,7 @@ private slots:
                                         chosen, person)));
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsInitial", "PersonsLoaded"}));
 
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].target, QStringLiteral("/Persons/") + person.id());
         QCOMPARE(sent[0].headerValues(QStringLiteral("x-tenant")), QStringList{north});
@@ -386,9 +370,9 @@ private slots:
     {
         auto cubit = loadedPersons();
         const OrgUnit unit = cubit->as<PersonsLoaded>()->orgUnits.front();
-        run(repos->persons().postPerson(json::Object{{"FirstName", "Nomail"}, {"LastName", nullptr}, {"Email", nullptr},
-                                                     {"OrgUnitId", unit.id()}, {"TenantId", north}},
-                                        north));
+        run(repos().persons().postPerson(json::Object{{"FirstName", "Nomail"}, {"LastName", nullptr}, {"Email", nullptr},
+                                                      {"OrgUnitId", unit.id()}, {"TenantId", north}},
+                                         north));
         run(cubit->getDataFromApi());
         QVariantMap shown;
         for (const QVariant &p : cubit->personsForQml())
@@ -429,7 +413,7 @@ private slots:
         QVERIFY(result.skipped[0].reason.contains(QStringLiteral("Nowhere")));
         QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QStringList posted;
         for (const JournalEntry &e : sent)
             if (e.method == QLatin1String("POST"))
@@ -472,7 +456,7 @@ private slots:
         QCOMPARE(skipped[0].toMap().value("index").toInt(), 0);
         QVERIFY(!skipped[0].toMap().value("reason").toString().isEmpty());
         int posts = 0;
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("core")))
+        for (const JournalEntry &e : sandbox().journal(QStringLiteral("core")))
             if (e.method == QLatin1String("POST")) {
                 ++posts;
                 // The map's keys come sorted; the body keeps the sheet's column order.
@@ -484,10 +468,10 @@ private slots:
 
     void holderGoneMidLoadDropsTheAnswer()
     {
-        sandbox->addFault(json::Object{{"listener", "core"}, {"path", "/Persons"}, {"delay_ms", 300}});
+        sandbox().addFault(json::Object{{"listener", "core"}, {"path", "/Persons"}, {"delay_ms", 300}});
         auto cubit = makePersons();
         cubit->startLoad();
-        QVERIFY(vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("core")).size() >= 3; }));
+        QVERIFY(vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("core")).size() >= 3; }));
         cubit.reset();
         QTest::qWait(600);
     }
@@ -497,7 +481,7 @@ private slots:
         // The ticketed report is the holder's signal: a listener that is gone misses it, the
         // holder carries on and its list follows the change.
         auto cubit = loadedPersons();
-        sandbox->addFault(json::Object{{"listener", "core"}, {"method", "POST"}, {"path", "/Persons"}, {"delay_ms", 300}});
+        sandbox().addFault(json::Object{{"listener", "core"}, {"method", "POST"}, {"path", "/Persons"}, {"delay_ms", 300}});
         const QString unitId = cubit->as<PersonsLoaded>()->orgUnits.front().id();
         {
             QObject listener;
@@ -510,13 +494,13 @@ private slots:
     void teamsLoadOfTheWorkingTenant()
     {
         LogCapture log;
-        TeamsCubit cubit(repos->teams(), repos->tenants());
+        TeamsCubit cubit(repos().teams(), repos().tenants());
         StateRecorder recorder(cubit);
         run(cubit.getDataFromApi());
         QCOMPARE(names(recorder.states(), kTeamsStates), (QStringList{"TeamsLoading", "TeamsLoaded"}));
         QCOMPARE(int(cubit.as<TeamsLoaded>()->teams().size()), records(QStringLiteral("teams"), north).size());
         QCOMPARE(cubit.teamsForQml().size(), records(QStringLiteral("teams"), north).size());
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("core"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(targets(sent), (QStringList{"GET /Tenants", "GET /Teams"}));
         QCOMPARE(sent[1].headerValues(QStringLiteral("x-tenant")), QStringList{north});
         QVERIFY(log.developerLines().filter(QStringLiteral("Tenant: ")).isEmpty());
@@ -531,11 +515,11 @@ private slots:
     {
         fault(QStringLiteral("GET"), QStringLiteral("/Tenants"), 503);
         LogCapture log;
-        TeamsCubit cubit(repos->teams(), repos->tenants());
+        TeamsCubit cubit(repos().teams(), repos().tenants());
         StateRecorder recorder(cubit);
         run(cubit.getDataFromApi());
         QCOMPARE(names(recorder.states(), kTeamsStates), (QStringList{"TeamsLoading", "TeamsError"}));
-        QCOMPARE(targets(sandbox->journal(QStringLiteral("core"))), QStringList{"GET /Tenants"});
+        QCOMPARE(targets(sandbox().journal(QStringLiteral("core"))), QStringList{"GET /Tenants"});
         QVERIFY(log.linesContaining(QStringLiteral("Error ")).isEmpty());
     }
 

@@ -1,10 +1,9 @@
 // The planning state holders against the sandbox: what each operation asks the service, which
 // states it publishes, and what the loaded state holds.
 #include "sandbox.h"
+#include "service_stack.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "repositories/repository_provider.h"
 #include "repositories/availabilities_repository.h"
@@ -15,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -23,14 +21,10 @@
 using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::ServiceStack;
 using vtl::test::run;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 // The names of the states a holder publishes, in order.
 class StateNames {
@@ -76,18 +70,15 @@ QStringList targets(const QList<JournalEntry> &journal)
 
 class TestPlanningHolders : public QObject {
     Q_OBJECT
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
     QString north;
-
-    LocalStorage &storage() const { return api->localStorage(); }
 
     QList<json::Object> records(const QString &collection)
     {
         const json::Value state =
-            sandbox->control("GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, north));
+            sandbox().control("GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, north));
         QList<json::Object> out;
         if (const json::Value *r = state.toObject().find(u"records"))
             for (const json::Value &v : r->toArray())
@@ -104,36 +95,27 @@ class TestPlanningHolders : public QObject {
         return out;
     }
 
-    std::unique_ptr<GanttChartCarCubit> planning() { return std::make_unique<GanttChartCarCubit>(*repos); }
+    std::unique_ptr<GanttChartCarCubit> planning() { return std::make_unique<GanttChartCarCubit>(repos()); }
 
     void signIn()
     {
-        run(storage().setCredentials(sandbox->issueCredentials()));
-        sandbox->clearJournal();
+        stack->signIn();
+        sandbox().clearJournal();
     }
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_planning_holders"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto store = std::make_unique<LocalStorage>();
-        LocalStorage *s = store.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(store),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), s,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *s);
+        stack = std::make_unique<ServiceStack>();
     }
 
     void init()
     {
-        sandbox->reset();
+        sandbox().reset();
         signIn();
-        north = run(repos->tenants().getTenants()).at(0).id();
-        sandbox->clearJournal();
+        north = run(repos().tenants().getTenants()).at(0).id();
+        sandbox().clearJournal();
     }
 
     void loadsEverythingInFull()
@@ -150,7 +132,7 @@ private slots:
         QCOMPARE(idsOf(*loaded->mileageReports), recordIds("mileagereports"));
         QVERIFY(!loaded->assignments->empty() && !loaded->cases->empty() && !loaded->mileageReports->empty());
         QCOMPARE(holder->tenant()->id(), north);
-        QStringList sent = targets(sandbox->journal());
+        QStringList sent = targets(sandbox().journal());
         sent.sort();
         // No date range: the whole tenant, one request each.
         QCOMPARE(sent, QStringList({"GET /Cases", "GET /MileageReports", "GET /Tenants", "GET /VehicleCalendar",
@@ -159,7 +141,7 @@ private slots:
 
     void emptyTenantLoadsFourEmptyLists()
     {
-        sandbox->reset(QStringLiteral("empty"));
+        sandbox().reset(QStringLiteral("empty"));
         signIn();
         auto holder = planning();
         run(holder->getDataFromApi());
@@ -171,9 +153,9 @@ private slots:
 
     void failedLoadEndsInErrorSilently()
     {
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
-                                       {QStringLiteral("path"), json::Value(QStringLiteral("/Cases"))},
-                                       {QStringLiteral("status"), json::Value(qint64(500))}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                                        {QStringLiteral("path"), json::Value(QStringLiteral("/Cases"))},
+                                        {QStringLiteral("status"), json::Value(qint64(500))}});
         auto holder = planning();
         StateNames states(*holder);
         LogCapture log;
@@ -181,7 +163,7 @@ private slots:
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarError"}));
         QVERIFY(!log.contains(QStringLiteral("VantrelError")));
         // The other three were still awaited: all four went out.
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).size(), 4);
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).size(), 4);
     }
 
     void filterKeepsTheLastLoadsRecordsOfItsVehicles()
@@ -190,16 +172,16 @@ private slots:
         // Only from a loaded state.
         run(holder->filterVehicles(QStringLiteral("Filter=PoolId%28%3D%29x&")));
         QVERIFY(holder->is<GanttChartCarInitial>());
-        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(sandbox().journal().isEmpty());
 
         run(holder->getDataFromApi());
         const QString pool = field(records("vehicles").at(0), "PoolId");
         const QStringList poolVehicles = recordIds("vehicles", [&](const json::Object &v) { return field(v, "PoolId") == pool; });
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         StateNames states(*holder);
         run(holder->filterVehicles(QStringLiteral("Filter=PoolId%28%3D%29") + pool + u'&'));
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
-        QCOMPARE(targets(sandbox->journal()), QStringList({"GET /Vehicles?Filter=PoolId%28%3D%29" + pool + "&"}));
+        QCOMPARE(targets(sandbox().journal()), QStringList({"GET /Vehicles?Filter=PoolId%28%3D%29" + pool + "&"}));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QCOMPARE(idsOf(*loaded->vehicles), poolVehicles);
         const QSet<QString> ids(poolVehicles.begin(), poolVehicles.end());
@@ -214,13 +196,13 @@ private slots:
     {
         auto holder = planning();
         run(holder->getDataFromApi());
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         // A team name: it matches entries only, whose vehicles the vehicle search does not find.
         run(holder->searchItems(QStringLiteral("Night Shift")));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QVERIFY(loaded);
         // Two searches and nothing else: the missing vehicles come from the last load.
-        QCOMPARE(sandbox->journal().size(), 2);
+        QCOMPARE(sandbox().journal().size(), 2);
         QStringList teamEntries;
         for (const VehicleAssignment &e : *holder->lastFullLoad()->assignments)
             if (e.assigneeName().value_or(QString()).contains(QStringLiteral("Night Shift")))
@@ -248,7 +230,8 @@ private slots:
         // A plate: the vehicle is found, no entry is: its entries are asked for by filter.
         run(holder->searchItems(plate));
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
-        QVERIFY(targets(sandbox->journal()).contains("GET /VehicleCalendar?Filter=VehicleId(=)" + vehicleId));
+        QVERIFY(targets(sandbox().journal())
+                    .contains("GET /VehicleCalendar?Filter=VehicleId(=)" + vehicleId));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QCOMPARE(idsOf(*loaded->vehicles), QStringList{vehicleId});
         QCOMPARE(idsOf(*loaded->assignments),
@@ -263,11 +246,11 @@ private slots:
             if (e.assigneeName() == QStringLiteral("Night Shift") && !booked.contains(e.vehicleId()))
                 booked << e.vehicleId();
         QVERIFY(booked.size() > 2);
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
-                                       {QStringLiteral("path"), json::Value(QStringLiteral("/Vehicles/") + booked.at(1))},
-                                       {QStringLiteral("status"), json::Value(qint64(404))}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                                        {QStringLiteral("path"), json::Value(QStringLiteral("/Vehicles/") + booked.at(1))},
+                                        {QStringLiteral("status"), json::Value(qint64(404))}});
         auto fresh = planning();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(fresh->searchItems(QStringLiteral("Night Shift")));
         const auto *found = fresh->as<GanttChartCarLoaded>();
         QVERIFY(found);
@@ -275,7 +258,7 @@ private slots:
         expected.removeAt(1);
         QCOMPARE(idsOf(*found->vehicles), expected);
         int byId = 0;
-        for (const QString &t : targets(sandbox->journal()))
+        for (const QString &t : targets(sandbox().journal()))
             byId += t.startsWith(QLatin1String("GET /Vehicles/")) ? 1 : 0;
         QCOMPARE(byId, int(booked.size()));
     }
@@ -286,7 +269,7 @@ private slots:
         run(holder->searchItems(QStringLiteral("no such thing anywhere")));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QVERIFY(loaded && loaded->vehicles->empty() && loaded->assignments->empty());
-        QCOMPARE(sandbox->journal().size(), 3); // tenants and the two searches
+        QCOMPARE(sandbox().journal().size(), 3); // tenants and the two searches
     }
 
     void changesSendAndReload()
@@ -296,13 +279,13 @@ private slots:
         run(holder->deleteCase(1));
         run(holder->createMileageReport({}));
         QVERIFY(holder->is<GanttChartCarInitial>());
-        QVERIFY(sandbox->journal().isEmpty());
+        QVERIFY(sandbox().journal().isEmpty());
 
         run(holder->getDataFromApi());
         const Vehicle vehicle = holder->as<GanttChartCarLoaded>()->vehicles->front();
         const size_t entriesBefore = holder->as<GanttChartCarLoaded>()->assignments->size();
         const QString team = field(records("calendar").at(0), "AssignedToId");
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         StateNames states(*holder);
         VehicleAssignment::Fields entry;
         entry.vehicleId = vehicle.id();
@@ -314,7 +297,7 @@ private slots:
         entry.assigneeName = QStringLiteral("Team");
         run(holder->createVehicleCalendarEntry(VehicleAssignment(entry)));
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
-        const QList<JournalEntry> sent = sandbox->journal(QStringLiteral("fleet"));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(sent.at(0).method, QStringLiteral("POST"));
         QCOMPARE(sent.at(0).target, QStringLiteral("/VehicleCalendar"));
         QVERIFY(sent.at(0).body.contains("\"TenantId\":\"" + north.toUtf8() + "\""));
@@ -322,9 +305,9 @@ private slots:
         QCOMPARE(holder->as<GanttChartCarLoaded>()->assignments->size(), entriesBefore + 1);
 
         const Case existing = holder->as<GanttChartCarLoaded>()->cases->front();
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(holder->updateCase(existing.copyWith({.comment = QStringLiteral("checked")})));
-        const QList<JournalEntry> update = sandbox->journal(QStringLiteral("fleet"));
+        const QList<JournalEntry> update = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(update.at(0).method + u' ' + update.at(0).target, QStringLiteral("POST /Cases"));
         QVERIFY(update.at(0).body.startsWith("{\"Id\":" + QByteArray::number(existing.id()) + ","));
 
@@ -334,9 +317,9 @@ private slots:
         values.caseTypeId = existing.caseTypeId();
         values.startDate = values.expectedEndDate = values.endDate = CivilDateTime(2026, 12, 22, 9, 0);
         values.mileage = 1200;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         run(holder->createCase(values));
-        const QByteArray body = sandbox->journal(QStringLiteral("fleet")).at(0).body;
+        const QByteArray body = sandbox().journal(QStringLiteral("fleet")).at(0).body;
         QVERIFY(body.startsWith("{\"Id\":0,\"TenantId\":\"" + north.toUtf8() + "\""));
         QVERIFY(body.contains("\"AssigneeType\":1"));
         QVERIFY(body.contains("\"Mileage\":1200"));
@@ -359,11 +342,11 @@ private slots:
         auto holder = planning();
         run(holder->getDataFromApi());
         const GanttChartCarLoaded before = *holder->as<GanttChartCarLoaded>();
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
-                                       {QStringLiteral("method"), json::Value(method)},
-                                       {QStringLiteral("status"), json::Value(qint64(500))}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                                        {QStringLiteral("method"), json::Value(method)},
+                                        {QStringLiteral("status"), json::Value(qint64(500))}});
         LogCapture log;
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         StateNames states(*holder);
         const GanttChartCarCubit::ChangeOutcome outcome =
             entry ? run(holder->updateVehicleCalendarEntry(before.assignments->front()))
@@ -375,8 +358,8 @@ private slots:
         QVERIFY(*holder->as<GanttChartCarLoaded>() == before);
         if (!entry)
             QVERIFY(!log.linesContaining(QStringLiteral("Error ")).isEmpty());
-        QCOMPARE(sandbox->journal().size(), 1); // no reload after the failure
-        sandbox->clearFaults();
+        QCOMPARE(sandbox().journal().size(), 1); // no reload after the failure
+        sandbox().clearFaults();
 
         const GanttChartCarCubit::ChangeOutcome done = run(holder->deleteMileageReport(before.mileageReports->front().id()));
         QVERIFY(done.ok);
@@ -402,13 +385,13 @@ private slots:
 
     void lateAnswerForAClosedHolderIsDropped()
     {
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
-                                       {QStringLiteral("delay_ms"), json::Value(qint64(300))}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                                        {QStringLiteral("delay_ms"), json::Value(qint64(300))}});
         auto holder = planning();
         holder->getDataFromApi();
-        auto stats = std::make_unique<VehicleStatsCubit>(repos->vehicleStatistics(), repos->tenants(), repos->availabilities());
+        auto stats = std::make_unique<VehicleStatsCubit>(repos().vehicleStatistics(), repos().tenants(), repos().availabilities());
         stats->getDataFromApi();
-        QVERIFY(vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("fleet")).size() >= 5; }));
+        QVERIFY(vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("fleet")).size() >= 5; }));
         holder.reset();
         stats.reset();
         QTest::qWait(600); // the answers arrive for holders that are gone
@@ -416,7 +399,7 @@ private slots:
 
     void vehicleStatsAndOneCase()
     {
-        VehicleStatsCubit stats(repos->vehicleStatistics(), repos->tenants(), repos->availabilities());
+        VehicleStatsCubit stats(repos().vehicleStatistics(), repos().tenants(), repos().availabilities());
         StateNames states(stats);
         LogCapture log;
         run(stats.getDataFromApi());
@@ -429,12 +412,12 @@ private slots:
         for (const QVariant &c : choices)
             labels << c.toMap().value(QStringLiteral("label")).toString();
         QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
-        for (const Availability &a : run(repos->availabilities().getAvailabilities(north)))
+        for (const Availability &a : run(repos().availabilities().getAvailabilities(north)))
             if (a.name() == labels.first())
                 QCOMPARE(choices.first().toMap().value(QStringLiteral("value")).toLongLong(), a.id());
         QVERIFY(log.developerLines().contains(QStringLiteral("Tenant: ") + north));
 
-        CasesCubit cases(repos->cases(), repos->tenants());
+        CasesCubit cases(repos().cases(), repos().tenants());
         const qint64 id = recordIds("cases").at(0).toLongLong();
         run(cases.getCaseById(id));
         QCOMPARE(cases.as<CaseByIdLoaded>()->loadedCase.id(), id);

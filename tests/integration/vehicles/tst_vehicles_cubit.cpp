@@ -2,33 +2,27 @@
 // (from the sandbox's journal) and what it does when the service fails or its owner goes away.
 
 #include "sandbox.h"
+#include "service_stack.h"
 #include "state_recorder.h"
 #include "test_support.h"
 
-#include "app/vantrel_app.h"
-#include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "repositories/repository_provider.h"
 #include "state/vehicles_cubit/vehicles_cubit.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
+using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
 using vtl::test::run;
 
 namespace {
-
-class FixedConnectivity final : public Connectivity {
-public:
-    QCoro::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::connected; }
-};
 
 // The state kinds of a recording, by name, e.g. "Loading Loaded".
 QString kinds(const std::vector<VehiclesCubit::State> &states)
@@ -73,21 +67,19 @@ QStringList fleetRequests(Sandbox &sandbox)
 class TestVehiclesCubit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> sandbox;
-    QTemporaryDir storeDir;
-    std::unique_ptr<ApiCalls> api;
-    std::unique_ptr<RepositoryProvider> repos;
-    LocalStorage *storage = nullptr;
+    std::unique_ptr<ServiceStack> stack;
+    Sandbox &sandbox() const { return stack->sandbox(); }
+    RepositoryProvider &repos() const { return stack->repos(); }
 
     std::unique_ptr<VehiclesCubit> makeCubit()
     {
         return std::make_unique<VehiclesCubit>(VehiclesCubit::Repositories{
-            .availabilitiesRepository = &repos->availabilities(),
-            .generalStatusesRepository = &repos->generalStatuses(),
-            .poolsRepository = &repos->pools(),
-            .tenantsRepository = &repos->tenants(),
-            .vehicleTypesRepository = &repos->vehicleTypes(),
-            .vehiclesRepository = &repos->vehicles()});
+            .availabilitiesRepository = &repos().availabilities(),
+            .generalStatusesRepository = &repos().generalStatuses(),
+            .poolsRepository = &repos().pools(),
+            .tenantsRepository = &repos().tenants(),
+            .vehicleTypesRepository = &repos().vehicleTypes(),
+            .vehiclesRepository = &repos().vehicles()});
     }
 
     // A loaded holder; the journal is cleared after its load.
@@ -97,7 +89,7 @@ class TestVehiclesCubit : public QObject {
         run(cubit->getDataFromApi());
         if (!cubit->is<VehiclesLoaded>())
             qFatal("the vehicles did not load");
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         return cubit;
     }
 
@@ -116,7 +108,7 @@ class TestVehiclesCubit : public QObject {
 
     QString northTenant()
     {
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
+        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
         for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
             const json::Object user = u.toObject();
             if (textAt(user, "Email") == Sandbox::demoEmail)
@@ -137,23 +129,14 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_vehicles_cubit"));
-        sandbox = std::make_unique<Sandbox>();
-        VantrelApp::setSettings(sandbox->clientSettings());
-        VantrelApp::configureCore();
-        LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
-        auto owned = std::make_unique<LocalStorage>();
-        storage = owned.get();
-        api = std::make_unique<ApiCalls>(VantrelApp::serviceConfig(), std::move(owned),
-                                         std::make_unique<ApiClient>(std::make_unique<FixedConnectivity>(), storage,
-                                                                     VantrelApp::clientId()));
-        repos = std::make_unique<RepositoryProvider>(*api, *storage);
+        stack = std::make_unique<ServiceStack>();
     }
 
     void init()
     {
-        sandbox->reset();
-        run(storage->setCredentials(sandbox->issueCredentials()));
-        sandbox->clearJournal();
+        sandbox().reset();
+        stack->signIn();
+        sandbox().clearJournal();
     }
 
     void loadAsksTheTenantThenFiveListsAtOnce()
@@ -162,7 +145,7 @@ private slots:
         StateRecorder<VehiclesCubit> states(*cubit);
         LogCapture log;
         run(cubit->getDataFromApi());
-        const auto fleet = sandbox->journal(QStringLiteral("fleet"));
+        const auto fleet = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(fleet.size(), 5);
         QStringList targets;
         for (const auto &e : fleet) {
@@ -173,7 +156,7 @@ private slots:
         targets.sort();
         QCOMPARE(targets, (QStringList{"/Lookup/Availabilies", "/Lookup/GeneralStatuses", "/Pools", "/VehicleTypes",
                                         "/Vehicles"}));
-        const auto core = sandbox->journal(QStringLiteral("core"));
+        const auto core = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(core.size(), 1);
         QCOMPARE(core.at(0).target, QStringLiteral("/Tenants"));
         QCOMPARE(core.at(0).header(QStringLiteral("x-tenant")), QString());
@@ -194,12 +177,12 @@ private slots:
 
     void lateListsAreAskedBeforeTheSlowOneAnswers()
     {
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
-                                       {QStringLiteral("path"), QStringLiteral("/Pools")},
-                                       {QStringLiteral("delay_ms"), 800}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
+                                        {QStringLiteral("path"), QStringLiteral("/Pools")},
+                                        {QStringLiteral("delay_ms"), 800}});
         auto cubit = makeCubit();
         cubit->startGetDataFromApi();
-        QVERIFY(vtl::test::waitFor([&] { return sandbox->journal(QStringLiteral("fleet")).size() == 5; }, 700));
+        QVERIFY(vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("fleet")).size() == 5; }, 700));
         QCOMPARE(cubit->phase(), QStringLiteral("loading"));
         QVERIFY(vtl::test::waitFor([&] { return cubit->phase() == QLatin1String("loaded"); }));
     }
@@ -219,15 +202,15 @@ private slots:
         QFETCH(QString, listener);
         QFETCH(QString, path);
         QFETCH(int, fleetRequests);
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), listener},
-                                       {QStringLiteral("path"), path},
-                                       {QStringLiteral("status"), 500}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), listener},
+                                        {QStringLiteral("path"), path},
+                                        {QStringLiteral("status"), 500}});
         auto cubit = makeCubit();
         StateRecorder<VehiclesCubit> states(*cubit);
         LogCapture log;
         run(cubit->getDataFromApi());
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
-        QCOMPARE(sandbox->journal(QStringLiteral("fleet")).size(), fleetRequests);
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).size(), fleetRequests);
         QVERIFY(!cubit->errorText().isEmpty());
         // The holder prints no error line of its own (the tenant call prints its own "err").
         if (listener == QLatin1String("fleet")) {
@@ -237,7 +220,7 @@ private slots:
         }
 
         // Nothing else goes anywhere from the error state.
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         states.clear();
         VehiclesLoaded nothing{{}, {VehicleType(3, QStringLiteral("Van"), QString())},
                                {Pool(QStringLiteral("p"), QStringLiteral("P"), QString())},
@@ -250,7 +233,7 @@ private slots:
         const auto imported = run(cubit->importVehicle({json::Object{}}));
         QCOMPARE(imported.created, 0);
         QVERIFY(states.empty());
-        QCOMPARE(sandbox->journal().size(), 0);
+        QCOMPARE(sandbox().journal().size(), 0);
     }
 
     void filterKeepsTheLookupsAndSendsTheQuery_data()
@@ -269,7 +252,7 @@ private slots:
         const VehiclesLoaded before = *cubit->as<VehiclesLoaded>();
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->filterVehiclesList(query));
-        QCOMPARE(fleetRequests(*sandbox), QStringList{"GET " + target});
+        QCOMPARE(fleetRequests(sandbox()), QStringList{"GET " + target});
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->pools, before.pools);
@@ -289,7 +272,7 @@ private slots:
     void filterFailureEndsInTheErrorState()
     {
         auto cubit = loadedCubit();
-        sandbox->addFault(fault("GET", "/Vehicles", 502));
+        sandbox().addFault(fault("GET", "/Vehicles", 502));
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->filterVehiclesList(QStringLiteral("Filter=PoolId%28%3D%29x&")));
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
@@ -305,7 +288,7 @@ private slots:
         QVERIFY(before.vehicleTypes.at(2).id() == 3);
         QCOMPARE(run(cubit->createVehicle(input)), true);
 
-        const auto posts = sandbox->journal(QStringLiteral("fleet"));
+        const auto posts = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(posts.at(0).method, QStringLiteral("POST"));
         QCOMPARE(posts.at(0).target, QStringLiteral("/Vehicles"));
         const json::Object body = bodyOf(posts.at(0));
@@ -341,7 +324,7 @@ private slots:
         QFETCH(QString, change);
         auto cubit = loadedCubit();
         const VehiclesLoaded before = *cubit->as<VehiclesLoaded>();
-        sandbox->addFault(json::Object{
+        sandbox().addFault(json::Object{
             {QStringLiteral("listener"), QStringLiteral("fleet")},
             {QStringLiteral("path"), QStringLiteral("/Vehicles")},
             {QStringLiteral("method"), change == QLatin1String("create") ? QStringLiteral("POST") : QStringLiteral("PUT")},
@@ -359,9 +342,9 @@ private slots:
         QVERIFY2(outcome.errorText.contains(QStringLiteral("The VIN is taken.")), qPrintable(outcome.errorText));
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
         QCOMPARE(*cubit->as<VehiclesLoaded>(), before);
-        QCOMPARE(fleetRequests(*sandbox).size(), 1);
+        QCOMPARE(fleetRequests(sandbox()).size(), 1);
         // Sent again once the service takes it.
-        sandbox->clearFaults();
+        sandbox().clearFaults();
         const bool ok = change == QLatin1String("create") ? run(cubit->createVehicle(input))
                                                           : run(cubit->updateVehicle(input, before.vehicles.at(3)));
         QVERIFY(ok);
@@ -378,7 +361,7 @@ private slots:
         input.model = QString();
         QCOMPARE(run(cubit->updateVehicle(input, edited)), true);
 
-        const auto sent = sandbox->journal(QStringLiteral("fleet"));
+        const auto sent = sandbox().journal(QStringLiteral("fleet"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.at(0).method, QStringLiteral("PUT"));
         QCOMPARE(sent.at(0).target, QStringLiteral("/Vehicles/") + edited.id());
@@ -420,7 +403,7 @@ private slots:
                                               [&](const Vehicle &v) { return v.poolId() != all.pools.at(0).id(); });
         run(cubit->filterVehiclesList(QStringLiteral("Filter=PoolId%28%3D%29") + all.pools.at(0).id() + u'&'));
         QVERIFY(cubit->is<VehiclesLoaded>());
-        sandbox->clearJournal();
+        sandbox().clearJournal();
         bool ok = false;
         if (change == QLatin1String("update")) {
             ok = run(cubit->updateVehicle(inputFrom(all, QStringLiteral("Moved")), outside));
@@ -430,7 +413,7 @@ private slots:
         QVERIFY(ok);
         QVERIFY(cubit->is<VehiclesLoaded>());
         // The accepted change, then the whole load.
-        QCOMPARE(fleetRequests(*sandbox).size(), 6);
+        QCOMPARE(fleetRequests(sandbox()).size(), 6);
         QCOMPARE(int(cubit->as<VehiclesLoaded>()->vehicles.size()), change == QLatin1String("update") ? 60 : 59);
     }
 
@@ -441,13 +424,13 @@ private slots:
         const QString id = before.vehicles.at(2).id();
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->deleteVehicle(id));
-        QCOMPARE(fleetRequests(*sandbox), QStringList{"DELETE /Vehicles/" + id});
+        QCOMPARE(fleetRequests(sandbox()), QStringList{"DELETE /Vehicles/" + id});
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->vehicles.size(), before.vehicles.size() - 1);
         QVERIFY(std::none_of(after->vehicles.begin(), after->vehicles.end(), [&](const Vehicle &v) { return v.id() == id; }));
 
-        sandbox->addFault(fault("DELETE", "/Vehicles", 500));
+        sandbox().addFault(fault("DELETE", "/Vehicles", 500));
         states.clear();
         run(cubit->deleteVehicle(after->vehicles.at(0).id()));
         QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
@@ -474,11 +457,11 @@ private slots:
         rows.push_back(row(QStringLiteral("IM 4"), before.pools.at(0).name()).without(u"AvailabilityId"));
         rows.push_back(row(QStringLiteral("IM 5"), before.pools.at(2).name()));
         // The fifth row's request is refused by the service.
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
-                                       {QStringLiteral("method"), QStringLiteral("POST")},
-                                       {QStringLiteral("path"), QStringLiteral("/Vehicles")},
-                                       {QStringLiteral("status"), 500},
-                                       {QStringLiteral("times"), 1}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
+                                        {QStringLiteral("method"), QStringLiteral("POST")},
+                                        {QStringLiteral("path"), QStringLiteral("/Vehicles")},
+                                        {QStringLiteral("status"), 500},
+                                        {QStringLiteral("times"), 1}});
         std::swap(rows[0], rows[4]);
         StateRecorder<VehiclesCubit> states(*cubit);
         const VehiclesCubit::ImportResult result = run(cubit->importVehicle(rows));
@@ -491,7 +474,7 @@ private slots:
         QCOMPARE(result.skipped.at(2).row, 3);
         QVERIFY2(result.skipped.at(2).reason.contains(QStringLiteral("AvailabilityId")), qPrintable(result.skipped.at(2).reason));
 
-        const auto fleet = sandbox->journal(QStringLiteral("fleet"));
+        const auto fleet = sandbox().journal(QStringLiteral("fleet"));
         QStringList posts;
         for (const auto &e : fleet)
             if (e.method == QLatin1String("POST"))
@@ -513,9 +496,9 @@ private slots:
     void guardedOperationsDoNotOverlap()
     {
         auto cubit = loadedCubit();
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
-                                       {QStringLiteral("path"), QStringLiteral("/Vehicles")},
-                                       {QStringLiteral("delay_ms"), 400}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
+                                        {QStringLiteral("path"), QStringLiteral("/Vehicles")},
+                                        {QStringLiteral("delay_ms"), 400}});
         cubit->startFilterVehiclesList(QString());
         QCOMPARE(cubit->phase(), QStringLiteral("loading"));
         const VehiclesLoaded shown{{}, {VehicleType(1, QStringLiteral("T"), QString())},
@@ -524,7 +507,7 @@ private slots:
         const VehiclesCubit::ChangeOutcome refused = run(cubit->create(inputFrom(shown, QString())));
         QCOMPARE(refused.ok, false);
         QVERIFY(vtl::test::waitFor([&] { return cubit->phase() == QLatin1String("loaded"); }));
-        QCOMPARE(fleetRequests(*sandbox), QStringList{"GET /Vehicles?"});
+        QCOMPARE(fleetRequests(sandbox()), QStringList{"GET /Vehicles?"});
     }
 
     void holderGoneWhileItsRequestsRun_data()
@@ -540,8 +523,8 @@ private slots:
     {
         QFETCH(QString, operation);
         auto cubit = operation == QLatin1String("load") ? makeCubit() : loadedCubit();
-        sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("any")},
-                                       {QStringLiteral("delay_ms"), 300}});
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("any")},
+                                        {QStringLiteral("delay_ms"), 300}});
         QVariantMap fields;
         if (const auto *loaded = cubit->as<VehiclesLoaded>()) {
             const auto record = [](const auto &r) { return QVariantMap{{"id", r.id()}, {"name", r.name()}}; };
@@ -566,7 +549,7 @@ private slots:
         // The late answers arrive and are dropped.
         QTest::qWait(900);
         QVERIFY(!answered);
-        QVERIFY(!sandbox->journal().isEmpty());
+        QVERIFY(!sandbox().journal().isEmpty());
     }
 };
 
