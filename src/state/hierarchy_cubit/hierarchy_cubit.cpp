@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
+
 namespace {
 
 // The failure's text for a console line: never a body or a token.
@@ -244,57 +246,66 @@ bool HierarchyCubit::failChange(std::exception_ptr error, bool print)
     return refuse(userErrorText(error));
 }
 
+QCoro::Task<bool> HierarchyCubit::changeThenReload(std::function<QCoro::Task<>()> send, bool printFailure,
+                                                   bool showLoading)
+{
+    QPointer<HierarchyCubit> self(this);
+    try {
+        QCoro::Task<> sent = send();
+        co_await std::move(sent);
+    } catch (...) {
+        // The tree stays: a change the service refuses (a unit that still holds persons, a move
+        // below its own descendant) is told next to the tree rather than losing the whole screen.
+        if (!self)
+            co_return false;
+        co_return failChange(std::current_exception(), printFailure);
+    }
+    if (!self)
+        co_return true;
+    if (showLoading)
+        emitState(HierarchyLoading{});
+    co_await getDataFromApi();
+    co_return true;
+}
+
+// The requests below are plain functions that return the repository's task (no coroutine
+// lambdas), kept in a local before the co_await: GCC 12 mishandles temporaries across it.
+
 QCoro::Task<bool> HierarchyCubit::createOrgUnit(QString name, std::optional<QString> parentId, QString tenantId)
 {
     if (!is<HierarchyLoaded>() || !findRepositories())
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    QPointer<HierarchyCubit> self(this);
-    try {
+    auto send = [repository = m_orgUnitsRepository, name, parentId, tenantId] {
         const OrgUnit unit(OrgUnit::kNewId, name, tenantId, parentId);
         json::Object body = unit.toMap();
         logging::console(QStringLiteral("request body ") + json::displayText(body));
-        co_await m_orgUnitsRepository->postOrgUnit(std::move(body), tenantId);
-    } catch (...) {
-        if (!self)
-            co_return false;
-        co_return failChange(std::current_exception(), true);
-    }
-    if (!self)
-        co_return true;
-    emitState(HierarchyLoading{});
-    co_await getDataFromApi();
-    co_return true;
+        return repository->postOrgUnit(std::move(body), tenantId);
+    };
+    const bool done = co_await changeThenReload(send, true, true);
+    co_return done;
 }
 
 QCoro::Task<bool> HierarchyCubit::updateNodeItemName(QString name, NodeItem::Ptr node, QString tenantId)
 {
     if (!is<HierarchyLoaded>() || !node || !findRepositories())
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    QPointer<HierarchyCubit> self(this);
-    try {
+    auto send = [units = m_orgUnitsRepository, tenants = m_tenantsRepository, name, node, tenantId] {
         if (const OrgUnit *unit = unitOf(node)) {
             OrgUnit::Changes changes;
             changes.name = name;
             json::Object body = unit->copyWith(changes).toMap();
             body.insert(QStringLiteral("Id"), unit->id());
             logging::console(QStringLiteral("[Updating Org Unit Name]"));
-            co_await m_orgUnitsRepository->putOrgUnit(unit->id(), std::move(body), tenantId);
-        } else {
-            const Tenant &tenant = std::get<Tenant>(node->value());
-            Tenant::Changes changes;
-            changes.name = name;
-            logging::console(QStringLiteral("[Updating Tenant Name]"));
-            co_await m_tenantsRepository->putTenant(tenant.copyWith(changes).toMap(), tenantId);
+            return units->putOrgUnit(unit->id(), std::move(body), tenantId);
         }
-    } catch (...) {
-        if (!self)
-            co_return false;
-        co_return failChange(std::current_exception(), true);
-    }
-    if (!self)
-        co_return true;
-    co_await getDataFromApi();
-    co_return true;
+        const Tenant &tenant = std::get<Tenant>(node->value());
+        Tenant::Changes changes;
+        changes.name = name;
+        logging::console(QStringLiteral("[Updating Tenant Name]"));
+        return tenants->putTenant(tenant.copyWith(changes).toMap(), tenantId);
+    };
+    const bool done = co_await changeThenReload(send, true, false);
+    co_return done;
 }
 
 QCoro::Task<bool> HierarchyCubit::updateChildNode(NodeItem::Ptr dragged, NodeItem::Ptr target, QString tenantId)
@@ -309,42 +320,23 @@ QCoro::Task<bool> HierarchyCubit::updateChildNode(NodeItem::Ptr dragged, NodeIte
         co_return refuse(QStringLiteral("A unit cannot be moved below itself."));
     if (moved->tenantId() != parent->tenantId() || parent->tenantId() != tenantId)
         co_return refuse(QStringLiteral("A unit can only be moved within its own tenant."));
-    QPointer<HierarchyCubit> self(this);
-    try {
-        const OrgUnit unit(moved->id(), moved->name(), tenantId, parent->id(), {},
-                           std::make_shared<const OrgUnit>(*parent));
-        json::Object body = unit.toMap();
-        body.insert(QStringLiteral("Id"), moved->id());
-        co_await m_orgUnitsRepository->putOrgUnit(moved->id(), std::move(body), tenantId);
-    } catch (...) {
-        if (!self)
-            co_return false;
-        co_return failChange(std::current_exception(), true);
-    }
-    if (!self)
-        co_return true;
-    co_await getDataFromApi();
-    co_return true;
+    auto send = [repository = m_orgUnitsRepository, unit = *moved, parent = *parent, tenantId] {
+        const OrgUnit movedUnit(unit.id(), unit.name(), tenantId, parent.id(), {}, std::make_shared<const OrgUnit>(parent));
+        json::Object body = movedUnit.toMap();
+        body.insert(QStringLiteral("Id"), unit.id());
+        return repository->putOrgUnit(unit.id(), std::move(body), tenantId);
+    };
+    const bool done = co_await changeThenReload(send, true, false);
+    co_return done;
 }
 
 QCoro::Task<bool> HierarchyCubit::deleteOrgUnit(QString id, QString tenantId)
 {
     if (!is<HierarchyLoaded>() || !findRepositories())
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    QPointer<HierarchyCubit> self(this);
-    try {
-        co_await m_orgUnitsRepository->deleteOrgUnit(id, tenantId);
-    } catch (...) {
-        // The tree stays: a unit that still holds persons is refused by the service, and the
-        // user should see why, next to the tree, rather than lose the whole screen.
-        if (!self)
-            co_return false;
-        co_return failChange(std::current_exception(), false);
-    }
-    if (!self)
-        co_return true;
-    co_await getDataFromApi();
-    co_return true;
+    auto send = [repository = m_orgUnitsRepository, id, tenantId] { return repository->deleteOrgUnit(id, tenantId); };
+    const bool done = co_await changeThenReload(send, false, false);
+    co_return done;
 }
 
 QString HierarchyCubit::phase() const

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,8 @@ private:
     bool findRepositories();
     bool refuse(const QString &why);
     bool failChange(std::exception_ptr error, bool print);
+    // Awaits what `send` starts; accepted, the trees are loaded again, refused, the tree stays.
+    QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>()> send, bool printFailure, bool showLoading);
     int startChange(QCoro::Task<bool> change);
     void publishLoaded(HierarchyMapPtr map, NodeItem::Ptr selectedNode, NodeItem::Ptr selectedTenant);
     void emitState(State next);
