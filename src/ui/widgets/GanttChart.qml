@@ -335,8 +335,8 @@ FocusScope {
         required property real labelHeight
         required property string labelText
         required property bool shown
-        required property int labelStyle
         required property int labelPixelSize
+        required property bool labelBold
         x: labelX
         y: labelY
         width: labelWidth
@@ -346,7 +346,7 @@ FocusScope {
         color: "#1E1E2F"
         // Fitted to the width by the chart (the Text's own fitting is too slow for a fast scroll).
         font.pixelSize: Math.max(1, labelPixelSize)
-        font.bold: labelStyle === 0 || labelStyle === 2
+        font.bold: labelBold
         elide: Text.ElideNone
         verticalAlignment: Text.AlignVCenter
         clip: true

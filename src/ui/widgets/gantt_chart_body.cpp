@@ -158,6 +158,7 @@ QVariant LabelPool::data(const QModelIndex &index, int role) const
     case ShownRole: return l.shown;
     case StyleRole: return l.style;
     case PixelSizeRole: return l.pixelSize;
+    case BoldRole: return styleBold(l.style);
     default: return {};
     }
 }
@@ -166,7 +167,7 @@ QHash<int, QByteArray> LabelPool::roleNames() const
 {
     return {{XRole, "labelX"}, {YRole, "labelY"}, {WidthRole, "labelWidth"}, {HeightRole, "labelHeight"},
             {TextRole, "labelText"}, {ShownRole, "shown"}, {StyleRole, "labelStyle"},
-            {PixelSizeRole, "labelPixelSize"}};
+            {PixelSizeRole, "labelPixelSize"}, {BoldRole, "labelBold"}};
 }
 
 namespace {

@@ -25,7 +25,7 @@ class LabelPool : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole, PixelSizeRole };
+    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole, PixelSizeRole, BoldRole };
 
     struct Label {
         std::int64_t key = -1; // which record and which of its texts
