@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -267,18 +266,12 @@ int main(int argc, char *argv[])
     QTest::qWait(200);
     const Frames chartSweep = measureFrames(ui.window, scroller(flick, sweepStep, most), kSweepTicks);
 
-    QQmlComponent emptyComponent(ui.engine.get());
-    emptyComponent.setData(QByteArray("import QtQuick\nWindow { width: 1400; height: 900; visible: true; color: '#1E1E2F';"
-                                      " Flickable { objectName: 'emptyFlickable'; anchors.fill: parent; contentHeight: ")
-                               + QByteArray::number(contentHeight)
-                               + " ; Rectangle { width: 100; height: 48; color: '#2B2B41' } } }",
-                           QUrl());
-    std::unique_ptr<QObject> emptyObject(emptyComponent.create());
-    auto *empty = qobject_cast<QQuickWindow *>(emptyObject.get());
-    if (!empty || !QTest::qWaitForWindowExposed(empty)) {
-        std::printf("the empty window did not show\n");
+    const std::unique_ptr<QQuickWindow> emptyWindow = showReferenceWindow(
+        *ui.engine, "Flickable { objectName: 'emptyFlickable'; anchors.fill: parent; contentHeight: "
+                        + QByteArray::number(contentHeight) + "; Rectangle { width: 100; height: 48; color: '#2B2B41' } }");
+    QQuickWindow *empty = emptyWindow.get();
+    if (!empty)
         return 1;
-    }
     auto *emptyFlick = empty->findChild<QQuickItem *>(QStringLiteral("emptyFlickable"));
     ui.window->hide();
     QTest::qWait(300);

@@ -6,13 +6,17 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -68,6 +72,22 @@ inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &s
     f.over50 = int(std::count_if(intervals.begin(), intervals.end(), [](double d) { return d > 50.0; }));
     f.cpuPerFrame = f.count ? cpuMs / f.count : 0;
     return f;
+}
+
+// The window the measured one is set beside: a plain window made from `contents` (QML items
+// inside a dark 1400×900 Window), shown and exposed; null when it does not show.
+inline std::unique_ptr<QQuickWindow> showReferenceWindow(QQmlEngine &engine, const QByteArray &contents)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nWindow { width: 1400; height: 900; visible: true; color: '#1E1E2F'; "
+                          + contents + " }",
+                      QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window || !QTest::qWaitForWindowExposed(window.get())) {
+        std::printf("the empty window did not show\n");
+        return nullptr;
+    }
+    return window;
 }
 
 } // namespace bench

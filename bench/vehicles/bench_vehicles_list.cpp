@@ -15,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -96,16 +95,11 @@ int main(int argc, char *argv[])
         view->setProperty("contentY", y > most ? 0 : y);
     }, 250);
 
-    QQmlComponent emptyComponent(ui.engine.get());
-    emptyComponent.setData("import QtQuick\nWindow { width: 1400; height: 900; visible: true; color: '#1E1E2F';"
-                           " Rectangle { objectName: 'mover'; width: 100; height: 48; color: '#2B2B41' } }",
-                           QUrl());
-    std::unique_ptr<QObject> emptyObject(emptyComponent.create());
-    auto *empty = qobject_cast<QQuickWindow *>(emptyObject.get());
-    if (!empty || !QTest::qWaitForWindowExposed(empty)) {
-        std::printf("the empty window did not show\n");
+    const std::unique_ptr<QQuickWindow> emptyWindow = showReferenceWindow(
+        *ui.engine, "Rectangle { objectName: 'mover'; width: 100; height: 48; color: '#2B2B41' }");
+    QQuickWindow *empty = emptyWindow.get();
+    if (!empty)
         return 1;
-    }
     QQuickItem *mover = empty->findChild<QQuickItem *>(QStringLiteral("mover"));
     if (!mover)
         return 1;

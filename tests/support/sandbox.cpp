@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 #include <QTest>
 
 namespace vtl::test {
@@ -147,6 +148,20 @@ void Sandbox::addFault(const json::Object &fault)
 void Sandbox::clearFaults()
 {
     control("DELETE", QStringLiteral("/faults"));
+}
+
+QList<json::Object> Sandbox::records(const QString &collection, const QString &tenant)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("collection"), collection);
+    if (!tenant.isEmpty())
+        query.addQueryItem(QStringLiteral("tenant"), tenant);
+    const json::Value state = control("GET", QStringLiteral("/state?") + query.toString(QUrl::FullyEncoded));
+    QList<json::Object> out;
+    if (const json::Value *r = state.toObject().find(u"records"))
+        for (const json::Value &v : r->toArray())
+            out << v.toObject();
+    return out;
 }
 
 QList<JournalEntry> Sandbox::journal()

@@ -48,6 +48,8 @@ public:
     void reset(const QString &seed = QStringLiteral("normal"));
     void addFault(const json::Object &fault);
     void clearFaults();
+    // The records the service holds in a collection, of one tenant when one is given.
+    QList<json::Object> records(const QString &collection, const QString &tenant = {});
     QList<JournalEntry> journal();
     QList<JournalEntry> journal(const QString &listener);
     void clearJournal();

@@ -42,11 +42,9 @@ int main(int argc, char *argv[])
     }
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    QObject *window = frame::openMainWindow(engine);
+    if (!window)
         return 1;
-    QObject *window = engine.rootObjects().first();
 
     QObject *router = nullptr;
     const bool landed = vtl::test::waitFor([&] {

@@ -43,13 +43,8 @@ public:
             vtl::test::run(VantrelApp::localStorage()->setUserName(QStringLiteral("Dana Demo")));
         }
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-        if (engine->rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        window->resize(size);
-        if (!QTest::qWaitForWindowExposed(window))
+        window = openMainWindow(*engine, size);
+        if (!window)
             return false;
         if (as == Start::SignedOut)
             return vtl::test::waitFor([&] { return showing(item(QStringLiteral("loginCard"))); });
@@ -73,13 +68,7 @@ public:
         return vtl::test::waitFor([&] { return path() == to; });
     }
     // Saves what the window shows once transitions had `settleMs` to end; says where it went.
-    bool shoot(const QString &file, int settleMs = 900) const
-    {
-        QTest::qWait(settleMs);
-        const bool ok = window->grabWindow().save(file);
-        std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-        return ok;
-    }
+    bool shoot(const QString &file, int settleMs = 900) const { return frame::shoot(window, file, settleMs); }
     // The visible item of that name on the page on top, or in the window's overlay (dialogs).
     QQuickItem *item(const QString &name) const
     {

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <cstdio>
 #include <functional>
 
 namespace frame {
@@ -79,6 +80,31 @@ inline QQuickItem *confirmAlert(QObject *root)
     return findItem(root, [](QQuickItem *i) {
         return i->metaObject()->indexOfSignal("confirmed()") >= 0 && i->property("message").isValid();
     });
+}
+
+// Loads the application's root view into `engine` and waits until its window is exposed (at
+// `size` when one is given); the window, or null.
+inline QQuickWindow *openMainWindow(QQmlApplicationEngine &engine, QSize size = {})
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        return nullptr;
+    if (size.isValid())
+        window->resize(size);
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+// Saves what the window shows once transitions had `settleMs` to end; says where it went.
+inline bool shoot(QQuickWindow *window, const QString &file, int settleMs = 900)
+{
+    QTest::qWait(settleMs);
+    const bool ok = window->grabWindow().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
 }
 
 // Whether the item and all its ancestors are visible and it is on the window.

@@ -71,11 +71,8 @@ private slots:
         VantrelApp::configureCore();
 
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-        QVERIFY(!engine->rootObjects().isEmpty());
-        window = engine->rootObjects().first();
-        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow *>(window)));
+        window = frame::openMainWindow(*engine);
+        QVERIFY(window);
     }
 
     void splashThenSignInCard()

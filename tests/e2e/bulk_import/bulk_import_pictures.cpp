@@ -8,23 +8,11 @@
 #include <QJsonArray>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <cstdio>
-
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 using namespace vtl::test;
 
-namespace {
-
-bool shoot(QQuickWindow *window, const QString &file)
-{
-    QTest::qWait(900);
-    const bool ok = window->grabWindow().save(file);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
-    return ok;
-}
-
-} // namespace
+using frame::shoot;
 
 int main(int argc, char *argv[])
 {

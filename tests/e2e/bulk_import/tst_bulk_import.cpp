@@ -36,16 +36,7 @@ class TestBulkImport : public QObject {
     bulk_import::Driver ui;
     QString north;
 
-    QList<json::Object> records(const QString &collection)
-    {
-        const json::Value state =
-            sandbox->control("GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, north));
-        QList<json::Object> out;
-        if (const json::Value *r = state.toObject().find(u"records"))
-            for (const json::Value &v : r->toArray())
-                out << v.toObject();
-        return out;
-    }
+    QList<json::Object> records(const QString &collection) { return sandbox->records(collection, north); }
 
     QList<JournalEntry> posts(const QString &listener, const QString &path)
     {

@@ -59,11 +59,9 @@ class TestLookupScreens : public QObject {
     }
     QStringList recordNames(const QString &collection)
     {
-        const json::Value state = w.sandbox->control(
-            "GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + north);
         QStringList out;
-        for (const json::Value &v : state.toObject().find(u"records")->toArray())
-            out << text(v.toObject().find(u"Name"));
+        for (const json::Object &record : w.sandbox->records(collection, north))
+            out << text(record.find(u"Name"));
         return out;
     }
     QStringList fleetWrites()

@@ -24,12 +24,8 @@ public:
     bool start(QQmlApplicationEngine &engine, vtl::test::Sandbox &sandbox)
     {
         vtl::test::run(VantrelApp::localStorage()->setCredentials(sandbox.issueCredentials()));
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-        if (engine.rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        window = frame::openMainWindow(engine);
+        if (!window)
             return false;
         return vtl::test::waitFor([&] { return path() == QLatin1String("/home"); });
     }

@@ -59,13 +59,8 @@ struct Window {
     bool open(const vtl::test::Sandbox &sandbox, const QSize &size)
     {
         engine = std::make_unique<QQmlApplicationEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
-        if (engine->rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        window->resize(size);
-        if (!QTest::qWaitForWindowExposed(window))
+        window = frame::openMainWindow(*engine, size);
+        if (!window)
             return false;
         // Signed in by the stored credentials: the start lands on the dashboard.
         return vtl::test::waitFor([&] { return path() == QLatin1String("/home"); });

@@ -86,13 +86,7 @@ class TestLookupHolders : public QObject {
 
     QList<json::Object> records(const QString &collection, const QString &tenant)
     {
-        const json::Value state =
-            sandbox().control("GET", QStringLiteral("/state?collection=") + collection + QStringLiteral("&tenant=") + tenant);
-        QList<json::Object> out;
-        if (const json::Value *r = state.toObject().find(u"records"))
-            for (const json::Value &v : r->toArray())
-                out << v.toObject();
-        return out;
+        return sandbox().records(collection, tenant);
     }
     QStringList recordNames(const QString &collection)
     {

@@ -112,15 +112,7 @@ class TestOperations : public QObject {
 
     QList<json::Object> records(const QString &collection, const QString &tenant = {})
     {
-        QString path = QStringLiteral("/state?collection=") + collection;
-        if (!tenant.isEmpty())
-            path += QStringLiteral("&tenant=") + tenant;
-        const json::Value state = sandbox().control("GET", path);
-        QList<json::Object> out;
-        if (const json::Value *r = state.toObject().find(u"records"))
-            for (const json::Value &v : r->toArray())
-                out << v.toObject();
-        return out;
+        return sandbox().records(collection, tenant);
     }
 
     QStringList recordIds(const QString &collection, const QString &tenant,

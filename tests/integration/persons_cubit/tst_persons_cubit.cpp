@@ -82,13 +82,7 @@ class TestPersonsCubit : public QObject {
 
     QList<json::Object> records(const QString &collection, const QString &tenant)
     {
-        const json::Value state = sandbox().control(
-            "GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, tenant));
-        QList<json::Object> out;
-        if (const json::Value *r = state.toObject().find(u"records"))
-            for (const json::Value &v : r->toArray())
-                out << v.toObject();
-        return out;
+        return sandbox().records(collection, tenant);
     }
 
     QStringList personIds(const std::vector<Person> &persons)

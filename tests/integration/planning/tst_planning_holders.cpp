@@ -75,16 +75,7 @@ class TestPlanningHolders : public QObject {
     RepositoryProvider &repos() const { return stack->repos(); }
     QString north;
 
-    QList<json::Object> records(const QString &collection)
-    {
-        const json::Value state =
-            sandbox().control("GET", QStringLiteral("/state?collection=%1&tenant=%2").arg(collection, north));
-        QList<json::Object> out;
-        if (const json::Value *r = state.toObject().find(u"records"))
-            for (const json::Value &v : r->toArray())
-                out << v.toObject();
-        return out;
-    }
+    QList<json::Object> records(const QString &collection) { return sandbox().records(collection, north); }
 
     QStringList recordIds(const QString &collection, const std::function<bool(const json::Object &)> &keep = {})
     {
