@@ -11,17 +11,14 @@
 namespace {
 
 // A JS date as the local date and time it shows; the dialogs never convert zones.
-CivilDateTime civilOf(const QVariant &value)
-{
-    const QDateTime local = value.toDateTime().toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return CivilDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec() * 1000);
-}
-
 CivilDateTime civilOf(const QDateTime &value)
 {
-    return civilOf(QVariant(value));
+    return CivilDateTime::fromQDateTime(value.toLocalTime());
+}
+
+CivilDateTime civilOf(const QVariant &value)
+{
+    return civilOf(value.toDateTime());
 }
 
 // null and undefined are no text.
