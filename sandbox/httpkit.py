@@ -33,6 +33,8 @@ class Reply:
         # (split at FILL_MARKER), and a Content-Length that may differ from what is sent.
         self.fill = 0
         self.announced_length = None
+        # No Content-Length at all: the body ends where the connection closes.
+        self.no_length = False
         if content_type:
             self.headers.insert(0, ("Content-Type", content_type))
 
@@ -181,6 +183,7 @@ def fault_reply(fault):
     reply.fill = int(fault.get("fill_bytes") or 0)
     if fault.get("announce_length") is not None:
         reply.announced_length = int(fault["announce_length"])
+    reply.no_length = bool(fault.get("no_length"))
     return reply
 
 
@@ -250,7 +253,11 @@ class Handler(BaseHTTPRequestHandler):
         head, _, tail = reply.body.partition(FILL_MARKER) if reply.fill else (reply.body, b"", b"")
         length = len(head) + reply.fill + len(tail)
         announced = reply.announced_length if reply.announced_length is not None else length
-        self.send_header("Content-Length", str(announced))
+        if reply.no_length:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(announced))
         if self.headers.get("Connection", "").lower() == "close" or announced != length:
             self.close_connection = True
         self.end_headers()

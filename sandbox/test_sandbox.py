@@ -582,6 +582,13 @@ class ControlTest(ResetMixin, unittest.TestCase):
         with self.assertRaises(http.client.IncompleteRead):
             answer.read()
         conn.close()
+        control("POST", "/faults", {"listener": "core", "method": "POST", "path": "/Persons", "status": 201,
+                                    "json": {"FirstName": "@FILL@"}, "fill_bytes": 1 << 20, "no_length": True,
+                                    "times": 1})
+        status, _, headers, body = call("core", "POST", "/Persons", headers=h, raw=b"{}")
+        self.assertEqual(status, 201)
+        self.assertNotIn("Content-Length", dict(headers))
+        self.assertEqual(json.loads(body), {"FirstName": "x" * (1 << 20)})
 
     def test_journal_keeps_raw_targets_and_duplicate_headers(self):
         h = user_headers()

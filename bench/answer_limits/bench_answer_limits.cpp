@@ -3,6 +3,8 @@
 // each against the peak of loading the large seed's biggest list (44 MB of mileage reports), which is
 // within its limit. Peaks are the resident set's high-water mark (Linux: /proc/self/status VmHWM,
 // reset through /proc/self/clear_refs before each case), less the resident set before the case.
+// Then the longest stall of the event loop while a huge answer to a write (no Content-Length)
+// streams in, against the stall of a GET of the same answer: a 1 ms timer's longest gap.
 
 #include "sandbox.h"
 #include "test_support.h"
@@ -13,7 +15,10 @@
 #include "net/network.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -73,6 +78,54 @@ void oversized(vtl::test::Sandbox &sandbox, const QString &listener, const QStri
     std::printf("%-34s %s, peak %7.1f MiB above the start\n", name, cut ? "cut off" : "ACCEPTED", peak);
 }
 
+// The longest gap between the ticks of a 1 ms timer while `body` runs, in ms.
+double longestStallMs(const std::function<void()> &body)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start(1);
+    body();
+    return double(longest) / 1e6;
+}
+
+void stall(vtl::test::Sandbox &sandbox, const QByteArray &method, qint64 fill, const char *name)
+{
+    sandbox.clearFaults();
+    sandbox.addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+                      {QStringLiteral("method"), QString::fromLatin1(method)},
+                      {QStringLiteral("path"), QStringLiteral("/Persons")},
+                      {QStringLiteral("status"), 200},
+                      {QStringLiteral("body"), QStringLiteral("{\"FirstName\":\"@FILL@\"}")},
+                      {QStringLiteral("fill_bytes"), fill},
+                      {QStringLiteral("no_length"), true}});
+    const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
+    const QNetworkRequest request = net::prepareRequest(QUrl(sandbox.url(QStringLiteral("core")) + QStringLiteral("/Persons")));
+    const std::optional<QByteArray> body = method == "GET" ? std::nullopt : std::optional<QByteArray>("{}");
+    QString outcome;
+    qint64 mostBuffered = 0;
+    const double longest = longestStallMs([&] {
+        try {
+            const net::HttpResponse answer = run(net::send(*nam, request, method, body));
+            mostBuffered = answer.mostBuffered;
+            outcome = QStringLiteral("read");
+        } catch (const net::AnswerTooLargeError &) {
+            outcome = QStringLiteral("cut off");
+        } catch (const std::exception &e) {
+            outcome = QString::fromUtf8(e.what());
+        }
+    });
+    std::printf("%-34s %-8s longest stall %6.1f ms, at most %6.2f MiB waiting\n", name, qPrintable(outcome), longest,
+                double(mostBuffered) / (1 << 20));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,5 +161,13 @@ int main(int argc, char **argv)
     const double reference = peakMiB([&] { records = run(api.getMileageReports(tenant)).size(); });
     std::printf("%-34s %zu records, peak %7.1f MiB above the start (reference)\n", "mileage reports of the large seed",
                 records, reference);
+
+    const qint64 within = qint64(200) * 1000 * 1000;
+    const qint64 past = qint64(300) * 1000 * 1000;
+    stall(sandbox, "GET", within, "GET answer of 200 MB (reference)");
+    stall(sandbox, "POST", within, "POST answer of 200 MB");
+    stall(sandbox, "PUT", within, "PUT answer of 200 MB");
+    stall(sandbox, "POST", past, "POST answer of 300 MB");
+    stall(sandbox, "PUT", past, "PUT answer of 300 MB");
     return 0;
 }

@@ -11,6 +11,37 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 
+namespace {
+
+const char *kindName(ErrorType type)
+{
+    switch (type) {
+    case ErrorType::noConnection: return "noConnection";
+    case ErrorType::tokenExpired: return "tokenExpired";
+    case ErrorType::badRequest: return "badRequest";
+    case ErrorType::unauthorized: return "unauthorized";
+    case ErrorType::forbidden: return "forbidden";
+    case ErrorType::notFound: return "notFound";
+    case ErrorType::internalServerError: return "internalServerError";
+    case ErrorType::badGateway: return "badGateway";
+    case ErrorType::unknown: break;
+    }
+    return "unknown";
+}
+
+// The console names a failed call by the error's class alone ("Error VantrelError"); this line
+// tells the developer which operation it was, its status and its kind.
+VantrelError logged(VantrelError error, const Config &config)
+{
+    logging::developer(QStringLiteral("Service error: %1 %2, status %3, kind %4")
+                           .arg(config.method(), config.url.path(),
+                                error.statusCode ? QString::number(*error.statusCode) : QStringLiteral("none"),
+                                QString::fromLatin1(kindName(error.type))));
+    return error;
+}
+
+} // namespace
+
 ApiClient::ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *storage, QString clientId)
     : m_httpClient(net::makeNetworkAccessManager()),
       m_connectivity(connectivity ? std::move(connectivity) : Connectivity::system()),
@@ -86,9 +117,9 @@ HeaderMap ApiClient::getDefaultHeaders()
 QCoro::Task<ApiResult> ApiClient::request(Config config)
 {
     if (!co_await isConnectionAvailable())
-        throw VantrelError(ErrorType::noConnection, config);
+        throw logged(VantrelError(ErrorType::noConnection, config), config);
     if (!co_await checkCredentials())
-        throw VantrelError(ErrorType::tokenExpired);
+        throw logged(VantrelError(ErrorType::tokenExpired), config);
 
     // Built before the co_await: GCC 12 mishandles the lifetime of a temporary made by a
     // conditional expression inside a co_await.
@@ -130,7 +161,7 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
                               config.url.toString()));
 
     if (response.statusCode < 200 || response.statusCode > 299)
-        throw VantrelError::parseError(response, config);
+        throw logged(VantrelError::parseError(response, config), config);
 
     ApiResult result;
     result.bodySize = response.body.size();

@@ -5,6 +5,7 @@
 #include "util/off_thread.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -15,6 +16,9 @@
 #include <QSslConfiguration>
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <algorithm>
+#include <cstring>
 
 namespace net {
 namespace {
@@ -57,6 +61,71 @@ QByteArray joinPieces(const QList<QByteArray> &pieces, qint64 size)
     for (const QByteArray &piece : pieces)
         body.append(piece);
     return body;
+}
+
+// A request body that can be read once and never rewound (see send()).
+class OneTimeBody : public QIODevice {
+public:
+    explicit OneTimeBody(QByteArray content) : m_content(std::move(content)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_content.size() - m_position + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_position >= m_content.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(m_content.size()) - m_position);
+        std::memcpy(data, m_content.constData() + m_position, size_t(n));
+        m_position += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_content;
+    qint64 m_position = 0;
+};
+
+// What has been read of one answer.
+struct Reading {
+    QList<QByteArray> pieces;
+    qint64 size = 0;
+    qint64 limit = 0;
+    qint64 mostBuffered = 0;
+    bool tooLarge = false;
+    bool stepQueued = false;
+    bool finished = false;
+};
+
+void abortTooLarge(QNetworkReply *reply, Reading &reading)
+{
+    reading.tooLarge = true;
+    reading.pieces.clear();
+    reply->abort();
+}
+
+// Takes one piece of the answer; what is left waits for the next turn of the event loop.
+void readPiece(QPointer<QNetworkReply> reply, std::shared_ptr<Reading> reading)
+{
+    if (!reply || reading->tooLarge || reading->finished)
+        return;
+    reading->mostBuffered = std::max(reading->mostBuffered, reply->bytesAvailable());
+    QByteArray piece = reply->read(kReadPiece);
+    if (reading->size + piece.size() > reading->limit) {
+        abortTooLarge(reply.data(), *reading);
+        return;
+    }
+    reading->size += piece.size();
+    if (!piece.isEmpty())
+        reading->pieces.append(std::move(piece));
+    if (reply->bytesAvailable() > 0 && !reading->stepQueued) {
+        reading->stepQueued = true;
+        QMetaObject::invokeMethod(reply.data(), [reply, reading] {
+            reading->stepQueued = false;
+            readPiece(reply, reading);
+        }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace
@@ -117,11 +186,26 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
                                std::optional<QByteArray> body, qint64 maxAnswerBytes)
 {
     // The access manager deletes its replies when it goes, so the reply is watched, not owned.
-    // A custom request given a byte array, even an empty one, announces "Content-Length: 0".
-    QNetworkReply *sent = body               ? nam.sendCustomRequest(request, method, *body)
-                          : method == "GET"    ? nam.get(request)
-                          : method == "DELETE" ? nam.deleteResource(request)
-                                               : nam.sendCustomRequest(request, method, static_cast<QIODevice *>(nullptr));
+    QNetworkReply *sent = nullptr;
+    const bool write = method != "GET" && method != "HEAD";
+    if (write) {
+        // Qt's HTTP/1.1 channel sends a request again, without asking, when its connection closed
+        // before any byte of the answer (a kept-alive connection that the server closed, or a
+        // server that dropped it): it first rewinds the upload through the device's reset(), and
+        // only a request whose upload cannot be rewound fails instead (ContentReSendError). A
+        // request without an upload is always sent again. So every write goes with a one-time
+        // body, unbuffered (a buffered copy could be rewound) and with its Content-Length (Qt
+        // buffers an upload of unknown length); a DELETE without content sends 0 bytes this way.
+        const QByteArray content = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, content.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *device = new OneTimeBody(content);
+        sent = nam.sendCustomRequest(request, method, device);
+        device->setParent(sent);
+    } else {
+        // A custom request given a byte array, even an empty one, announces "Content-Length: 0".
+        sent = body ? nam.sendCustomRequest(request, method, *body) : nam.get(request);
+    }
     QPointer<QNetworkReply> reply(sent);
     const auto cleanup = qScopeGuard([reply] {
         if (reply)
@@ -130,46 +214,40 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
 
     // The body's pieces are kept as they arrive, without a copy: the window's thread only counts
     // them. An answer over the limit is aborted at once: when its Content-Length says so, else at
-    // the byte that crosses it. A small read buffer makes the network thread hand the body over in
-    // pieces of a bounded size, so that no piece holds up the window. The pieces are joined into
-    // one buffer (with room for the JSON parser's padding) at the end, off the window's thread
-    // when the answer is large.
-    struct Reading {
-        QList<QByteArray> pieces;
-        qint64 size = 0;
-        bool tooLarge = false;
-    };
+    // the piece that crosses it. A small read buffer makes the network thread hand the body over
+    // in pieces of a bounded size, and each turn of the event loop takes one piece at most, so
+    // that no piece holds up the window. The pieces are joined into one buffer (with room for the
+    // JSON parser's padding) at the end, off the window's thread when the answer is large.
     auto reading = std::make_shared<Reading>();
+    reading->limit = maxAnswerBytes;
     QNetworkReply *r = reply.data();
     r->setReadBufferSize(kReadPiece);
-    const auto abortTooLarge = [r, reading] {
-        reading->tooLarge = true;
-        reading->pieces.clear();
-        r->abort();
-    };
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, maxAnswerBytes, abortTooLarge] {
+    // Qt 6.4 hands the read-buffer size to its network thread when the operation starts. A request
+    // with an upload starts from the event loop, after this function has set the size, which is
+    // then lost: set it again once the operation is under way (this queued call runs after Qt's).
+    QMetaObject::invokeMethod(r, [reply] {
+        if (reply)
+            reply->setReadBufferSize(kReadPiece);
+    }, Qt::QueuedConnection);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, reading] {
         bool ok = false;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && length > maxAnswerBytes)
-            abortTooLarge();
+        if (ok && length > reading->limit)
+            abortTooLarge(r, *reading);
     });
-    QObject::connect(r, &QNetworkReply::readyRead, r, [r, reading, maxAnswerBytes, abortTooLarge] {
-        if (reading->tooLarge)
-            return;
-        if (reading->size + r->bytesAvailable() > maxAnswerBytes) {
-            abortTooLarge();
-            return;
-        }
-        QByteArray piece = r->readAll();
-        reading->size += piece.size();
-        reading->pieces.append(std::move(piece));
+    QObject::connect(r, &QNetworkReply::readyRead, r, [reply, reading] {
+        if (!reading->stepQueued)
+            readPiece(reply, reading);
     });
 
     co_await qCoro(r).waitForFinished();
     if (!reply)
         throw TransportError(int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned"));
+    reading->finished = true;
     if (reading->tooLarge)
         throw AnswerTooLargeError(maxAnswerBytes);
+    // What is left is at most what the read buffer holds.
+    reading->mostBuffered = std::max(reading->mostBuffered, reply->bytesAvailable());
     QByteArray rest = reply->readAll();
     if (reading->size + rest.size() > maxAnswerBytes)
         throw AnswerTooLargeError(maxAnswerBytes);
@@ -179,6 +257,9 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
+    if (!status.isValid() && write
+        && (error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::ContentReSendError))
+        throw ConnectionLostError(int(error), QStringLiteral("The connection closed before the answer arrived"));
     if (!status.isValid() || (error != QNetworkReply::NoError && !isHttpStatusError(error)))
         throw TransportError(int(error), reply->errorString());
 
@@ -186,6 +267,7 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     response.statusCode = status.toInt();
     response.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.headers = reply->rawHeaderPairs();
+    response.mostBuffered = reading->mostBuffered;
     if (reading->size >= kJoinOffThread) {
         QCoro::Task<QByteArray> joining = takeOffThread([reading] {
             QByteArray joined = joinPieces(reading->pieces, reading->size);

@@ -40,12 +40,22 @@ private:
     qint64 m_limit;
 };
 
+// A write (any method but GET) whose connection closed before its answer arrived. The service may
+// have carried it out or not; it is never sent again.
+class ConnectionLostError : public TransportError {
+public:
+    ConnectionLostError(int networkError, const QString &text) : TransportError(networkError, text) {}
+};
+
 // An answer as it arrived: status, reason phrase, headers in order, the whole body.
 struct HttpResponse {
     int statusCode = 0;
     QString reasonPhrase;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The most answer bytes that waited for the window's thread at once: what the read buffer
+    // keeps bounded.
+    qint64 mostBuffered = 0;
 
     QByteArray header(const QByteArray &name) const;
 };
@@ -61,10 +71,12 @@ void trustExtraCaCertificate(const QString &pemFile);
 
 QNetworkRequest prepareRequest(const QUrl &url);
 
-// Sends and reads the whole answer. Without a body nothing is announced: no Content-Length, as
-// HTTP asks of a request without content. A failure that left no HTTP answer (refused, dropped,
-// TLS, host not found, body cut off) throws TransportError; a body longer than `maxAnswerBytes`
-// throws AnswerTooLargeError.
+// Sends and reads the whole answer, in pieces of a bounded size whatever the method. A GET without
+// a body announces nothing (no Content-Length, as HTTP asks of a request without content); a write
+// always carries its Content-Length, 0 for a DELETE without content. A write is sent once only: a
+// write whose connection closed before the answer throws ConnectionLostError. Any other failure
+// that left no HTTP answer (refused, TLS, host not found, body cut off) throws TransportError; a
+// body longer than `maxAnswerBytes` throws AnswerTooLargeError.
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
                                std::optional<QByteArray> body = std::nullopt,
                                qint64 maxAnswerBytes = kLargeAnswerLimit);

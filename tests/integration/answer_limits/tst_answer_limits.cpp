@@ -10,6 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QThread>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +120,48 @@ private slots:
         const QString name = run(api().getCurrentAccount());
         QCOMPARE(name.size(), nameBytes);
         QVERIFY(name == QString(nameBytes, u'x'));
+    }
+
+    // Every method reads its answer through the bounded read buffer: an answer without a
+    // Content-Length reaches the window's thread in pieces of about a MiB, however long the
+    // window is busy between them, and one past the limit ends as a failure.
+    void answersAreReadInBoundedPieces_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<qint64>("fill");
+        for (const char *method : {"GET", "POST", "PUT", "DELETE"})
+            QTest::newRow(method) << QString::fromLatin1(method) << (qint64(48) << 20);
+        QTest::newRow("POST past the limit") << QStringLiteral("POST") << net::kLargeAnswerLimit + 1;
+    }
+    void answersAreReadInBoundedPieces()
+    {
+        QFETCH(QString, method);
+        QFETCH(qint64, fill);
+        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+                           {QStringLiteral("method"), method},
+                           {QStringLiteral("path"), QStringLiteral("/Persons")},
+                           {QStringLiteral("status"), 200},
+                           {QStringLiteral("body"), QStringLiteral("{\"FirstName\":\"@FILL@\"}")},
+                           {QStringLiteral("fill_bytes"), fill},
+                           {QStringLiteral("no_length"), true}});
+        const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
+        const QNetworkRequest request = net::prepareRequest(QUrl(sandbox->url(QStringLiteral("core")) + QStringLiteral("/Persons")));
+        const bool withBody = method == u"POST" || method == u"PUT";
+        // A busy window: the event loop is held up again and again while the answer streams in.
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(15); });
+        busy.start(1);
+        try {
+            const net::HttpResponse answer = run(net::send(*nam, request, method.toLatin1(),
+                                                           withBody ? std::optional<QByteArray>("{}") : std::nullopt));
+            QVERIFY(fill <= net::kLargeAnswerLimit);
+            QCOMPARE(answer.body.size(), fill + qint64(sizeof "{\"FirstName\":\"\"}") - 1);
+            QVERIFY2(answer.mostBuffered <= 4 * (qint64(1) << 20),
+                     qPrintable(QStringLiteral("%1 bytes waited at once").arg(answer.mostBuffered)));
+        } catch (const net::AnswerTooLargeError &e) {
+            QVERIFY(fill > net::kLargeAnswerLimit);
+            QCOMPARE(e.limit(), net::kLargeAnswerLimit);
+        }
     }
 
     // The large seed's biggest lists (about 44 MB of mileage reports, 35 MB of bookings) are well

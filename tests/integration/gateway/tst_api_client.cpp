@@ -6,6 +6,7 @@
 #include "auth/local_storage.h"
 #include "net/api_calls.h"
 #include "net/api_client.h"
+#include "net/network.h"
 #include "util/errors.h"
 
 #include <QCoreApplication>
@@ -120,14 +121,16 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("extraLines");
-        QTest::newRow("400") << 400 << QStringLiteral("Bad Request") << int(ErrorType::badRequest) << 0;
-        QTest::newRow("401") << 401 << QStringLiteral("Unauthorized") << int(ErrorType::unauthorized) << 0;
-        QTest::newRow("403") << 403 << QStringLiteral("Forbidden") << int(ErrorType::forbidden) << 0;
-        QTest::newRow("404") << 404 << QStringLiteral("Not Found") << int(ErrorType::notFound) << 0;
-        QTest::newRow("500") << 500 << QStringLiteral("Internal Server Error") << int(ErrorType::internalServerError) << 0;
-        QTest::newRow("502") << 502 << QStringLiteral("Bad Gateway") << int(ErrorType::badGateway) << 0;
-        QTest::newRow("503") << 503 << QStringLiteral("Service Unavailable") << int(ErrorType::unknown) << 5;
-        QTest::newRow("418") << 418 << QStringLiteral("I'm a teapot") << int(ErrorType::unknown) << 5;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("400") << 400 << QStringLiteral("Bad Request") << int(ErrorType::badRequest) << 0 << "badRequest";
+        QTest::newRow("401") << 401 << QStringLiteral("Unauthorized") << int(ErrorType::unauthorized) << 0 << "unauthorized";
+        QTest::newRow("403") << 403 << QStringLiteral("Forbidden") << int(ErrorType::forbidden) << 0 << "forbidden";
+        QTest::newRow("404") << 404 << QStringLiteral("Not Found") << int(ErrorType::notFound) << 0 << "notFound";
+        QTest::newRow("500") << 500 << QStringLiteral("Internal Server Error") << int(ErrorType::internalServerError) << 0
+                             << "internalServerError";
+        QTest::newRow("502") << 502 << QStringLiteral("Bad Gateway") << int(ErrorType::badGateway) << 0 << "badGateway";
+        QTest::newRow("503") << 503 << QStringLiteral("Service Unavailable") << int(ErrorType::unknown) << 5 << "unknown";
+        QTest::newRow("418") << 418 << QStringLiteral("I'm a teapot") << int(ErrorType::unknown) << 5 << "unknown";
     }
     void errorAnswersBecomeErrorRecords()
     {
@@ -135,6 +138,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(int, type);
         QFETCH(int, extraLines);
+        QFETCH(QString, kind);
         signIn();
         fault(QStringLiteral("/Persons"), status, {{QStringLiteral("body"), QStringLiteral("{\"title\":\"x\"}")}});
         const Config c = get(core(QStringLiteral("/Persons")));
@@ -160,6 +164,40 @@ private slots:
             QCOMPARE(lines[7], QStringLiteral("Body: null"));
             QCOMPARE(lines[8], QStringLiteral("Data json: {title: x}"));
         }
+        // The console names the error by its class alone; the developer log says which call it was.
+        QVERIFY(log.developerLines().contains(
+            QStringLiteral("Service error: GET /Persons, status %1, kind %2").arg(status).arg(kind)));
+    }
+
+    // A write whose connection drops before its answer is sent once and fails as a lost
+    // connection. The GET before it leaves a kept-alive connection, on which the HTTP layer would
+    // otherwise send any request again, a DELETE included.
+    void writesAreSentOnceWhenTheConnectionDrops_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("POST") << int(RequestMethod::post) << QStringLiteral("/Persons");
+        QTest::newRow("PUT") << int(RequestMethod::put) << QStringLiteral("/Persons/p-1");
+        QTest::newRow("DELETE") << int(RequestMethod::delete_) << QStringLiteral("/Persons/p-1");
+    }
+    void writesAreSentOnceWhenTheConnectionDrops()
+    {
+        QFETCH(int, method);
+        QFETCH(QString, path);
+        signIn();
+        run(client->request(get(core(QStringLiteral("/Echo/whoami")))));
+        Config c;
+        c.requestMethod = RequestMethod(method);
+        c.url = QUrl(core(path));
+        if (c.requestMethod != RequestMethod::delete_)
+            c.body = RequestBody::json({{QStringLiteral("FirstName"), QStringLiteral("Once")}});
+        fault(path, 500, {{QStringLiteral("method"), c.method()}, {QStringLiteral("drop"), true}});
+        sandbox->clearJournal();
+        QVERIFY_THROWS_EXCEPTION(net::ConnectionLostError, run(client->request(c)));
+        const auto sent = sandbox->journal(QStringLiteral("core"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].method, c.method());
+        QCOMPARE(sent[0].target, path);
     }
 
     void badBodiesFailWithTheirOwnErrors()

@@ -238,10 +238,11 @@ private slots:
         QCOMPARE(e.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + accessToken);
         QCOMPARE(e.body, r.body);
         QCOMPARE(e.header(QStringLiteral("Content-Type")).isEmpty(), r.body.isEmpty());
-        // A request without content carries no Content-Length; one with content its byte count.
-        const bool hasContent = r.method == QLatin1String("POST") || r.method == QLatin1String("PUT");
+        // A GET carries no Content-Length; a write its byte count, 0 for a DELETE (its one-time
+        // upload is what keeps the HTTP layer from sending it again).
+        const bool write = r.method != QLatin1String("GET");
         QCOMPARE(e.headerValues(QStringLiteral("Content-Length")),
-                 hasContent ? QStringList{QString::number(r.body.size())} : QStringList());
+                 write ? QStringList{QString::number(r.body.size())} : QStringList());
         QCOMPARE(result, r.expected());
     }
 
