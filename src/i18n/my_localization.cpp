@@ -15,6 +15,7 @@ const std::vector<std::pair<QString, QString>> kMessages = {
     {QStringLiteral("comment"), QStringLiteral("Comment")},
     {QStringLiteral("companyName"), QStringLiteral("Company Name")},
     {QStringLiteral("confirmPassword"), QStringLiteral("Confirm Password")},
+    {QStringLiteral("connectionLost"), QStringLiteral("The connection was lost; the change may or may not have been saved.")},
     {QStringLiteral("create"), QStringLiteral("Create")},
     {QStringLiteral("createAnAccountText"), QStringLiteral("Create an Account")},
     {QStringLiteral("createCaseText"), QStringLiteral("Create new Case")},
@@ -145,6 +146,7 @@ QString MyLocalization::changeUserText() { return lookup(QStringLiteral("changeU
 QString MyLocalization::comment() { return lookup(QStringLiteral("comment")); }
 QString MyLocalization::companyName() { return lookup(QStringLiteral("companyName")); }
 QString MyLocalization::confirmPassword() { return lookup(QStringLiteral("confirmPassword")); }
+QString MyLocalization::connectionLost() { return lookup(QStringLiteral("connectionLost")); }
 QString MyLocalization::create() { return lookup(QStringLiteral("create")); }
 QString MyLocalization::createAnAccountText() { return lookup(QStringLiteral("createAnAccountText")); }
 QString MyLocalization::createCaseText() { return lookup(QStringLiteral("createCaseText")); }

@@ -24,6 +24,7 @@ class MyLocalization : public QObject {
     Q_PROPERTY(QString comment READ comment CONSTANT)
     Q_PROPERTY(QString companyName READ companyName CONSTANT)
     Q_PROPERTY(QString confirmPassword READ confirmPassword CONSTANT)
+    Q_PROPERTY(QString connectionLost READ connectionLost CONSTANT)
     Q_PROPERTY(QString create READ create CONSTANT)
     Q_PROPERTY(QString createAnAccountText READ createAnAccountText CONSTANT)
     Q_PROPERTY(QString createCaseText READ createCaseText CONSTANT)
@@ -117,6 +118,7 @@ public:
     static QString comment();
     static QString companyName();
     static QString confirmPassword();
+    static QString connectionLost();
     static QString create();
     static QString createAnAccountText();
     static QString createCaseText();

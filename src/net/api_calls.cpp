@@ -146,12 +146,17 @@ QCoro::Task<std::vector<Tenant>> ApiCalls::getTenants()
 {
     // Callers take the first tenant of the answer; an empty list is how they learn there is none.
     try {
-        const ApiResult result = co_await m_client->request(getConfig(server() + QStringLiteral("/Tenants")));
-        co_return listFromData<Tenant>(result.json->root());
+        co_return co_await loadTenants();
     } catch (const std::exception &error) {
         qInfo().noquote() << QStringLiteral("err ") + errorText(error);
     }
     co_return std::vector<Tenant>{};
+}
+
+QCoro::Task<std::vector<Tenant>> ApiCalls::loadTenants()
+{
+    const ApiResult result = co_await m_client->request(getConfig(server() + QStringLiteral("/Tenants")));
+    co_return listFromData<Tenant>(result.json->root());
 }
 
 QCoro::Task<> ApiCalls::putTenant(json::Object map, QString id)

@@ -58,6 +58,8 @@ public:
     QCoro::Task<> postAccount(json::Object map);
     // Never fails: any failure is logged as "err <error>" and gives an empty list.
     QCoro::Task<std::vector<Tenant>> getTenants();
+    // The same list, failing with the gateway's error: a failure is not "no tenant".
+    QCoro::Task<std::vector<Tenant>> loadTenants();
     QCoro::Task<> putTenant(json::Object map, QString id);
     QCoro::Task<std::vector<Person>> getPersons(QString xTenant);
     QCoro::Task<std::vector<Person>> getPersonsByOrgUnitIdFilter(QString filter, QString xTenant);

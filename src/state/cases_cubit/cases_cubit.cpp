@@ -43,7 +43,7 @@ QCoro::Task<> CasesCubit::getCaseById(qint64 id)
             throw std::logic_error("The case holder has no repositories to load from");
         TenantsRepository *tenants = m_tenantsRepository;
         CasesRepository *cases = m_casesRepository;
-        const std::vector<Tenant> list = co_await tenants->getTenants();
+        const std::vector<Tenant> list = co_await tenants->loadTenants();
         if (!self)
             co_return;
         if (list.empty())

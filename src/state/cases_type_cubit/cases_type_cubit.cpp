@@ -106,7 +106,8 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::create(QString name)
         // The list stays as it was; the dialog that asked shows the failure.
         if (self)
             self->emitState(std::move(before));
-        co_return ChangeOutcome{false, userErrorText(error)};
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (self)
         co_await self->getDataFromApi();
@@ -134,7 +135,8 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::update(CaseType caseT
         printError(error);
         if (self)
             self->emitState(std::move(before));
-        co_return ChangeOutcome{false, userErrorText(error)};
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (self)
         co_await self->getDataFromApi();
@@ -151,14 +153,17 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::remove(qint64 id)
     if (!is<CasesTypeLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
     QPointer<CasesTypeCubit> self(this);
+    CasesTypeLoaded before = *as<CasesTypeLoaded>();
     const QString tenantId = m_tenant->id();
     emitState(CasesTypeLoading{});
     const std::exception_ptr error = (co_await attempt(m_casesTypeRepository->deleteCaseType(id, tenantId))).error;
     if (error) {
         printError(error);
+        // The list stays as it was; the screen tells why (a type still in use is refused).
         if (self)
-            self->emitState(CasesTypeError{error, QStringLiteral("CasesTypeCubit.deleteCaseType")});
-        co_return ChangeOutcome{false, userErrorText(error)};
+            self->emitState(std::move(before));
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (self)
         co_await self->getDataFromApi();

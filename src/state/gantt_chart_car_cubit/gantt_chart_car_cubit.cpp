@@ -137,7 +137,7 @@ QCoro::Task<QString> GanttChartCarCubit::tenantId(bool refresh)
         co_return id;
     }
     QPointer<GanttChartCarCubit> self(this);
-    const std::vector<Tenant> tenants = co_await m_tenantsRepository->getTenants();
+    const std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
     if (tenants.empty())
         throw NoTenantError();
     if (self)
@@ -300,10 +300,23 @@ GanttChartCarCubit::ChangeOutcome GanttChartCarCubit::keepAfterFailure(const std
     return ChangeOutcome{false, userErrorText(failure)};
 }
 
+// After a change the service accepted, or one whose connection was lost (it may have been
+// carried out), the chart shows what the service holds.
+QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::reloadAfterChange(std::exception_ptr lost)
+{
+    if (lost) {
+        const ChangeOutcome failed = co_await holders::changeFailed(QPointer<GanttChartCarCubit>(this), lost);
+        co_return failed;
+    }
+    co_await getDataFromApi();
+    co_return ChangeOutcome{true, QString()};
+}
+
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeEntry(Request request)
 {
     QPointer<GanttChartCarCubit> self(this);
     State before = state();
+    std::exception_ptr lost;
     try {
         emitState(GanttChartCarLoading{});
         const QString tenant = co_await tenantId(false);
@@ -317,10 +330,12 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeEntry(R
         if (!self)
             co_return ChangeOutcome{false, userErrorText(std::current_exception())};
         ChangeOutcome outcome = keepAfterFailure(e, QString(), std::move(before));
-        co_return outcome;
+        if (!changeMayHaveBeenApplied(std::current_exception()))
+            co_return outcome;
+        lost = std::current_exception();
     }
-    co_await getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    ChangeOutcome outcome = co_await reloadAfterChange(lost);
+    co_return outcome;
 }
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(Request request)
@@ -329,6 +344,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(
         co_return ChangeOutcome{false, notLoadedErrorText()};
     QPointer<GanttChartCarCubit> self(this);
     State before = state();
+    std::exception_ptr lost;
     try {
         const QString tenant = co_await tenantId(false);
         if (!self)
@@ -342,10 +358,12 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(
         if (!self)
             co_return ChangeOutcome{false, userErrorText(std::current_exception())};
         ChangeOutcome outcome = keepAfterFailure(e, QStringLiteral("Error "), std::move(before));
-        co_return outcome;
+        if (!changeMayHaveBeenApplied(std::current_exception()))
+            co_return outcome;
+        lost = std::current_exception();
     }
-    co_await getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    ChangeOutcome outcome = co_await reloadAfterChange(lost);
+    co_return outcome;
 }
 
 // The requests below are plain functions that return the repository's task (no coroutine

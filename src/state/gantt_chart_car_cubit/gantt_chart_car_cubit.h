@@ -155,6 +155,7 @@ private:
     // The calendar-entry changes: from any state, loading first.
     QCoro::Task<ChangeOutcome> changeEntry(Request request);
     // A change's request failed: its line, and the state shown before it comes back.
+    QCoro::Task<ChangeOutcome> reloadAfterChange(std::exception_ptr lost);
     ChangeOutcome keepAfterFailure(const std::exception &error, const QString &linePrefix, State before);
     QCoro::Task<QVariant> loadEntryValue(qint64 id);
 

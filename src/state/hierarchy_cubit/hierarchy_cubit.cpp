@@ -103,7 +103,7 @@ QCoro::Task<> HierarchyCubit::getDataFromApi()
     try {
         if (!findRepositories())
             throw std::logic_error("The hierarchy has no repositories");
-        std::vector<Tenant> tenants = co_await m_tenantsRepository->getTenants();
+        std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
         if (!self || generation != m_loadGeneration)
             co_return;
         m_tenants = tenants;

@@ -5,6 +5,7 @@
 
 #include "json/json.h"
 #include "reporting/guarded.h"
+#include "state/holder_support/working_tenant.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -42,6 +43,25 @@ struct ChangeOutcome {
     bool ok = false;
     QString errorText;
 };
+
+// The outcome of a change that failed with `error`. A change whose connection was lost may have
+// been carried out all the same: the holder (when it is still there) loads its list again first
+// with `reload(holder)`, so that the screen shows what the service now holds.
+template <typename Holder, typename Reload>
+QCoro::Task<ChangeOutcome> changeFailed(QPointer<Holder> self, std::exception_ptr error, Reload reload)
+{
+    if (self && changeMayHaveBeenApplied(error)) {
+        QCoro::Task<> reloading = reload(*self);
+        co_await std::move(reloading);
+    }
+    co_return ChangeOutcome{false, userErrorText(error)};
+}
+
+// The same for a holder that reloads with its getDataFromApi().
+template <typename Holder> QCoro::Task<ChangeOutcome> changeFailed(QPointer<Holder> self, std::exception_ptr error)
+{
+    return changeFailed(self, error, [](Holder &holder) { return holder.getDataFromApi(); });
+}
 
 // Hands an outcome to the views through the holder's changeFinished(ticket, ok, errorText), after
 // the call that started the change has returned the ticket; nothing when the holder is gone.

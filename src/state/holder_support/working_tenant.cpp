@@ -1,5 +1,9 @@
 #include "state/holder_support/working_tenant.h"
 
+#include "i18n/my_localization.h"
+#include "i18n/strings_messages_all.h"
+#include "i18n/strings_messages_en.h"
+#include "net/network.h"
 #include "net/request_config.h"
 #include "repositories/tenants_repository.h"
 #include "util/errors.h"
@@ -8,7 +12,7 @@
 
 QCoro::Task<Tenant> loadWorkingTenant(TenantsRepository &tenants)
 {
-    const std::vector<Tenant> list = co_await tenants.getTenants();
+    const std::vector<Tenant> list = co_await tenants.loadTenants();
     if (list.empty())
         throw NoWorkingTenant();
     Tenant first = list.front();
@@ -43,6 +47,12 @@ QStringList validationMessages(const json::Object &data)
     return messages;
 }
 
+// A text of the generated catalogue, in its English when no table is current.
+QString catalogueText(const QString &key)
+{
+    return messages::lookup(key).value_or(messages::messagesTable().value(key));
+}
+
 QString describeVantrelError(const VantrelError &error)
 {
     if (error.data) {
@@ -60,7 +70,7 @@ QString describeVantrelError(const VantrelError &error)
     }
     switch (error.type) {
     case ErrorType::noConnection:
-        return QStringLiteral("No network connection.");
+        return catalogueText(QStringLiteral("noConnection"));
     case ErrorType::tokenExpired:
         return QStringLiteral("Your session has expired, please sign in again.");
     case ErrorType::unauthorized:
@@ -72,6 +82,8 @@ QString describeVantrelError(const VantrelError &error)
     default:
         break;
     }
+    if (error.statusCode && *error.statusCode >= 500)
+        return catalogueText(QStringLiteral("serverError"));
     QString text = QStringLiteral("The service refused the change");
     if (error.statusCode)
         text += QStringLiteral(" (") + QString::number(*error.statusCode) +
@@ -91,6 +103,8 @@ QString userErrorText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const VantrelError &e) {
         return describeVantrelError(e);
+    } catch (const net::ConnectionLostError &) {
+        return MyLocalization::connectionLost();
     } catch (const TransportError &) {
         return QStringLiteral("The service could not be reached.");
     } catch (const FormatError &) {
@@ -100,6 +114,19 @@ QString userErrorText(std::exception_ptr error)
     } catch (...) {
     }
     return QStringLiteral("Something went wrong, please try again");
+}
+
+bool changeMayHaveBeenApplied(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const net::ConnectionLostError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
 }
 
 QString notLoadedErrorText()

@@ -15,7 +15,7 @@
 
 class TenantsRepository;
 
-// The service listed no tenant for the user (or the tenant request failed, which reads the same).
+// The service listed no tenant for the user. A failed tenant request fails with its own error.
 class NoWorkingTenant : public std::runtime_error {
 public:
     NoWorkingTenant() : std::runtime_error("No working tenant") {}
@@ -28,6 +28,10 @@ QCoro::Task<Tenant> loadWorkingTenant(TenantsRepository &tenants);
 // A short text for the user about a failed request: the problem details the service sent (title,
 // detail, validation messages), else the kind of failure. Never a body, token or URL.
 QString userErrorText(std::exception_ptr error);
+
+// True for a change whose connection was lost before its answer: the service may have carried it
+// out, so the holder loads its list again to show what the service holds.
+bool changeMayHaveBeenApplied(std::exception_ptr error);
 
 // The text of a change asked while the holder shows no loaded list (it is loading or failed).
 QString notLoadedErrorText();

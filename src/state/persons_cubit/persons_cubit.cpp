@@ -170,8 +170,11 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::create(QString email, QString 
     } catch (...) {
         error = std::current_exception();
     }
-    if (error)
-        co_return holders::ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const holders::ChangeOutcome failed =
+            co_await holders::changeFailed(self, error, [](PersonsCubit &holder) { return holder.reload(); });
+        co_return failed;
+    }
     if (self)
         co_await self->reload();
     co_return holders::ChangeOutcome{true, QString()};
@@ -209,8 +212,11 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::update(QString email, QString 
     } catch (...) {
         error = std::current_exception();
     }
-    if (error)
-        co_return holders::ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const holders::ChangeOutcome failed =
+            co_await holders::changeFailed(self, error, [](PersonsCubit &holder) { return holder.reload(); });
+        co_return failed;
+    }
     if (!self)
         co_return holders::ChangeOutcome{true, QString()};
     // In place, in the list shown now (it may have been reloaded while the change was sent).

@@ -84,8 +84,10 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::create(QString name)
     const QString tenantId = m_tenant->id();
     const std::exception_ptr error = (co_await attempt(
         m_poolsRepository->postPool(namedRecordBody(name, tenantId), tenantId))).error;
-    if (error)
-        co_return ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
+    }
     if (self)
         co_await self->getDataFromApi();
     co_return ChangeOutcome{true, QString()};
@@ -106,8 +108,10 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::update(QString name, Pool poo
     const Pool renamed = pool.copyWith({.id = pool.id(), .name = name, .tenantId = {}});
     const std::exception_ptr error = (co_await attempt(
         m_poolsRepository->putPool(renamed.id(), renamed.toMap(), tenantId))).error;
-    if (error)
-        co_return ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
+    }
     if (!self)
         co_return ChangeOutcome{true, QString()};
     // In place, at the pool's position; a list reloaded meanwhile may no longer hold it.
@@ -136,8 +140,9 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::remove()
     if (!self)
         co_return ChangeOutcome{!error, userErrorText(error)};
     if (error) {
-        emitState(PoolsError{error, QStringLiteral("PoolsCubit.deletePool")});
-        co_return ChangeOutcome{false, userErrorText(error)};
+        // The list stays; the screen tells why (a pool still in use is refused).
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     const auto it = std::find_if(m_working.begin(), m_working.end(), [&](const Pool &p) { return p.id() == id; });
     if (it != m_working.end())

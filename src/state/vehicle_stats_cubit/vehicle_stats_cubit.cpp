@@ -65,7 +65,7 @@ QCoro::Task<> VehicleStatsCubit::getDataFromApi()
             throw std::logic_error("The statistics have no repositories to load from");
         VehicleStatsRepository *stats = m_vehicleStatsRepository;
         AvailabilitiesRepository *availabilities = m_availabilitiesRepository;
-        const std::vector<Tenant> tenants = co_await m_tenantsRepository->getTenants();
+        const std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
         if (!self)
             co_return;
         if (tenants.empty())

@@ -83,8 +83,10 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::create(QString 
     const QString tenantId = m_tenant->id();
     const std::exception_ptr error = (co_await attempt(
         m_vehicleTypesRepository->postVehicleType(namedRecordBody(name, tenantId), tenantId))).error;
-    if (error)
-        co_return ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
+    }
     if (self)
         co_await self->getDataFromApi();
     co_return ChangeOutcome{true, QString()};
@@ -105,8 +107,10 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::update(QString 
     const VehicleType renamed = vehicleType.copyWith({.id = vehicleType.id(), .name = name, .tenantId = {}});
     const std::exception_ptr error = (co_await attempt(
         m_vehicleTypesRepository->putVehicleType(renamed.toMap(), tenantId, renamed.id()))).error;
-    if (error)
-        co_return ChangeOutcome{false, userErrorText(error)};
+    if (error) {
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
+    }
     if (self) {
         co_await self->getDataFromApi();
         logging::developer(QStringLiteral("Successfuly updated vehicletype"));
@@ -130,8 +134,9 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::remove()
     if (!self)
         co_return ChangeOutcome{!error, userErrorText(error)};
     if (error) {
-        emitState(VehicleTypesError{error, QStringLiteral("VehicleTypesCubit.deleteVehicleType")});
-        co_return ChangeOutcome{false, userErrorText(error)};
+        // The list stays; the screen tells why (a type still in use is refused).
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     // The type is gone: a second "Delete type" must send nothing.
     if (m_selectedVehicleType.id() == id) {

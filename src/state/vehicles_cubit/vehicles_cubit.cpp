@@ -213,7 +213,8 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::create(VehicleInput inp
         // The list stays as it was, so the dialog can be corrected and sent again.
         if (self)
             emitState(previous);
-        co_return ChangeOutcome{false, userErrorText(error)};
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (self)
         co_await self->getDataFromApi();
@@ -258,7 +259,8 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::update(VehicleInput inp
     if (error) {
         if (self)
             emitState(previous);
-        co_return ChangeOutcome{false, userErrorText(error)};
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (!self)
         co_return ChangeOutcome{true, QString()};
@@ -292,9 +294,11 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::remove(QString id)
     const std::exception_ptr error =
         (co_await attempt(m_repositories.vehiclesRepository->deleteVehicle(tenantId, id))).error;
     if (error) {
+        // The list stays as it was; the screen tells why.
         if (self)
-            emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.deleteVehicle")});
-        co_return ChangeOutcome{false, userErrorText(error)};
+            emitState(previous);
+        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
+        co_return failed;
     }
     if (!self)
         co_return ChangeOutcome{true, QString()};

@@ -5,6 +5,7 @@
 #include "lookup_window.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
 
@@ -298,47 +299,163 @@ private slots:
         QVERIFY(!recordNames(path.mid(1).toLower()).contains(QStringLiteral("Refused Name")));
     }
 
-    // Pools, vehicle types and case types still in use: the service refuses the delete (409), the
-    // screen shows its error view, and the record stays.
-    void refusedDeleteShowsTheErrorView()
+    // Pools, vehicle types and case types still in use: the service refuses the delete (409) with
+    // its reason. The list stays on the screen, the reason is shown in an alert over it, and the
+    // record stays.
+    void refusedDeleteKeepsTheListAndTellsWhy_data()
     {
-        QVERIFY(openPools());
-        const QString usedPool = rowsOf(QStringLiteral("poolsCubit"), "pools").first();
-        QVERIFY(waitFor([&] { return row(QStringLiteral("poolsGridView"), 0) != nullptr; }));
-        doubleClick(row(QStringLiteral("poolsGridView"), 0));
-        QQuickItem *d = dialog(QStringLiteral("poolDialog"));
-        QVERIFY(d);
-        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
-        QVERIFY(dialogGone(QStringLiteral("poolDialog")));
-        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("poolsError"))); }));
-        QCOMPARE(item(QStringLiteral("poolsError"))->property("message").toString(), QStringLiteral("Error"));
-        QVERIFY(recordNames(QStringLiteral("pools")).contains(usedPool));
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("shown");     // the grid or table that must stay
+        QTest::addColumn<QString>("errorView");
+        QTest::addColumn<QString>("collection");
+        QTest::newRow("pools") << "/pools" << "poolsCubit" << "pools" << "poolsGridView" << "poolsError" << "pools";
+        QTest::newRow("vehicle types") << "/vehicletypes" << "vehicleTypesCubit" << "vehicleTypes"
+                                       << "vehicleTypesGridView" << "vehicleTypesError" << "vehicletypes";
+        QTest::newRow("case types") << "/casetypes" << "caseTypesCubit" << "caseTypes" << "caseTypesTable"
+                                    << "caseTypesError" << "casetypes";
+    }
+    void refusedDeleteKeepsTheListAndTellsWhy()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, list);
+        QFETCH(QString, shown);
+        QFETCH(QString, errorView);
+        QFETCH(QString, collection);
+        QVERIFY(w.open(route, cubitName));
+        const QStringList before = rowsOf(cubitName, list.toLatin1());
+        const QString used = before.first();
+        w.sandbox->clearJournal();
+        if (route == u"/pools") {
+            QVERIFY(waitFor([&] { return row(QStringLiteral("poolsGridView"), 0) != nullptr; }));
+            doubleClick(row(QStringLiteral("poolsGridView"), 0));
+            QQuickItem *d = dialog(QStringLiteral("poolDialog"));
+            QVERIFY(d);
+            frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+            QVERIFY(dialogGone(QStringLiteral("poolDialog")));
+        } else if (route == u"/vehicletypes") {
+            QVERIFY(waitFor([&] { return row(QStringLiteral("vehicleTypesGridView"), 0) != nullptr; }));
+            settle();
+            frame::click(row(QStringLiteral("vehicleTypesGridView"), 0));
+            settle();
+            frame::click(item(QStringLiteral("deleteTypeButton")));
+        } else {
+            clickFirstCaseType();
+            QQuickItem *d = dialog(QStringLiteral("caseTypeDialog"));
+            QVERIFY(d);
+            frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+            QQuickItem *alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
+            QVERIFY(alert);
+            frame::click(frame::item(alert, QStringLiteral("alertConfirmButton")));
+            QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+            QVERIFY(dialogGone(QStringLiteral("caseTypeDeleteAlert")));
+        }
+        // The service's reason, where the user sees it: on the window, with a size.
+        QQuickItem *reason = nullptr;
+        QVERIFY(waitFor([&] {
+            reason = frame::findItem(w.window, [](QQuickItem *i) {
+                return i->inherits("QQuickText")
+                    && i->property("text").toString().startsWith(QLatin1String("The record is still referenced by"));
+            });
+            return reason != nullptr && frame::showing(reason);
+        }));
+        const QRectF at = reason->mapRectToScene(QRectF(0, 0, reason->width(), reason->height()));
+        QVERIFY2(at.width() > 0 && at.height() > 0, "the reason has no size");
+        QVERIFY2(QRectF(0, 0, w.window->width(), w.window->height()).contains(at), "the reason lies outside the window");
+        // The list stays, and no error view replaces it.
+        QVERIFY(loaded(cubitName));
+        QCOMPARE(rowsOf(cubitName, list.toLatin1()), before);
+        QVERIFY(frame::showing(item(shown)));
+        QVERIFY(!frame::showing(item(errorView)));
+        QCOMPARE(fleetWrites().size(), 1);
+        QVERIFY(recordNames(collection).contains(used));
+        // The alert closes like any titled message; the list is still usable.
+        const QPointer<QQuickItem> alertText(reason);
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !alertText || !frame::showing(alertText); }));
+    }
 
-        QVERIFY(openTypes());
-        const QString usedType = rowsOf(QStringLiteral("vehicleTypesCubit"), "vehicleTypes").first();
-        QVERIFY(waitFor([&] { return row(QStringLiteral("vehicleTypesGridView"), 0) != nullptr; }));
-        settle();
-        frame::click(row(QStringLiteral("vehicleTypesGridView"), 0));
-        settle();
-        frame::click(item(QStringLiteral("deleteTypeButton")));
-        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("vehicleTypesError"))); }));
-        QVERIFY(recordNames(QStringLiteral("vehicletypes")).contains(usedType));
-
-        QVERIFY(openCaseTypes());
-        const QString usedCaseType = rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes").first();
-        clickFirstCaseType();
-        d = dialog(QStringLiteral("caseTypeDialog"));
+    // A change whose connection drops before the answer: sent once, the user reads that it may or
+    // may not have been saved (in the dialog, or for a delete in the alert), and the list is
+    // loaded again to show what the service holds.
+    void lostChangeIsToldAndTheListReloaded_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("pool create") << "POST";
+        QTest::newRow("vehicle type rename") << "PUT";
+        QTest::newRow("case type delete") << "DELETE";
+    }
+    void lostChangeIsToldAndTheListReloaded()
+    {
+        QFETCH(QString, method);
+        const QString lost = QStringLiteral("The connection was lost; the change may or may not have been saved.");
+        QString path;
+        QQuickItem *d = nullptr;
+        if (method == u"POST") {
+            QVERIFY(openPools());
+            path = QStringLiteral("/Pools");
+            frame::click(item(QStringLiteral("newPoolButton")));
+            d = dialog(QStringLiteral("poolDialog"));
+        } else if (method == u"PUT") {
+            QVERIFY(openTypes());
+            path = QStringLiteral("/VehicleTypes");
+            QVERIFY(waitFor([&] { return row(QStringLiteral("vehicleTypesGridView"), 0) != nullptr; }));
+            doubleClick(row(QStringLiteral("vehicleTypesGridView"), 0));
+            d = dialog(QStringLiteral("vehicleTypeDialog"));
+        } else {
+            QVERIFY(openCaseTypes());
+            path = QStringLiteral("/CaseTypes");
+            clickFirstCaseType();
+            d = dialog(QStringLiteral("caseTypeDialog"));
+        }
         QVERIFY(d);
-        frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
-        QQuickItem *alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
-        QVERIFY(alert);
-        frame::click(frame::item(alert, QStringLiteral("alertConfirmButton")));
-        QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
-        QVERIFY(dialogGone(QStringLiteral("caseTypeDeleteAlert")));
-        QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("caseTypesError"))); }));
-        QCOMPARE(item(QStringLiteral("caseTypesError"))->property("message").toString(),
-                 QStringLiteral("Something went wrong, please try again"));
-        QVERIFY(recordNames(QStringLiteral("casetypes")).contains(usedCaseType));
+        w.sandbox->addFault({{"listener", "fleet"}, {"method", method}, {"path", path}, {"drop", true}});
+        w.sandbox->clearJournal();
+        QQuickItem *told = nullptr;
+        if (method == u"DELETE") {
+            frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+            QQuickItem *alert = dialog(QStringLiteral("caseTypeDeleteAlert"));
+            QVERIFY(alert);
+            frame::click(frame::item(alert, QStringLiteral("alertConfirmButton")));
+            QVERIFY(waitFor([&] {
+                told = frame::findItem(w.window, [&](QQuickItem *i) {
+                    return i->inherits("QQuickText") && i->property("text").toString() == lost;
+                });
+                return told && frame::showing(told);
+            }));
+        } else {
+            typeName(d, QStringLiteral("Maybe Saved"));
+            QTest::keyClick(w.window, Qt::Key_Return);
+            QVERIFY(waitFor([&] {
+                told = inDialog(d, QStringLiteral("dialogErrorText"));
+                return told && told->property("text").toString() == lost;
+            }));
+        }
+        const QRectF at = told->mapRectToScene(QRectF(0, 0, told->width(), told->height()));
+        QVERIFY(at.width() > 0 && at.height() > 0);
+        QVERIFY(QRectF(0, 0, w.window->width(), w.window->height()).contains(at));
+        // Sent once, then the list loaded again.
+        QStringList sent;
+        QVERIFY(waitFor([&] {
+            sent.clear();
+            for (const JournalEntry &e : w.sandbox->journal(QStringLiteral("fleet")))
+                sent << e.method + u' ' + e.target.section(u'/', 1, 1);
+            return sent.size() >= 2;
+        }));
+        QCOMPARE(sent, (QStringList{method + u' ' + path.mid(1), QStringLiteral("GET ") + path.mid(1)}));
+        w.sandbox->clearFaults();
+        if (method == u"DELETE") {
+            QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
+            const QPointer<QQuickItem> alertText(told);
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            QVERIFY(waitFor([&] { return !alertText || !frame::showing(alertText); }));
+        } else {
+            const QString name = d->objectName();
+            frame::click(inDialog(d, QStringLiteral("dialogCancelButton")));
+            QVERIFY(dialogGone(name));
+        }
     }
 
     // "Delete type" acts on the last selected type, not on the current row or a double-clicked

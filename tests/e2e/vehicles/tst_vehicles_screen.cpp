@@ -328,6 +328,51 @@ private slots:
         QCOMPARE(fleetTargets(QStringLiteral("DELETE")).size(), 1);
     }
 
+    // A delete the service refuses (409 with its reason): the list stays, the reason is shown in an
+    // alert over it, and the vehicle stays.
+    void refusedDeleteKeepsTheListAndTellsWhy()
+    {
+        const QString reasonText = QStringLiteral("The record is still referenced by vehicles.");
+        sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
+                                       {QStringLiteral("method"), QStringLiteral("DELETE")},
+                                       {QStringLiteral("path"), QStringLiteral("/Vehicles")},
+                                       {QStringLiteral("status"), 409},
+                                       {QStringLiteral("content_type"), QStringLiteral("application/problem+json")},
+                                       {QStringLiteral("json"), json::Object{{QStringLiteral("title"), QStringLiteral("Conflict")},
+                                                                             {QStringLiteral("status"), 409},
+                                                                             {QStringLiteral("detail"), reasonText}}},
+                                       {QStringLiteral("times"), 1}});
+        const int rows = ui.rowCount();
+        const QString name = ui.cells(2).at(0);
+        openRow(2);
+        frame::click(ui.item(QStringLiteral("vehicleDeleteButton")));
+        QQuickItem *confirm = nullptr;
+        QVERIFY(waitFor([&] { return (confirm = alertButton(QStringLiteral("Confirm"))) != nullptr; }));
+        QTest::qWait(300);
+        sandbox->clearJournal();
+        frame::click(confirm);
+        QVERIFY(waitForDialogGone());
+        QQuickItem *reason = nullptr;
+        QVERIFY(waitFor([&] {
+            reason = findItem(ui.window, [&](QQuickItem *i) {
+                return i->inherits("QQuickText") && i->property("text").toString() == reasonText;
+            });
+            return reason && frame::showing(reason);
+        }));
+        const QRectF at = reason->mapRectToScene(QRectF(0, 0, reason->width(), reason->height()));
+        QVERIFY2(at.width() > 0 && at.height() > 0, "the reason has no size");
+        QVERIFY2(QRectF(0, 0, ui.window->width(), ui.window->height()).contains(at), "the reason lies outside the window");
+        QCOMPARE(ui.phase(), QStringLiteral("loaded"));
+        QVERIFY(frame::showing(table()));
+        QCOMPARE(ui.rowCount(), rows);
+        QVERIFY(column(0).contains(name));
+        QVERIFY(!frame::showing(ui.item(QStringLiteral("vehiclesListError"))));
+        QCOMPARE(fleetTargets(QStringLiteral("DELETE")).size(), 1);
+        const QPointer<QQuickItem> alertText(reason);
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !alertText || !frame::showing(alertText); }));
+    }
+
     void refusedCreateKeepsTheDialogAndItsTexts()
     {
         sandbox->addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},

@@ -188,20 +188,34 @@ private slots:
     }
 
     // No tenant (the request failed, or the user has none): every holder ends in its error state and
-    // nothing tenant-scoped is sent.
+    // nothing tenant-scoped is sent. A failed tenant request keeps its own text; only an empty list
+    // reads as "no tenant".
     void noTenantSendsNothingTenantScoped_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::newRow("tenant request fails") << 500;
-        QTest::newRow("empty tenant list") << 200;
+        QTest::addColumn<QString>("fault"); // a status, or "drop"
+        QTest::addColumn<QString>("line");  // the console line of the failure
+        QTest::addColumn<QString>("text");  // what the views show
+        QTest::newRow("500") << "500" << "Error VantrelError" << "Server error, please try again";
+        QTest::newRow("503") << "503" << "Error VantrelError" << "Server error, please try again";
+        QTest::newRow("401") << "401" << "Error VantrelError" << "You are not signed in.";
+        QTest::newRow("dropped") << "drop" << "" << "The service could not be reached.";
+        QTest::newRow("empty tenant list") << "200" << "Error No working tenant"
+                                           << "No tenant is available for your account.";
     }
     void noTenantSendsNothingTenantScoped()
     {
-        QFETCH(int, status);
-        json::Object fault{{"listener", "core"}, {"method", "GET"}, {"path", "/Tenants"}, {"status", status}};
-        if (status == 200)
-            fault.insert("json", json::Object{{"Data", json::Array{}}});
-        sandbox().addFault(fault);
+        QFETCH(QString, fault);
+        QFETCH(QString, line);
+        QFETCH(QString, text);
+        json::Object f{{"listener", "core"}, {"method", "GET"}, {"path", "/Tenants"}};
+        if (fault == u"drop") {
+            f.insert("drop", true);
+        } else {
+            f.insert("status", fault.toInt());
+            if (fault == u"200")
+                f.insert("json", json::Object{{"Data", json::Array{}}});
+        }
+        sandbox().addFault(f);
         LogCapture log;
         PoolsCubit pools(repos().pools(), repos().tenants());
         VehicleTypesCubit types(repos().vehicleTypes(), repos().tenants());
@@ -214,8 +228,11 @@ private slots:
         QVERIFY(caseTypes.is<CasesTypeError>());
         QCOMPARE(pools.phase(), QStringLiteral("error"));
         QVERIFY(fleetRequests().isEmpty());
-        QVERIFY(log.lines().contains(QStringLiteral("Error No working tenant")));
-        QCOMPARE(pools.errorText(), QStringLiteral("No tenant is available for your account."));
+        if (!line.isEmpty())
+            QVERIFY(log.lines().contains(line));
+        QCOMPARE(pools.errorText(), text);
+        QCOMPARE(types.errorText(), text);
+        QCOMPARE(caseTypes.errorText(), text);
     }
 
     void failedListRequestEndsInError()
@@ -310,7 +327,8 @@ private slots:
         if (fault == QLatin1String("400"))
             QCOMPARE(created.errorText, QStringLiteral("The name is taken."));
         QVERIFY(!run(pools->updatePool(QStringLiteral("Refused Name"), before.at(0))));
-        QVERIFY(states.empty());
+        // A lost connection may have hidden a success: the list is loaded again (and is the same).
+        QCOMPARE(states.empty(), fault != QLatin1String("drop"));
         QCOMPARE(pools->as<PoolsLoaded>()->pools, before);
         sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("pools")), names(before));
@@ -349,15 +367,19 @@ private slots:
         QVERIFY(fleetRequests().isEmpty());
     }
 
-    // A pool that vehicles still use: the service refuses (409), the holder shows its error state,
-    // and the pool stays.
+    // A pool that vehicles still use: the service refuses (409) and says why; the holder keeps its
+    // list, and the pool stays.
     void poolInUseIsKept()
     {
         auto pools = loadedPools();
-        const Pool used = pools->as<PoolsLoaded>()->pools.front();
+        const std::vector<Pool> before = pools->as<PoolsLoaded>()->pools;
+        const Pool used = before.front();
         pools->selectPool(used);
-        run(pools->deletePool());
-        QVERIFY(pools->is<PoolsError>());
+        const holders::ChangeOutcome refused = run(pools->remove());
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.errorText, QStringLiteral("The record is still referenced by vehicles."));
+        QVERIFY(pools->is<PoolsLoaded>());
+        QCOMPARE(pools->as<PoolsLoaded>()->pools, before);
         QVERIFY(recordNames(QStringLiteral("pools")).contains(used.name()));
         QCOMPARE(pools->selectedPool(), used);
     }
@@ -453,8 +475,10 @@ private slots:
         auto types = loadedVehicleTypes();
         const VehicleType used = types->as<VehicleTypesLoaded>()->vehicleTypes.front();
         types->selectVehicleType(used);
-        run(types->deleteVehicleType());
-        QVERIFY(types->is<VehicleTypesError>());
+        const holders::ChangeOutcome refused = run(types->remove());
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.errorText.startsWith(QStringLiteral("The record is still referenced by")));
+        QVERIFY(types->is<VehicleTypesLoaded>());
         QVERIFY(recordNames(QStringLiteral("vehicletypes")).contains(used.name()));
     }
 
@@ -471,13 +495,14 @@ private slots:
         const holders::ChangeOutcome renamed = run(types->update(QStringLiteral("Refused"), before.at(0)));
         QVERIFY(!renamed.ok);
         QVERIFY(!renamed.errorText.isEmpty());
-        QVERIFY(states.empty());
+        QCOMPARE(states.empty(), fault != QLatin1String("drop"));
+        QCOMPARE(types->as<VehicleTypesLoaded>()->vehicleTypes, before);
         sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("vehicletypes")), names(before));
     }
 
     // Case types: a new one goes with id 0 and no availability; a rename sends the availability
-    // back as it was read; both reload; a delete of one in use ends in the error state.
+    // back as it was read; both reload; a delete of one in use is refused and the list stays.
     void caseTypeChanges()
     {
         auto caseTypes = loadedCaseTypes();
@@ -521,8 +546,12 @@ private slots:
                  QStringList({"DELETE /CaseTypes/" + text(fresh.find(u"Id")), "GET /CaseTypes"}));
         QVERIFY(caseTypes->is<CasesTypeLoaded>());
         LogCapture log;
-        run(caseTypes->deleteCaseType(it->id()));
-        QVERIFY(caseTypes->is<CasesTypeError>());
+        const QStringList shown = names(caseTypes->as<CasesTypeLoaded>()->caseTypes);
+        const holders::ChangeOutcome refused = run(caseTypes->remove(it->id()));
+        QVERIFY(!refused.ok);
+        QVERIFY(refused.errorText.startsWith(QStringLiteral("The record is still referenced by")));
+        QVERIFY(caseTypes->is<CasesTypeLoaded>());
+        QCOMPARE(names(caseTypes->as<CasesTypeLoaded>()->caseTypes), shown);
         QVERIFY(log.lines().contains(QStringLiteral("Error VantrelError")));
         QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Renamed Type")));
     }
@@ -543,13 +572,58 @@ private slots:
         QVERIFY(!created.ok);
         QVERIFY(!created.errorText.isEmpty());
         QVERIFY(!run(caseTypes->updateCaseType(first)));
-        QCOMPARE(states.states().size(), size_t(4));
+        // Loading and the list again for each change; a lost connection adds a reload to each.
+        QCOMPARE(states.states().size(), size_t(fault == QLatin1String("drop") ? 8 : 4));
         QVERIFY(std::holds_alternative<CasesTypeLoading>(states.states()[0]));
         QVERIFY(std::holds_alternative<CasesTypeLoaded>(states.states()[3]));
         QCOMPARE(names(caseTypes->as<CasesTypeLoaded>()->caseTypes), before);
         QCOMPARE(log.lines().filter(QRegularExpression(QStringLiteral("^Error "))).size(), 2);
         sandbox().clearFaults();
         QCOMPARE(recordNames(QStringLiteral("casetypes")), before);
+    }
+
+    // A change whose connection drops before the answer is sent once, says that it may or may not
+    // have been saved, and loads the list again: the service may hold the change after all.
+    void lostChangeIsSentOnceAndReloads_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("pool create") << "pool create" << "POST" << "/Pools";
+        QTest::newRow("vehicle type rename") << "vehicle type rename" << "PUT" << "/VehicleTypes";
+        QTest::newRow("case type delete") << "case type delete" << "DELETE" << "/CaseTypes";
+    }
+    void lostChangeIsSentOnceAndReloads()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        auto pools = loadedPools();
+        auto types = loadedVehicleTypes();
+        auto caseTypes = loadedCaseTypes();
+        sandbox().addFault({{"listener", "fleet"}, {"method", method}, {"path", path}, {"drop", true}});
+        sandbox().clearJournal();
+        holders::ChangeOutcome outcome;
+        QString list;
+        if (change == u"pool create") {
+            outcome = run(pools->create(QStringLiteral("Maybe Pool")));
+            QVERIFY(pools->is<PoolsLoaded>());
+            list = QStringLiteral("GET /Pools");
+        } else if (change == u"vehicle type rename") {
+            outcome = run(types->update(QStringLiteral("Maybe Type"), types->as<VehicleTypesLoaded>()->vehicleTypes.at(0)));
+            QVERIFY(types->is<VehicleTypesLoaded>());
+            list = QStringLiteral("GET /VehicleTypes");
+        } else {
+            outcome = run(caseTypes->remove(caseTypes->as<CasesTypeLoaded>()->caseTypes.at(0).id()));
+            QVERIFY(caseTypes->is<CasesTypeLoaded>());
+            list = QStringLiteral("GET /CaseTypes");
+        }
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.errorText, QStringLiteral("The connection was lost; the change may or may not have been saved."));
+        const QStringList sent = fleetRequests();
+        QCOMPARE(sent.size(), 2);
+        QVERIFY2(sent[0].startsWith(method + u' ' + path), qPrintable(sent.join(u", ")));
+        QCOMPARE(sent[1], list);
     }
 
     // A holder that goes away while its request runs: the late answer is dropped.

@@ -357,6 +357,42 @@ private slots:
         QCOMPARE(holder->as<GanttChartCarLoaded>()->mileageReports->size(), before.mileageReports->size() - 1);
     }
 
+    // A change whose connection drops before the answer: sent once, told as possibly saved, and the
+    // chart loaded again (the service may hold the change after all).
+    void lostChangeIsSentOnceAndReloads_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("case update") << QStringLiteral("POST") << QStringLiteral("/Cases");
+        QTest::newRow("calendar entry update") << QStringLiteral("PUT") << QStringLiteral("/VehicleCalendar");
+        QTest::newRow("report delete") << QStringLiteral("DELETE") << QStringLiteral("/MileageReports");
+    }
+    void lostChangeIsSentOnceAndReloads()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        auto holder = planning();
+        run(holder->getDataFromApi());
+        const GanttChartCarLoaded before = *holder->as<GanttChartCarLoaded>();
+        sandbox().addFault(json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+                                        {QStringLiteral("method"), json::Value(method)},
+                                        {QStringLiteral("path"), json::Value(path)},
+                                        {QStringLiteral("drop"), json::Value(true)}});
+        sandbox().clearJournal();
+        const GanttChartCarCubit::ChangeOutcome outcome =
+            method == u"POST"   ? run(holder->updateCase(before.cases->front()))
+            : method == u"PUT" ? run(holder->updateVehicleCalendarEntry(before.assignments->front()))
+                               : run(holder->deleteMileageReport(before.mileageReports->front().id()));
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.errorText, QStringLiteral("The connection was lost; the change may or may not have been saved."));
+        const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("fleet"));
+        QCOMPARE(std::count_if(sent.begin(), sent.end(), [&](const JournalEntry &e) { return e.method == method; }), 1);
+        QVERIFY(sent.front().target.startsWith(path));
+        QVERIFY(std::any_of(sent.begin(), sent.end(),
+                            [](const JournalEntry &e) { return e.method == u"GET" && e.target.startsWith(u"/MileageReports"); }));
+        QVERIFY(holder->is<GanttChartCarLoaded>());
+    }
+
     void entryDeletedElsewhereKeepsTheChart()
     {
         auto holder = planning();

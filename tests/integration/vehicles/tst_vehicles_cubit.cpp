@@ -430,10 +430,15 @@ private slots:
         QCOMPARE(after->vehicles.size(), before.vehicles.size() - 1);
         QVERIFY(std::none_of(after->vehicles.begin(), after->vehicles.end(), [&](const Vehicle &v) { return v.id() == id; }));
 
+        // A refused delete shows the list as it was again; the caller tells why.
+        const VehiclesLoaded shown = *after;
         sandbox().addFault(fault("DELETE", "/Vehicles", 500));
         states.clear();
-        run(cubit->deleteVehicle(after->vehicles.at(0).id()));
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
+        const VehiclesCubit::ChangeOutcome refused = run(cubit->remove(shown.vehicles.at(0).id()));
+        QVERIFY(!refused.ok);
+        QVERIFY(!refused.errorText.isEmpty());
+        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QVERIFY(*cubit->as<VehiclesLoaded>() == shown);
     }
 
     void importSendsEachRowWithIdsAndReportsTheSkipped()

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // The confirmation before a case type is deleted. "Confirm" deletes it, waits until the delete has
-// completed, then closes the alert and the case-type dialog beneath it (a failed delete shows on
-// the screen); "Cancel" or Escape closes the alert alone. Enter confirms.
+// completed, then closes the alert and the case-type dialog beneath it (a failed delete is told in
+// an alert over the table); "Cancel" or Escape closes the alert alone. Enter confirms.
 VtlDialogWrapper {
     id: alert
     objectName: "caseTypeDeleteAlert"
@@ -67,8 +67,13 @@ VtlDialogWrapper {
     Connections {
         target: alert.cubit
         function onChangeFinished(ticket, ok, text) {
-            if (ticket === alert._ticket)
-                Util.dismissDialog(alert)
+            if (ticket !== alert._ticket)
+                return
+            const host = Util.hostOf(alert)
+            Util.dismissDialog(alert)
+            // A refused delete leaves the table as it was and tells why.
+            if (!ok)
+                Util.showErrorDialog(host, text, MyLocalization.genericErrorMessage)
         }
     }
 }

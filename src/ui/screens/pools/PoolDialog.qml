@@ -19,10 +19,15 @@ NameDialogCard {
     function finish(ok, text) {
         busy = false
         _ticket = -1
-        if (ok || _closeWhateverTheOutcome)
+        if (ok || _closeWhateverTheOutcome) {
+            const host = Util.hostOf(dialog)
             Util.dismissDialog(dialog)
-        else
+            // A refused delete leaves the grid as it was and tells why.
+            if (!ok)
+                Util.showErrorDialog(host, text, MyLocalization.genericErrorMessage)
+        } else {
             errorText = text
+        }
     }
 
     title: action === "update" ? "Edit Pool" : "Create Pool"
@@ -43,7 +48,7 @@ NameDialogCard {
             return
         busy = true
         errorText = ""
-        // The screen shows a failed delete; the dialog closes either way.
+        // The dialog closes either way; a failed delete is told in an alert over the grid.
         _closeWhateverTheOutcome = true
         _ticket = cubit.startDeletePool(pool.id)
     }

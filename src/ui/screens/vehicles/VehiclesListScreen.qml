@@ -64,7 +64,11 @@ Item {
 
     Component {
         id: vehicleDialog
-        VehicleDialog {}
+        // A refused delete leaves the list as it was and tells why, once the dialog has closed.
+        VehicleDialog {
+            onDeleteRefused: (text) => Qt.callLater(() => Util.showErrorDialog(screen, text,
+                                                                                MyLocalization.genericErrorMessage))
+        }
     }
 
     function openImportDialog() {

@@ -12,6 +12,7 @@ FocusScope {
 
     readonly property alias cubit: typesCubit
     readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
+    property int _deleteTicket: -1
 
     function openDialog(action, vehicleType) {
         VtlConsole.developer("Started creating vehicletype")
@@ -30,6 +31,18 @@ FocusScope {
     }
 
     Component.onCompleted: typesCubit.startGetDataFromApi()
+
+    // A refused delete leaves the grid as it was and tells why.
+    Connections {
+        target: typesCubit
+        function onChangeFinished(ticket, ok, text) {
+            if (ticket !== screen._deleteTicket)
+                return
+            screen._deleteTicket = -1
+            if (!ok)
+                Util.showErrorDialog(screen, text, MyLocalization.genericErrorMessage)
+        }
+    }
 
     Component {
         id: typeDialog
@@ -77,7 +90,11 @@ FocusScope {
                         title: "Delete type"
                         onTap: {
                             VtlConsole.developer("Started deleting vehicletype")
-                            typesCubit.startDeleteVehicleType()
+                            // Without a selected type nothing is sent and nothing is told.
+                            const selected = typesCubit.selectedVehicleType.id !== 0
+                            const ticket = typesCubit.startDeleteVehicleType()
+                            if (selected)
+                                screen._deleteTicket = ticket
                         }
                     }
                 }
