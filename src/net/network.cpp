@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace net {
 namespace {
@@ -101,7 +102,8 @@ struct Reading {
 void abortTooLarge(QNetworkReply *reply, Reading &reading)
 {
     reading.tooLarge = true;
-    reading.pieces.clear();
+    // Up to the whole limit may be held: it is freed off the window's thread.
+    runOffThread([pieces = std::exchange(reading.pieces, {})]() mutable { pieces.clear(); });
     reply->abort();
 }
 
