@@ -10,7 +10,9 @@ import Vantrel
 //
 // A change is handed to `cubit` (the planning holder) by the dialog, which gives its ticket to
 // waitFor(): the frame then shows the busy indicator and closes on success, or stays with the
-// values and the failure's text.
+// values and the failure's text. While a change is under way nothing starts another one (a second
+// click on Confirm or on the question's Confirm does nothing), and the dialog cannot be closed
+// (Cancel disabled, Escape and the barrier ignored): it waits to tell the outcome.
 VtlDialogWrapper {
     id: root
 
@@ -27,11 +29,27 @@ VtlDialogWrapper {
     property string errorText: ""
     property string deleteTitle
     property string deleteMessage
-    readonly property bool busy: _ticket !== -1
+    // A change is under way, or it went through and the dialog is closing.
+    readonly property bool busy: _ticket !== -1 || _closing
     readonly property real windowWidth: Window.width > 0 ? Window.width : 1000
     readonly property bool buttonsSideBySide: windowWidth - 40 > 483
     default property alias form: formColumn.data
     property int _ticket: -1
+    property bool _closing: false
+    // The surface this dialog is shown in, and its close policy while a change holds it open.
+    property var _surface: null
+    property int _closePolicy: 0
+    // No other dialog (such as the delete question) lies over this one.
+    readonly property bool onTop: shownIn(Util.topSurface(root))
+
+    // Whether `surface` shows this dialog (as its content or inside it).
+    function shownIn(surface) {
+        for (let node = root; surface && node; node = node.parent) {
+            if (node === surface.content)
+                return true
+        }
+        return false
+    }
 
     signal confirmRequested()
     // The question was answered with Confirm: the dialog starts its delete.
@@ -45,13 +63,29 @@ VtlDialogWrapper {
     function waitFor(ticket) {
         errorText = ""
         _ticket = ticket
+        const surface = Util.surfaces(root).find(s => shownIn(s))
+        if (surface) {
+            _surface = surface
+            _closePolicy = surface.closePolicy
+            surface.closePolicy = Popup.NoAutoClose
+        }
+    }
+
+    function release() {
+        _ticket = -1
+        if (_surface) {
+            _surface.closePolicy = _closePolicy
+            _surface = null
+        }
     }
 
     function askDelete() {
         if (busy)
             return
-        Util.showMyDialog(deleteAlert, root, false,
-                          { title: deleteTitle, message: deleteMessage, confirmAction: () => root.deleteConfirmed() })
+        Util.showMyDialog(deleteAlert, root, false, {
+            title: deleteTitle, message: deleteMessage,
+            confirmAction: () => { if (!root.busy) root.deleteConfirmed() }
+        })
     }
 
     // Keeps the control that has the keyboard focus in the form's view (Tab through a long form).
@@ -86,9 +120,11 @@ VtlDialogWrapper {
         function onChangeFinished(ticket, ok, text) {
             if (ticket !== root._ticket)
                 return
-            root._ticket = -1
-            if (ok)
+            root.release()
+            if (ok) {
+                root._closing = true
                 Util.dismissDialog(root)
+            }
             else
                 root.errorText = text || "The change could not be saved"
         }
@@ -121,7 +157,8 @@ VtlDialogWrapper {
             icon.color: MyColors.dangerColor
             focusPolicy: Qt.StrongFocus
             Accessible.name: "Delete"
-            ToolTip.visible: hovered || visualFocus
+            // Not over the delete question or any other dialog above this one.
+            ToolTip.visible: (hovered || visualFocus) && root.onTop
             ToolTip.text: "Delete"
             ToolTip.delay: 300
             onClicked: root.askDelete()
@@ -180,6 +217,7 @@ VtlDialogWrapper {
         CancelButton {
             objectName: "planningCancelButton"
             title: "Cancel"
+            enabled: !root.busy
             Layout.fillWidth: true
             onTap: Util.dismissDialog(root)
         }
