@@ -65,7 +65,7 @@ PlanningDialogCard {
         : caseTypes.phase === "loaded" && !caseTypeListed ? "Choose a case type." : ""
 
     onConfirmRequested: {
-        if (!Util.validateForm(dialog))
+        if (!validateFields())
             return
         if (endDate < startDate || expectedEndDate < startDate) {
             errorText = endDate < startDate ? "The end lies before the start." : "The expected end lies before the start."

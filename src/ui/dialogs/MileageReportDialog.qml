@@ -32,7 +32,7 @@ PlanningDialogCard {
     deleteMessage: MyLocalization.deleteMileageReportConfirmation
 
     onConfirmRequested: {
-        if (!Util.validateForm(dialog))
+        if (!validateFields())
             return
         waitFor(isUpdatingCase ? cubit.startUpdateMileageReport(initialReport, values())
                                : cubit.startCreateMileageReport(values()))

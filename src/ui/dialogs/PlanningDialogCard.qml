@@ -88,6 +88,35 @@ VtlDialogWrapper {
         })
     }
 
+    // Checks the form's fields. A refused field takes the focus and is scrolled into view with
+    // its reason: the form may have been scrolled to the field last changed, far from it.
+    function validateFields() {
+        if (Util.validateForm(root))
+            return true
+        const refused = firstRefused(formColumn)
+        if (refused) {
+            if (refused.controller)
+                refused.controller.forceActiveFocus()
+            // Once the reason under the field has been laid out.
+            Qt.callLater(() => root.reveal(refused))
+        }
+        return false
+    }
+
+    function firstRefused(node) {
+        if (!node)
+            return null
+        if (node.isFormField === true && node.errorText)
+            return node
+        const kids = node.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = firstRefused(kids[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // Keeps the control that has the keyboard focus in the form's view (Tab through a long form).
     function reveal(item) {
         if (!item || !scroller.interactive)
@@ -130,7 +159,12 @@ VtlDialogWrapper {
         }
     }
 
-    implicitWidth: 380 + 32 + (scroller.interactive ? 14 : 0)
+    // Whether the form is taller than the room the window leaves it; read from heights alone, so
+    // that the scroll bar's width does not feed back into the card's size.
+    readonly property real formRoom: Math.max(140, (root.Window.height > 0 ? root.Window.height : 700) - 250)
+    readonly property bool formScrolls: formColumn.implicitHeight > formRoom
+
+    implicitWidth: 380 + 32 + (formScrolls ? 14 : 0)
     maxWidth: Math.max(implicitWidth, 0)
     spacing: 14
     onAccepted: confirm()
@@ -178,15 +212,15 @@ VtlDialogWrapper {
 
     Flickable {
         id: scroller
+        objectName: "planningDialogForm"
         // The scroll bar stands beside the 380 of the form, not over it.
-        Layout.preferredWidth: 380 + (interactive ? 14 : 0)
-        Layout.preferredHeight: Math.min(formColumn.implicitHeight,
-                                         Math.max(140, (root.Window.height > 0 ? root.Window.height : 700) - 250))
+        Layout.preferredWidth: 380 + (root.formScrolls ? 14 : 0)
+        Layout.preferredHeight: Math.min(formColumn.implicitHeight, root.formRoom)
         contentHeight: formColumn.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        interactive: contentHeight > height
-        ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+        interactive: root.formScrolls
+        ScrollBar.vertical: ScrollBar { policy: root.formScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
         ColumnLayout {
             id: formColumn

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -267,6 +268,22 @@ int openNearest(lookups::Window &w, const QString &kind, const std::function<boo
             return candidates[i];
     }
     return -1;
+}
+
+// Opens a case card ("card") or a report's dot ("dot") of about a week ago, reached with the
+// arrows; its index, or -1.
+int openWeekOld(lookups::Window &w, const QString &kind)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto weekOld = [&](const CivilDateTime &t) {
+        const qint64 days = t.toShownDateTime().daysTo(now);
+        return !t.isUtc() && days >= 6 && days <= 8;
+    };
+    const GanttChartCarLoaded &data = *planning(w)->as<GanttChartCarLoaded>();
+    return openNearest(w, kind, [&](int i) {
+        return kind == QLatin1String("card") ? weekOld((*data.cases)[size_t(i)].startTime())
+                                             : weekOld((*data.mileageReports)[size_t(i)].time());
+    });
 }
 
 QString hourCaption(const CivilDateTime &t)
@@ -690,16 +707,9 @@ private slots:
     {
         QFETCH(QString, kind);
         QVERIFY(reloaded(w));
-        const QDateTime now = QDateTime::currentDateTime();
-        auto weekOld = [&](const CivilDateTime &t) {
-            const qint64 days = t.toShownDateTime().daysTo(now);
-            return !t.isUtc() && days >= 6 && days <= 8;
-        };
         const GanttChartCarLoaded &data = loaded(w);
         const bool isCase = kind == QLatin1String("card");
-        const int index = openNearest(w, kind, [&](int i) {
-            return isCase ? weekOld((*data.cases)[size_t(i)].startTime()) : weekOld((*data.mileageReports)[size_t(i)].time());
-        });
+        const int index = openWeekOld(w, kind);
         QVERIFY(index >= 0);
         const qint64 id = isCase ? (*data.cases)[size_t(index)].id() : (*data.mileageReports)[size_t(index)].id();
         const QString dialogName = isCase ? QStringLiteral("caseDialog") : QStringLiteral("mileageReportDialog");
@@ -721,6 +731,59 @@ private slots:
             ? (*after.cases)[size_t(indexOf(after.cases, [&](const Case &c) { return c.id() == id; }))].comment().value_or(QString())
             : (*after.mileageReports)[size_t(indexOf(after.mileageReports, [&](const MileageReport &r) { return r.id() == id; }))].comment();
         QCOMPARE(stored, QStringLiteral("Looked at a week later"));
+    }
+
+    // A field that Confirm refuses (the service leaves many comments empty) is brought into view
+    // with its reason, even when the form had been scrolled to the field last changed at its end.
+    void aRefusedFieldIsShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("lastChanged");
+        QTest::newRow("case, its expected end's hour") << "card" << "expectedEndHour";
+        QTest::newRow("mileage report, its unit") << "dot" << "measuringUnitField";
+    }
+    void aRefusedFieldIsShown()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, lastChanged);
+        const QSize before = w.window->size();
+        auto restore = qScopeGuard([&] { w.window->resize(before); });
+        // A low window: the form scrolls.
+        w.window->resize(QSize(1400, 560));
+        QVERIFY(vtl::test::waitFor([&] { return w.window->height() == 560; }));
+        QVERIFY(reloaded(w));
+        const bool isCase = kind == QLatin1String("card");
+        QVERIFY(openWeekOld(w, kind) >= 0);
+        const QString dialogName = isCase ? QStringLiteral("caseDialog") : QStringLiteral("mileageReportDialog");
+        QVERIFY(waitShown(w, dialogName));
+        QQuickItem *dialog = shown(w, dialogName);
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool(); }));
+        QQuickItem *comment = inside(dialog, QStringLiteral("commentField"));
+        frame::typeInto(comment, QString());
+        if (isCase)
+            QVERIFY(pickWithKeys(w, inside(dialog, lastChanged), {Qt::Key_Down, Qt::Key_Return}));
+        else
+            frame::typeInto(inside(dialog, lastChanged), QStringLiteral("km"));
+        QQuickItem *scroller = inside(dialog, QStringLiteral("planningDialogForm"));
+        QVERIFY(scroller && scroller->property("interactive").toBool());
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QQuickItem *reason = inside(comment, QStringLiteral("fieldError"));
+        QVERIFY(reason);
+        QCOMPARE(reason->property("text").toString(), QStringLiteral("This field can not be empty"));
+        // Wholly inside the form's view and the window, with a size.
+        const QRectF seen = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY(vtl::test::waitFor([&] {
+            return insideWindow(w, reason)
+                && seen.contains(reason->mapRectToScene(QRectF(0, 0, reason->width(), reason->height())));
+        }));
+        QVERIFY(comment->hasActiveFocus());
+        QTest::qWait(200);
+        QVERIFY(sent(w, isCase ? QStringLiteral("POST") : QStringLiteral("PUT"),
+                     isCase ? QStringLiteral("/Cases") : QStringLiteral("/MileageReports")).isEmpty());
+        QVERIFY(shown(w, dialogName));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitGone(w, dialogName));
     }
 
     // The case dialog is built from the case's own answer, even when it arrives after the case
