@@ -224,6 +224,24 @@ def _fleet(store, rng, ids, day0, tenant, n_vehicles, pool_names, n_persons, use
                 "Id": None, "TenantId": tid, "VehicleId": v["Id"], "Time": _t(day0, day, rng.randint(7, 18)),
                 "MeasuringUnit": "km", "Value": value, "Comment": rng.choice(["", "", "Fuel stop", "End of shift"])})
 
+    _in_utc(store, tid, vehicles)
+
+
+# The service writes some records with "Z": the bookings, cases and readings of every vehicle
+# whose number ends in 7 ("Master 007", "Sprinter 017"), the same wall-clock times with "Z".
+UTC_TIME_FIELDS = {"calendar": ("FromTime", "ToTime"), "cases": ("StartTime", "ExpectedEndTime", "EndTime"),
+                   "mileagereports": ("Time",)}
+
+
+def _in_utc(store, tid, vehicles):
+    chosen = {v["Id"] for v in vehicles if v["DisplayName"].endswith("7")}
+    for collection, fields in UTC_TIME_FIELDS.items():
+        for record in store.tables[collection].values():
+            if record["TenantId"] == tid and record["VehicleId"] in chosen:
+                for field in fields:
+                    if not record[field].endswith("Z"):
+                        record[field] += "Z"
+
 
 def _large(store, rng, ids, day0, tenant):
     """5,000 more vehicles with 100,000 bookings and 200,000 readings."""

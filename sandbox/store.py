@@ -84,14 +84,21 @@ def format_time(dt):
 
 
 def parse_time(text):
-    """ISO-8601 to the service's form: local wall-clock time, no designator."""
+    """ISO-8601 to the service's form: the wall-clock time as written, "Z" kept when it was sent
+    (an offset is dropped)."""
     if not isinstance(text, str) or not text:
         raise ValueError("not a time")
     t = text.strip()
-    if t.endswith(("Z", "z")):
+    utc = t.endswith(("Z", "z"))
+    if utc:
         t = t[:-1]
     dt = datetime.datetime.fromisoformat(t)
-    return format_time(dt.replace(tzinfo=None))
+    return format_time(dt.replace(tzinfo=None)) + ("Z" if utc else "")
+
+
+def time_order(text):
+    """A stored time as a sortable text, its zone designator left aside."""
+    return text[:-1] if text.endswith("Z") else text
 
 
 def _coerce(kind, value):
@@ -226,7 +233,7 @@ class Store:
             if not ok:
                 errors.setdefault(field, []).append("No %s with id %s." % (target, value))
         for start, end in (("FromTime", "ToTime"), ("StartTime", "EndTime")):
-            if record.get(start) and record.get(end) and record[end] < record[start]:
+            if record.get(start) and record.get(end) and time_order(record[end]) < time_order(record[start]):
                 errors.setdefault(end, []).append("%s must not lie before %s." % (end, start))
         if errors:
             raise Invalid(errors)

@@ -147,7 +147,7 @@ def check_record(test, path, record):
         test.assertFalse(isinstance(value, bool), (path, key))
         test.assertIsInstance(value, types, (path, key, value))
         if key in TIME_KEYS:
-            test.assertRegex(value, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?$", (path, key))
+            test.assertRegex(value, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z?$", (path, key))
 
 
 class ResetMixin:
@@ -344,6 +344,26 @@ class WritesTest(ResetMixin, unittest.TestCase):
         self.assertEqual((status, again["Id"]), (200, created["Id"]))
         _, read = call_json("fleet", "GET", "/Cases/%d" % created["Id"], headers=h)
         self.assertEqual(read["Name"], "Brakes, rear")
+
+    def test_times_keep_their_zone(self):
+        h = user_headers()
+        # The seed writes the records of the vehicles numbered ...7 in UTC, the others without zone.
+        for path, key in (("/VehicleCalendar", "FromTime"), ("/Cases", "StartTime"), ("/MileageReports", "Time")):
+            with self.subTest(path=path):
+                _, listed = call_json("fleet", "GET", path, headers=h)
+                zoned = {r["VehicleName"].endswith("7") for r in listed["Data"] if r[key].endswith("Z")}
+                plain = {r["VehicleName"].endswith("7") for r in listed["Data"] if not r[key].endswith("Z")}
+                self.assertEqual((zoned, plain), ({True}, {False}))
+        # What is sent is kept: "Z" stays, no designator stays none.
+        vehicle = self.first("fleet", "/Vehicles", h)
+        team = self.first("core", "/Teams", h)
+        entry = {"TenantId": h["x-tenant"], "VehicleId": vehicle["Id"], "FromTime": "2026-12-14T08:00:00.000Z",
+                 "ToTime": "2026-12-14T17:00:00.000", "Description": "", "AssignedToId": team["Id"],
+                 "AssigneeType": 2, "Id": 0}
+        status, created = call_json("fleet", "POST", "/VehicleCalendar", entry, h)
+        self.assertEqual(status, 201, created)
+        _, read = call_json("fleet", "GET", "/VehicleCalendar/%d" % created["Id"], headers=h)
+        self.assertEqual((read["FromTime"], read["ToTime"]), ("2026-12-14T08:00:00Z", "2026-12-14T17:00:00"))
 
     def test_refused_writes(self):
         h = user_headers()

@@ -39,6 +39,7 @@ const std::vector<std::pair<QString, QString>> kMessages = {
     {QStringLiteral("email"), QStringLiteral("Email")},
     {QStringLiteral("emailEmptyError"), QStringLiteral("E-mail can not be empty")},
     {QStringLiteral("emailNotValidFormat"), QStringLiteral("This is not a valid e-mail")},
+    {QStringLiteral("endAfterStartError"), QStringLiteral("The end must be after the start.")},
     {QStringLiteral("emptyOrganizationNameError"), QStringLiteral("Organization name can not be empty")},
     {QStringLiteral("emptyOrganizationNameErrorDescription"), QStringLiteral("Provide a name for the organization")},
     {QStringLiteral("filterLabel"), QStringLiteral("Filter")},
@@ -170,6 +171,7 @@ QString MyLocalization::editMileageReport() { return lookup(QStringLiteral("edit
 QString MyLocalization::email() { return lookup(QStringLiteral("email")); }
 QString MyLocalization::emailEmptyError() { return lookup(QStringLiteral("emailEmptyError")); }
 QString MyLocalization::emailNotValidFormat() { return lookup(QStringLiteral("emailNotValidFormat")); }
+QString MyLocalization::endAfterStartError() { return lookup(QStringLiteral("endAfterStartError")); }
 QString MyLocalization::emptyOrganizationNameError() { return lookup(QStringLiteral("emptyOrganizationNameError")); }
 QString MyLocalization::emptyOrganizationNameErrorDescription() { return lookup(QStringLiteral("emptyOrganizationNameErrorDescription")); }
 QString MyLocalization::filterLabel() { return lookup(QStringLiteral("filterLabel")); }

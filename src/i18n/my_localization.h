@@ -48,6 +48,7 @@ class MyLocalization : public QObject {
     Q_PROPERTY(QString email READ email CONSTANT)
     Q_PROPERTY(QString emailEmptyError READ emailEmptyError CONSTANT)
     Q_PROPERTY(QString emailNotValidFormat READ emailNotValidFormat CONSTANT)
+    Q_PROPERTY(QString endAfterStartError READ endAfterStartError CONSTANT)
     Q_PROPERTY(QString emptyOrganizationNameError READ emptyOrganizationNameError CONSTANT)
     Q_PROPERTY(QString emptyOrganizationNameErrorDescription READ emptyOrganizationNameErrorDescription CONSTANT)
     Q_PROPERTY(QString filterLabel READ filterLabel CONSTANT)
@@ -142,6 +143,7 @@ public:
     static QString email();
     static QString emailEmptyError();
     static QString emailNotValidFormat();
+    static QString endAfterStartError();
     static QString emptyOrganizationNameError();
     static QString emptyOrganizationNameErrorDescription();
     static QString filterLabel();

@@ -121,9 +121,9 @@ private:
     QString enclosingCaseNameText() const { return models::detail::orEmpty(m.enclosingCaseName); }
     QVariant mileageVariant() const { return models::detail::toVariant(m.mileage); }
     QString mileageUnitText() const { return models::detail::orEmpty(m.mileageUnit); }
-    QDateTime startDateTime() const { return m.startTime.toQDateTime(); }
-    QDateTime expectedEndDateTime() const { return m.expectedEndTime.toQDateTime(); }
-    QDateTime endDateTime() const { return m.endTime.toQDateTime(); }
+    QDateTime startDateTime() const { return m.startTime.toShownDateTime(); }
+    QDateTime expectedEndDateTime() const { return m.expectedEndTime.toShownDateTime(); }
+    QDateTime endDateTime() const { return m.endTime.toShownDateTime(); }
     QVariant caseStatusIdVariant() const { return models::detail::toVariant(m.caseStatusId); }
     QString commentText() const { return models::detail::orEmpty(m.comment); }
     QString detailedDescriptionText() const { return models::detail::orEmpty(m.detailedDescription); }

@@ -170,6 +170,12 @@ QDateTime CivilDateTime::toQDateTime() const
                      m_utc ? Qt::UTC : Qt::LocalTime);
 }
 
+QDateTime CivilDateTime::toShownDateTime() const
+{
+    return QDateTime(QDate(m_year, m_month, m_day), QTime(m_hour, m_minute, m_second, m_microsecond / 1000),
+                     Qt::LocalTime);
+}
+
 size_t qHash(const CivilDateTime &t, size_t seed) noexcept
 {
     const std::int64_t days = daysFromCivil(t.year(), unsigned(t.month()), unsigned(t.day()));

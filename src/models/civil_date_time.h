@@ -37,6 +37,9 @@ public:
     // yyyy-MM-ddTHH:mm:ss.zzz, three more digits when the microseconds are not zero, "Z" when UTC.
     QString toString() const;
     QDateTime toQDateTime() const;
+    // The fields as a local time, for views that show a time as it was written (08:00 for
+    // 08:00Z, as the planning chart draws it).
+    QDateTime toShownDateTime() const;
 
     int year() const { return m_year; }
     int month() const { return m_month; }

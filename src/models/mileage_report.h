@@ -59,7 +59,7 @@ public:
 
 private:
     QString vehicleNameText() const { return models::detail::orEmpty(m.vehicleName); }
-    QDateTime dateTime() const { return m.time.toQDateTime(); }
+    QDateTime dateTime() const { return m.time.toShownDateTime(); }
 
     Fields m;
 };

@@ -75,8 +75,8 @@ public:
 
 private:
     QString tenantIdText() const { return models::detail::orEmpty(m.tenantId); }
-    QDateTime fromDateTime() const { return m.fromTime.toQDateTime(); }
-    QDateTime toDateTime() const { return m.toTime.toQDateTime(); }
+    QDateTime fromDateTime() const { return m.fromTime.toShownDateTime(); }
+    QDateTime toDateTime() const { return m.toTime.toShownDateTime(); }
     QString assigneeNameText() const { return models::detail::orEmpty(m.assigneeName); }
     QString assigneeTypeNameText() const { return models::detail::orEmpty(m.assigneeTypeName); }
 
@@ -110,8 +110,8 @@ public:
     const CivilDateTime &end() const { return m_end; }
 
 private:
-    QDateTime startDateTime() const { return m_start.toQDateTime(); }
-    QDateTime endDateTime() const { return m_end.toQDateTime(); }
+    QDateTime startDateTime() const { return m_start.toShownDateTime(); }
+    QDateTime endDateTime() const { return m_end.toShownDateTime(); }
 
     qint64 m_id = 0;
     QString m_label, m_resourceId;

@@ -5,3 +5,15 @@ add_test(NAME picture_planning_dialogs
   COMMAND tst_planning_dialogs --pictures ${CMAKE_BINARY_DIR}/test-output/pictures)
 set_tests_properties(picture_planning_dialogs PROPERTIES LABELS pictures
   ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
+# Times served with "Z" go back as read whatever the local zone: the same cases under UTC and
+# under a zone with an offset and summer time.
+foreach(zone UTC Europe/Stockholm)
+  string(REPLACE "/" "_" zone_tag ${zone})
+  add_test(NAME tst_planning_dialogs_zone_${zone_tag} COMMAND tst_planning_dialogs zonedTimesGoBackAsRead)
+  set_tests_properties(tst_planning_dialogs_zone_${zone_tag} PROPERTIES LABELS e2e
+    ENVIRONMENT "${VTL_TEST_ENV};TZ=${zone}" FIXTURES_REQUIRED test_logs)
+endforeach()
+# Tooltips under a pointer that hovers: the X server of the test session.
+add_test(NAME tst_planning_dialogs_tooltips COMMAND tst_planning_dialogs toolTipsLeaveWithTheirButtons)
+set_tests_properties(tst_planning_dialogs_tooltips PROPERTIES LABELS e2e
+  ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb" FIXTURES_REQUIRED test_logs)

@@ -105,7 +105,8 @@ public:
     Q_INVOKABLE QCoro::QmlTask startSearchItems(const QString &text);
     Q_INVOKABLE QCoro::QmlTask startFilterVehicles(const QString &filterQuery);
     // The changes of the planning dialogs. Each returns the ticket that its changeFinished
-    // carries. Times are JS dates (local); the record arguments are the chart's values.
+    // carries. Times are JS dates (local); the record arguments are the chart's values. An update
+    // whose time equals the record's time as shown sends that time back as it was read.
     Q_INVOKABLE int startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
                                                     const QString &teamName, const QDateTime &fromTime,
                                                     const QDateTime &toTime);

@@ -21,6 +21,17 @@ CivilDateTime civilOf(const QVariant &value)
     return civilOf(value.toDateTime());
 }
 
+// A dialog shows a record's time as it was written (08:00 for 08:00Z). When the dialog hands
+// back what it showed, the record's own time goes back as read, its "Z" and microseconds
+// included; any other time is the local time picked in the dialog.
+CivilDateTime keptOrPicked(const CivilDateTime &original, const QVariant &value)
+{
+    const CivilDateTime picked = civilOf(value);
+    const CivilDateTime shown(original.year(), original.month(), original.day(), original.hour(), original.minute(),
+                              original.second(), original.millisecond() * 1000);
+    return picked == shown ? original : picked;
+}
+
 // null and undefined are no text.
 std::optional<QString> optText(const QVariant &value)
 {
@@ -64,12 +75,13 @@ int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, c
                                                         const QString &teamId, const QDateTime &fromTime,
                                                         const QDateTime &toTime)
 {
+    const VehicleAssignment original = entry.value<VehicleAssignment>();
     VehicleAssignment::Changes changes;
-    changes.fromTime = civilOf(fromTime);
-    changes.toTime = civilOf(toTime);
+    changes.fromTime = keptOrPicked(original.fromTime(), fromTime);
+    changes.toTime = keptOrPicked(original.toTime(), toTime);
     changes.vehicleId = vehicleId;
     changes.assignedToId = teamId;
-    const VehicleAssignment changed = entry.value<VehicleAssignment>().copyWith(changes);
+    const VehicleAssignment changed = original.copyWith(changes);
     return holders::reportChange(this, ++m_nextTicket, updateVehicleCalendarEntry(changed),
                                  QStringLiteral("GanttChartCarCubit.updateVehicleCalendarEntry"));
 }
@@ -112,19 +124,20 @@ int GanttChartCarCubit::startCreateCase(const QVariantMap &values)
 
 int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVariantMap &values)
 {
+    const Case original = loadedCase.value<Case>();
     Case::Changes changes;
     changes.name = optText(values.value(QStringLiteral("name")));
     changes.vehicleId = optText(values.value(QStringLiteral("vehicleId")));
     changes.assigneeId = optText(values.value(QStringLiteral("assigneeId")));
     changes.description = optText(values.value(QStringLiteral("description")));
     changes.comment = optText(values.value(QStringLiteral("comment")));
-    changes.startDate = civilOf(values.value(QStringLiteral("startDate")));
-    changes.endDate = civilOf(values.value(QStringLiteral("endDate")));
-    changes.expectedEndDate = civilOf(values.value(QStringLiteral("expectedEndDate")));
+    changes.startDate = keptOrPicked(original.startTime(), values.value(QStringLiteral("startDate")));
+    changes.endDate = keptOrPicked(original.endTime(), values.value(QStringLiteral("endDate")));
+    changes.expectedEndDate = keptOrPicked(original.expectedEndTime(), values.value(QStringLiteral("expectedEndDate")));
     changes.caseTypeId = optWhole(values.value(QStringLiteral("caseTypeId")));
     changes.mileage = optWhole(values.value(QStringLiteral("mileage")));
     changes.mileageUnit = optText(values.value(QStringLiteral("mileageUnit")));
-    const Case changed = loadedCase.value<Case>().copyWith(changes);
+    const Case changed = original.copyWith(changes);
     return holders::reportChange(this, ++m_nextTicket, updateCase(changed), QStringLiteral("GanttChartCarCubit.updateCase"));
 }
 
@@ -147,13 +160,14 @@ int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
 
 int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const QVariantMap &values)
 {
+    const MileageReport original = report.value<MileageReport>();
     MileageReport::Changes changes;
     changes.comment = values.value(QStringLiteral("comment")).toString();
-    changes.date = civilOf(values.value(QStringLiteral("date")));
+    changes.date = keptOrPicked(original.time(), values.value(QStringLiteral("date")));
     changes.measuringUnit = values.value(QStringLiteral("measuringUnit")).toString();
     changes.mileage = values.value(QStringLiteral("mileage")).toDouble();
     changes.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
-    const MileageReport changed = report.value<MileageReport>().copyWith(changes);
+    const MileageReport changed = original.copyWith(changes);
     return holders::reportChange(this, ++m_nextTicket, updateMileageReport(changed),
                                  QStringLiteral("GanttChartCarCubit.updateMileageReport"));
 }

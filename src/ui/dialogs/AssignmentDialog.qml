@@ -5,7 +5,7 @@ import Vantrel
 // Books a vehicle for a team ("NEW"), or changes or deletes a booking ("UPDATE"). It loads the
 // teams itself; until they are there the team row shows a spinner and Confirm waits. With no
 // team, or when the booking's team is no longer listed, Confirm stays disabled until one is
-// chosen. An end before the start is refused before anything is sent. The change goes to the
+// chosen. An end that is not after the start is refused before anything is sent. The change goes to the
 // planning holder and the dialog waits for it (PlanningDialogCard).
 PlanningDialogCard {
     id: dialog
@@ -51,8 +51,9 @@ PlanningDialogCard {
         : teamsLoaded && selectedOption === null ? "Choose a team." : ""
 
     onConfirmRequested: {
-        if (endDate < startDate) {
-            errorText = "The end lies before the start."
+        // A booking takes time: an end at or before the start is refused.
+        if (endDate <= startDate) {
+            errorText = MyLocalization.endAfterStartError
             return
         }
         const option = selectedOption

@@ -6,9 +6,9 @@ import "MileageValue.js" as MileageValue
 // Creates a case for a vehicle ("NEW"), or edits or deletes one ("UPDATE"). It loads the case
 // types and the persons itself. No case type: Confirm stays disabled; no person: the case goes
 // without an assignee. The texts are checked on Confirm, and an end or expected end before the
-// start is refused before anything is sent. In edit mode it first loads the case by `caseId` (the
-// chart's copy may be a search result's); the form waits for it. The dialog waits for the change
-// (PlanningDialogCard).
+// start is refused before anything is sent. In edit mode it is built with the case as the service
+// holds it now (CaseDialogLoader fetches it first), so its dropdowns start on the case's own
+// values. The dialog waits for the change (PlanningDialogCard).
 PlanningDialogCard {
     id: dialog
     objectName: "caseDialog"
@@ -16,8 +16,7 @@ PlanningDialogCard {
     // "NEW" or "UPDATE".
     property string operation: "NEW"
     property var vehicle: null
-    // The case to edit (UPDATE): loaded by this id when no initialCase is given.
-    property var caseId: null
+    // The case to edit (UPDATE).
     property var initialCase: null
 
     property date startDate: new Date()
@@ -61,14 +60,12 @@ PlanningDialogCard {
     readonly property bool caseReady: !isUpdatingCase || initialCase !== null
     canConfirm: caseReady && caseTypes.phase === "loaded" && caseTypeListed
     formEnabled: caseReady
-    hint: isUpdatingCase && loader.stateName === "CasesError" ? "The case could not be loaded."
-        : !caseReady ? "Loading the case…"
-        : caseTypes.phase === "error" ? "The case types could not be loaded."
+    hint: caseTypes.phase === "error" ? "The case types could not be loaded."
         : caseTypes.phase === "loaded" && caseTypeOptions.length === 0 ? "There is no case type yet."
         : caseTypes.phase === "loaded" && !caseTypeListed ? "Choose a case type." : ""
 
     onConfirmRequested: {
-        if (!Util.validateForm(dialog))
+        if (!validateFields())
             return
         if (endDate < startDate || expectedEndDate < startDate) {
             errorText = endDate < startDate ? "The end lies before the start." : "The expected end lies before the start."
@@ -99,30 +96,7 @@ PlanningDialogCard {
         nameField.controller.forceActiveFocus()
     }
 
-    Component.onCompleted: {
-        fill()
-        if (isUpdatingCase && !initialCase && caseId !== null)
-            loader.startGetCaseById(caseId)
-    }
-
-    CasesCubit {
-        id: loader
-        objectName: "caseDialogCase"
-        onStateChanged: {
-            if (stateName !== "CaseByIdLoaded")
-                return
-            const loaded = loadedCase
-            const owner = dialog.cubit ? dialog.cubit.vehicleById(loaded.vehicleId) : undefined
-            if (owner)
-                dialog.vehicle = owner
-            dialog.initialCase = loaded
-            dialog.fill()
-            if (caseTypes.phase === "loaded")
-                dialog.caseTypeId = dialog.optionValue(dialog.caseTypeOptionsNow(), dialog.caseTypeId)
-            if (persons.phase === "loaded" && !dialog.assigneeId)
-                dialog.assigneeId = dialog.optionValue(dialog.personOptionsNow(), null)
-        }
-    }
+    Component.onCompleted: fill()
 
     CasesTypeCubit {
         id: caseTypes

@@ -4,8 +4,8 @@ import Vantrel
 import "MileageValue.js" as MileageValue
 
 // Records a vehicle's odometer reading ("NEW"), or edits or deletes one ("UPDATE"): its time,
-// comment, reading and unit. The texts are checked on Confirm; a reading that is not a finite
-// number within the 32-bit range is refused. The dialog waits for the change (PlanningDialogCard).
+// comment, reading and unit. The texts are checked on Confirm; a reading may be any finite real
+// number. The dialog waits for the change (PlanningDialogCard).
 PlanningDialogCard {
     id: dialog
     objectName: "mileageReportDialog"
@@ -32,7 +32,7 @@ PlanningDialogCard {
     deleteMessage: MyLocalization.deleteMileageReportConfirmation
 
     onConfirmRequested: {
-        if (!Util.validateForm(dialog))
+        if (!validateFields())
             return
         waitFor(isUpdatingCase ? cubit.startUpdateMileageReport(initialReport, values())
                                : cubit.startCreateMileageReport(values()))
@@ -70,7 +70,7 @@ PlanningDialogCard {
         objectName: "mileageField"
         label: MyLocalization.mileage
         keyboardType: Qt.ImhFormattedNumbersOnly
-        validator: (text) => MileageValue.check(text, MyFieldValidations.validateIsNumber(text), MyLocalization.shouldBeNumberError)
+        validator: (text) => MileageValue.checkReal(text, MyFieldValidations.validateIsNumber(text), MyLocalization.shouldBeNumberError)
         onAccepted: dialog.confirm()
     }
     MyTextFormField {

@@ -13,7 +13,13 @@ VtlDialogWrapper {
     property string message
     property var confirmAction: null
 
+    // Answered once: a second click while the question closes must not close the dialog below.
+    property bool answered: false
+
     function confirm() {
+        if (answered)
+            return
+        answered = true
         const handOver = confirmAction
         Util.pop(alert)
         if (typeof handOver === "function")
@@ -55,7 +61,12 @@ VtlDialogWrapper {
         CancelButton {
             objectName: "alertCancelButton"
             title: "Cancel"
-            onTap: Util.pop(alert)
+            onTap: {
+                if (!alert.answered) {
+                    alert.answered = true
+                    Util.pop(alert)
+                }
+            }
         }
     }
 }

@@ -10,7 +10,9 @@ import Vantrel
 //
 // A change is handed to `cubit` (the planning holder) by the dialog, which gives its ticket to
 // waitFor(): the frame then shows the busy indicator and closes on success, or stays with the
-// values and the failure's text.
+// values and the failure's text. While a change is under way nothing starts another one (a second
+// click on Confirm or on the question's Confirm does nothing), and the dialog cannot be closed
+// (Cancel disabled, Escape and the barrier ignored): it waits to tell the outcome.
 VtlDialogWrapper {
     id: root
 
@@ -27,11 +29,27 @@ VtlDialogWrapper {
     property string errorText: ""
     property string deleteTitle
     property string deleteMessage
-    readonly property bool busy: _ticket !== -1
+    // A change is under way, or it went through and the dialog is closing.
+    readonly property bool busy: _ticket !== -1 || _closing
     readonly property real windowWidth: Window.width > 0 ? Window.width : 1000
     readonly property bool buttonsSideBySide: windowWidth - 40 > 483
     default property alias form: formColumn.data
     property int _ticket: -1
+    property bool _closing: false
+    // The surface this dialog is shown in, and its close policy while a change holds it open.
+    property var _surface: null
+    property int _closePolicy: 0
+    // No other dialog (such as the delete question) lies over this one.
+    readonly property bool onTop: shownIn(Util.topSurface(root))
+
+    // Whether `surface` shows this dialog (as its content or inside it).
+    function shownIn(surface) {
+        for (let node = root; surface && node; node = node.parent) {
+            if (node === surface.content)
+                return true
+        }
+        return false
+    }
 
     signal confirmRequested()
     // The question was answered with Confirm: the dialog starts its delete.
@@ -45,13 +63,58 @@ VtlDialogWrapper {
     function waitFor(ticket) {
         errorText = ""
         _ticket = ticket
+        const surface = Util.surfaces(root).find(s => shownIn(s))
+        if (surface) {
+            _surface = surface
+            _closePolicy = surface.closePolicy
+            surface.closePolicy = Popup.NoAutoClose
+        }
+    }
+
+    function release() {
+        _ticket = -1
+        if (_surface) {
+            _surface.closePolicy = _closePolicy
+            _surface = null
+        }
     }
 
     function askDelete() {
         if (busy)
             return
-        Util.showMyDialog(deleteAlert, root, false,
-                          { title: deleteTitle, message: deleteMessage, confirmAction: () => root.deleteConfirmed() })
+        Util.showMyDialog(deleteAlert, root, false, {
+            title: deleteTitle, message: deleteMessage,
+            confirmAction: () => { if (!root.busy) root.deleteConfirmed() }
+        })
+    }
+
+    // Checks the form's fields. A refused field takes the focus and is scrolled into view with
+    // its reason: the form may have been scrolled to the field last changed, far from it.
+    function validateFields() {
+        if (Util.validateForm(root))
+            return true
+        const refused = firstRefused(formColumn)
+        if (refused) {
+            if (refused.controller)
+                refused.controller.forceActiveFocus()
+            // Once the reason under the field has been laid out.
+            Qt.callLater(() => root.reveal(refused))
+        }
+        return false
+    }
+
+    function firstRefused(node) {
+        if (!node)
+            return null
+        if (node.isFormField === true && node.errorText)
+            return node
+        const kids = node.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = firstRefused(kids[i])
+            if (found)
+                return found
+        }
+        return null
     }
 
     // Keeps the control that has the keyboard focus in the form's view (Tab through a long form).
@@ -86,15 +149,22 @@ VtlDialogWrapper {
         function onChangeFinished(ticket, ok, text) {
             if (ticket !== root._ticket)
                 return
-            root._ticket = -1
-            if (ok)
+            root.release()
+            if (ok) {
+                root._closing = true
                 Util.dismissDialog(root)
+            }
             else
                 root.errorText = text || "The change could not be saved"
         }
     }
 
-    implicitWidth: 380 + 32 + (scroller.interactive ? 14 : 0)
+    // Whether the form is taller than the room the window leaves it; read from heights alone, so
+    // that the scroll bar's width does not feed back into the card's size.
+    readonly property real formRoom: Math.max(140, (root.Window.height > 0 ? root.Window.height : 700) - 250)
+    readonly property bool formScrolls: formColumn.implicitHeight > formRoom
+
+    implicitWidth: 380 + 32 + (formScrolls ? 14 : 0)
     maxWidth: Math.max(implicitWidth, 0)
     spacing: 14
     onAccepted: confirm()
@@ -121,7 +191,8 @@ VtlDialogWrapper {
             icon.color: MyColors.dangerColor
             focusPolicy: Qt.StrongFocus
             Accessible.name: "Delete"
-            ToolTip.visible: hovered || visualFocus
+            // Not over the delete question or any other dialog above this one.
+            ToolTip.visible: (hovered || visualFocus) && root.onTop
             ToolTip.text: "Delete"
             ToolTip.delay: 300
             onClicked: root.askDelete()
@@ -141,15 +212,15 @@ VtlDialogWrapper {
 
     Flickable {
         id: scroller
+        objectName: "planningDialogForm"
         // The scroll bar stands beside the 380 of the form, not over it.
-        Layout.preferredWidth: 380 + (interactive ? 14 : 0)
-        Layout.preferredHeight: Math.min(formColumn.implicitHeight,
-                                         Math.max(140, (root.Window.height > 0 ? root.Window.height : 700) - 250))
+        Layout.preferredWidth: 380 + (root.formScrolls ? 14 : 0)
+        Layout.preferredHeight: Math.min(formColumn.implicitHeight, root.formRoom)
         contentHeight: formColumn.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        interactive: contentHeight > height
-        ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+        interactive: root.formScrolls
+        ScrollBar.vertical: ScrollBar { policy: root.formScrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
         ColumnLayout {
             id: formColumn
@@ -180,6 +251,7 @@ VtlDialogWrapper {
         CancelButton {
             objectName: "planningCancelButton"
             title: "Cancel"
+            enabled: !root.busy
             Layout.fillWidth: true
             onTap: Util.dismissDialog(root)
         }

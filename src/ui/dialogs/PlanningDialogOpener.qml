@@ -34,8 +34,10 @@ QtObject {
         })
     }
 
+    // The case as the service holds it now (the chart's copy may be a search result's): the
+    // dialog is built once it has arrived.
     function editCase(caseRecord) {
-        open(caseDialog, { operation: "UPDATE", vehicle: vehicleOf(caseRecord.vehicleId), caseId: caseRecord.id })
+        open(caseDialogLoader, { caseId: caseRecord.id, vehicle: vehicleOf(caseRecord.vehicleId) })
     }
 
     function editMileageReport(report) {
@@ -78,6 +80,7 @@ QtObject {
 
     property Component assignmentDialog: Component { AssignmentDialog {} }
     property Component caseDialog: Component { CaseDialog {} }
+    property Component caseDialogLoader: Component { CaseDialogLoader {} }
     property Component mileageReportDialog: Component { MileageReportDialog {} }
     property Component vehicleDialog: Component { VehicleDialog {} }
 }

@@ -13,6 +13,7 @@ list(APPEND VTL_QML_FILES
   ui/dialogs/DateHourRow.qml
   ui/dialogs/AssignmentDialog.qml
   ui/dialogs/CaseDialog.qml
+  ui/dialogs/CaseDialogLoader.qml
   ui/dialogs/MileageReportDialog.qml
   ui/dialogs/PlanningDialogOpener.qml
   ui/dialogs/MileageValue.js

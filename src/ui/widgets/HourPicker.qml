@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // A 12-hour time picker: hour (1 to 12), minute and AM or PM. Keyboard: Left and Right (or Tab)
-// choose the part, Up and Down change it (the hour runs on through the day: 11 AM, 12 PM, 1 PM),
+// choose the part, Up and Down change it (the hour runs on through the day: 11 AM, 12 PM, 1 PM);
+// digits type the hour, then the minute ("6", "3", "0": 6:30), and A or P the half of the day;
 // Enter picks, Escape cancels. Mouse: the arrows above and below a part, the wheel over it, or a
 // click on AM or PM; OK picks.
 FocusScope {
@@ -15,6 +16,8 @@ FocusScope {
     property int minute: 0
     // 0 hour, 1 minute, 2 AM/PM.
     property int part: 0
+    // The digits typed so far into the current part.
+    property string typed: ""
 
     readonly property int hour12: hour24 % 12 === 0 ? 12 : hour24 % 12
     readonly property bool pm: hour24 >= 12
@@ -31,6 +34,42 @@ FocusScope {
             hour24 = (hour24 + 12) % 24
     }
     function setPm(value) { if (value !== pm) hour24 = (hour24 + 12) % 24 }
+    function setHour12(h) { hour24 = h % 12 + (pm ? 12 : 0) }
+    function choosePart(n) { part = n; typed = "" }
+
+    // A typed digit: the hour takes one digit, or two when they still make an hour (10 to 12),
+    // then the minute two (one when it cannot be followed: 6 to 9); each part moves on when full.
+    function typeDigit(d) {
+        if (part === 2)
+            choosePart(0)
+        const text = typed + d
+        if (part === 0) {
+            if (text.length === 1 && d <= 1) {
+                if (d === 1)
+                    setHour12(1)
+                typed = text
+            } else if (text.length === 1) {
+                setHour12(d)
+                choosePart(1)
+            } else if (Number(text) >= 1 && Number(text) <= 12) {
+                setHour12(Number(text))
+                choosePart(1)
+            } else {
+                // Not an hour with the first digit: that digit was the hour, this one a minute's.
+                choosePart(1)
+                typeDigit(d)
+            }
+        } else if (text.length === 1) {
+            minute = d
+            if (d >= 6)
+                choosePart(2)
+            else
+                typed = text
+        } else {
+            minute = Number(text)
+            choosePart(2)
+        }
+    }
     function accept() { picked(hour24, minute) }
 
     implicitWidth: 300
@@ -42,13 +81,20 @@ FocusScope {
     // Its own handler, so that Escape reaches the picker before the dialog below.
     Keys.onEscapePressed: (event) => { event.accepted = true; cancelled() }
     Keys.onPressed: (event) => {
+        if (event.key >= Qt.Key_0 && event.key <= Qt.Key_9) {
+            typeDigit(event.key - Qt.Key_0)
+            event.accepted = true
+            return
+        }
         switch (event.key) {
-        case Qt.Key_Up: step(1); break
-        case Qt.Key_Down: step(-1); break
+        case Qt.Key_Up: typed = ""; step(1); break
+        case Qt.Key_Down: typed = ""; step(-1); break
         case Qt.Key_Left:
-        case Qt.Key_Backtab: part = (part + 2) % 3; break
+        case Qt.Key_Backtab: choosePart((part + 2) % 3); break
         case Qt.Key_Right:
-        case Qt.Key_Tab: part = (part + 1) % 3; break
+        case Qt.Key_Tab: choosePart((part + 1) % 3); break
+        case Qt.Key_A: setPm(false); choosePart(2); break
+        case Qt.Key_P: setPm(true); choosePart(2); break
         case Qt.Key_Return:
         case Qt.Key_Enter: accept(); break
         default: return
@@ -76,7 +122,7 @@ FocusScope {
             icon.color: MyColors.cardTextColor
             rotation: 90
             Accessible.name: "Up"
-            onClicked: { root.part = segment.index; root.step(1) }
+            onClicked: { root.choosePart(segment.index); root.step(1) }
         }
         Rectangle {
             width: 84
@@ -92,8 +138,8 @@ FocusScope {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.part = segment.index
-                onWheel: (wheel) => { root.part = segment.index; root.step(wheel.angleDelta.y > 0 ? 1 : -1) }
+                onClicked: root.choosePart(segment.index)
+                onWheel: (wheel) => { root.choosePart(segment.index); root.step(wheel.angleDelta.y > 0 ? 1 : -1) }
             }
         }
         ToolButton {
@@ -103,7 +149,7 @@ FocusScope {
             icon.color: MyColors.cardTextColor
             rotation: -90
             Accessible.name: "Down"
-            onClicked: { root.part = segment.index; root.step(-1) }
+            onClicked: { root.choosePart(segment.index); root.step(-1) }
         }
     }
 
@@ -127,7 +173,7 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: { root.part = 2; root.setPm(half.afternoon) }
+            onClicked: { root.choosePart(2); root.setPm(half.afternoon) }
         }
     }
 

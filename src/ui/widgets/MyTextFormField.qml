@@ -148,6 +148,7 @@ FocusScope {
         }
 
         Text {
+            objectName: "fieldError"
             visible: root._error !== ""
             text: root._error
             color: MyColors.dangerColor

@@ -13,9 +13,19 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QJSValue>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
 
 using vtl::test::JournalEntry;
 
@@ -171,6 +181,116 @@ bool pickWithKeys(lookups::Window &w, QQuickItem *button, const QList<Qt::Key> &
     return vtl::test::waitFor([&] { return !button->property("pickerOpen").toBool(); });
 }
 
+// The time an element of the chart's lists starts at, as the chart draws it.
+QDateTime elementTime(lookups::Window &w, const QString &kind, int index)
+{
+    const GanttChartCarLoaded &data = *planning(w)->as<GanttChartCarLoaded>();
+    const CivilDateTime t = kind == QLatin1String("bar") ? (*data.assignments)[size_t(index)].fromTime()
+                          : kind == QLatin1String("card") ? (*data.cases)[size_t(index)].startTime()
+                                                          : (*data.mileageReports)[size_t(index)].time();
+    return t.toShownDateTime();
+}
+
+// A tooltip showing `text` (its label is the only visible text of that content).
+QQuickItem *toolTipShown(lookups::Window &w, const QString &text)
+{
+    return frame::findItem(w.window->contentItem(), [&](QQuickItem *i) {
+        return i->property("text").toString() == text && frame::showing(i) && !i->inherits("QQuickAbstractButton")
+               && i->parentItem() && i->parentItem()->inherits("QQuickPopupItem");
+    });
+}
+
+// Waits for the dialog to close; when it stays, what it says (else the empty text).
+QString notClosed(lookups::Window &w, const QString &name, QQuickItem *dialog)
+{
+    const QPointer<QQuickItem> held(dialog);
+    if (waitGone(w, name))
+        return QString();
+    return QStringLiteral("still open: ") + (held ? errorShown(held) : QString());
+}
+
+// Whether an item lies wholly inside the window with a non-zero size.
+bool insideWindow(lookups::Window &w, QQuickItem *item)
+{
+    if (!item || item->width() <= 0 || item->height() <= 0)
+        return false;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRectF(0, 0, w.window->width(), w.window->height()).contains(r);
+}
+
+// Brings an element into view as a user would: the arrows move the window a day at a time
+// until the element lies in it, then its row is scrolled into view.
+bool reveal(lookups::Window &w, const QString &kind, int index)
+{
+    QQuickItem *body = chartBody(w);
+    const QDateTime at = elementTime(w, kind, index);
+    for (int step = 0; step < 40; ++step) {
+        const QDateTime from = body->property("startDate").toDateTime();
+        const QDateTime to = body->property("endDate").toDateTime();
+        // A day of margin at each end, so that the element is not cut by the window's edge.
+        if (at >= from.addDays(1) && at < to.addDays(-1))
+            break;
+        frame::click(w.item(at < from.addDays(1) ? QStringLiteral("leftArrow") : QStringLiteral("rightArrow")));
+        QTest::qWait(30);
+    }
+    QRectF rect;
+    QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
+    if (rect.isEmpty())
+        return false;
+    QObject *flick = w.object(QStringLiteral("ganttFlickable"));
+    flick->setProperty("contentY", qMax(0.0, rect.top() - 120));
+    return vtl::test::waitFor([&] {
+        QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
+        const QPointF p = body->mapToScene(rect.center());
+        return !rect.isEmpty() && p.y() > 0 && p.y() < w.window->height();
+    });
+}
+
+// Of the elements of `kind` that `wanted` accepts, nearest to the window first, opens the first
+// that the arrows and the scrolling bring into view and a click reaches (a card may lie under
+// another one); -1 when none does.
+int openNearest(lookups::Window &w, const QString &kind, const std::function<bool(int)> &wanted)
+{
+    const GanttChartCarLoaded &data = *planning(w)->as<GanttChartCarLoaded>();
+    const int count = int(kind == QLatin1String("bar") ? data.assignments->size()
+                          : kind == QLatin1String("card") ? data.cases->size() : data.mileageReports->size());
+    const QDateTime from = chartBody(w)->property("startDate").toDateTime();
+    QList<int> candidates;
+    for (int i = 0; i < count; ++i) {
+        if (wanted(i))
+            candidates << i;
+    }
+    std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
+        return qAbs(elementTime(w, kind, a).secsTo(from)) < qAbs(elementTime(w, kind, b).secsTo(from));
+    });
+    for (int i = 0; i < qMin(int(candidates.size()), 6); ++i) {
+        if (reveal(w, kind, candidates[i]) && clickElement(w, kind, candidates[i]))
+            return candidates[i];
+    }
+    return -1;
+}
+
+// Opens a case card ("card") or a report's dot ("dot") of about a week ago, reached with the
+// arrows; its index, or -1.
+int openWeekOld(lookups::Window &w, const QString &kind)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto weekOld = [&](const CivilDateTime &t) {
+        const qint64 days = t.toShownDateTime().daysTo(now);
+        return !t.isUtc() && days >= 6 && days <= 8;
+    };
+    const GanttChartCarLoaded &data = *planning(w)->as<GanttChartCarLoaded>();
+    return openNearest(w, kind, [&](int i) {
+        return kind == QLatin1String("card") ? weekOld((*data.cases)[size_t(i)].startTime())
+                                             : weekOld((*data.mileageReports)[size_t(i)].time());
+    });
+}
+
+QString hourCaption(const CivilDateTime &t)
+{
+    return QLocale(QStringLiteral("en_US")).toString(QTime(t.hour(), t.minute()), QStringLiteral("h:mm AP"));
+}
+
 json::Object fault(const QString &method, const QString &path)
 {
     return json::Object{{QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
@@ -191,12 +311,30 @@ int shoot(const QString &dir);
 class TestPlanningDialogs : public QObject {
     Q_OBJECT
     lookups::Window w;
+    std::unique_ptr<vtl::test::LogCapture> log;
 
 private slots:
     void initTestCase()
     {
+        log = std::make_unique<vtl::test::LogCapture>();
         QVERIFY(w.start());
         QVERIFY(openPlanning(w));
+        // What the start-up printed is the frame's business, not these dialogs'.
+        log->clear();
+    }
+
+    // A QML warning or script error in any step is a failure.
+    void cleanup()
+    {
+        // A step that failed may have left a dialog open.
+        for (int i = 0; i < 3 && shown(w, QStringLiteral("planningCancelButton")); ++i) {
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            QTest::qWait(400);
+        }
+        static const QRegularExpression qmlProblem(QStringLiteral("\\.qml:\\d+|TypeError|ReferenceError"));
+        const QStringList problems = log->lines().filter(qmlProblem);
+        log->clear();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void bookChangeAndDeleteABooking()
@@ -492,6 +630,342 @@ private slots:
         QCOMPARE(indexOf(loaded(w).mileageReports, [&](const MileageReport &r) { return r.id() == id; }), -1);
     }
 
+    // A record served with "Z" shows its time as written, and a save that leaves the times alone
+    // sends them back as they were read, "Z" included, whatever the local zone.
+    void zonedTimesGoBackAsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("booking") << "bar";
+        QTest::newRow("case") << "card";
+        QTest::newRow("mileage report") << "dot";
+    }
+    void zonedTimesGoBackAsRead()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(reloaded(w));
+        const GanttChartCarLoaded &data = loaded(w);
+        QList<QByteArray> times;
+        QString method, path, dialogName, hourButton;
+        const int index = openNearest(w, kind, [&](int i) {
+            return kind == QLatin1String("bar") ? (*data.assignments)[size_t(i)].fromTime().isUtc()
+                 : kind == QLatin1String("card") ? (*data.cases)[size_t(i)].startTime().isUtc()
+                                                 : (*data.mileageReports)[size_t(i)].time().isUtc();
+        });
+        QVERIFY(index >= 0);
+        if (kind == QLatin1String("bar")) {
+            const VehicleAssignment &a = (*data.assignments)[size_t(index)];
+            times << quoted(QStringLiteral("FromTime"), a.fromTime().toString()) << quoted(QStringLiteral("ToTime"), a.toTime().toString());
+            method = QStringLiteral("PUT");
+            path = QStringLiteral("/VehicleCalendar/") + QString::number(a.id());
+            dialogName = QStringLiteral("assignmentDialog");
+            hourButton = hourCaption(a.fromTime());
+        } else if (kind == QLatin1String("card")) {
+            const Case &c = (*data.cases)[size_t(index)];
+            times << quoted(QStringLiteral("StartTime"), c.startTime().toString())
+                  << quoted(QStringLiteral("ExpectedEndTime"), c.expectedEndTime().toString())
+                  << quoted(QStringLiteral("EndTime"), c.endTime().toString());
+            method = QStringLiteral("POST");
+            path = QStringLiteral("/Cases");
+            dialogName = QStringLiteral("caseDialog");
+            hourButton = hourCaption(c.startTime());
+        } else {
+            const MileageReport &r = (*data.mileageReports)[size_t(index)];
+            times << quoted(QStringLiteral("Time"), r.time().toString());
+            method = QStringLiteral("PUT");
+            path = QStringLiteral("/MileageReports/") + QString::number(r.id());
+            dialogName = QStringLiteral("mileageReportDialog");
+            hourButton = hourCaption(r.time());
+        }
+        for (const QByteArray &t : times)
+            QVERIFY2(t.endsWith("Z\""), t.constData());
+        QVERIFY(waitShown(w, dialogName));
+        QQuickItem *dialog = shown(w, dialogName);
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool() && !dialog->property("hint").toString().size(); }));
+        const QString hourName = kind == QLatin1String("dot") ? QStringLiteral("dateHour") : QStringLiteral("fromHour");
+        QCOMPARE(valueOf(dialog, hourName, "caption").toString(), hourButton);
+        // Only a text changes (a comment may have been left empty by the service).
+        if (kind != QLatin1String("bar"))
+            frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Checked"));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QCOMPARE(notClosed(w, dialogName, dialog), QString());
+        QVERIFY(reloaded(w));
+        const auto writes = sent(w, method, path);
+        QCOMPARE(writes.size(), 1);
+        for (const QByteArray &t : times)
+            QVERIFY2(writes.at(0).body.contains(t), writes.at(0).body);
+    }
+
+    // Records of about a week ago, reached with the arrows, are changed like any other.
+    void weekOldRecordsSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("case") << "card";
+        QTest::newRow("mileage report") << "dot";
+    }
+    void weekOldRecordsSave()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(reloaded(w));
+        const GanttChartCarLoaded &data = loaded(w);
+        const bool isCase = kind == QLatin1String("card");
+        const int index = openWeekOld(w, kind);
+        QVERIFY(index >= 0);
+        const qint64 id = isCase ? (*data.cases)[size_t(index)].id() : (*data.mileageReports)[size_t(index)].id();
+        const QString dialogName = isCase ? QStringLiteral("caseDialog") : QStringLiteral("mileageReportDialog");
+        QVERIFY(waitShown(w, dialogName));
+        QQuickItem *dialog = shown(w, dialogName);
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool(); }));
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Looked at a week later"));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QCOMPARE(notClosed(w, dialogName, dialog), QString());
+        QVERIFY(reloaded(w));
+        const auto writes = isCase ? sent(w, QStringLiteral("POST"), QStringLiteral("/Cases"))
+                                   : sent(w, QStringLiteral("PUT"), QStringLiteral("/MileageReports/") + QString::number(id));
+        QCOMPARE(writes.size(), 1);
+        QVERIFY(writes.at(0).body.contains("\"Id\":" + QByteArray::number(id) + ","));
+        QVERIFY(writes.at(0).body.contains(quoted(QStringLiteral("Comment"), QStringLiteral("Looked at a week later"))));
+        const GanttChartCarLoaded &after = loaded(w);
+        const QString stored = isCase
+            ? (*after.cases)[size_t(indexOf(after.cases, [&](const Case &c) { return c.id() == id; }))].comment().value_or(QString())
+            : (*after.mileageReports)[size_t(indexOf(after.mileageReports, [&](const MileageReport &r) { return r.id() == id; }))].comment();
+        QCOMPARE(stored, QStringLiteral("Looked at a week later"));
+    }
+
+    // A field that Confirm refuses (the service leaves many comments empty) is brought into view
+    // with its reason, even when the form had been scrolled to the field last changed at its end.
+    void aRefusedFieldIsShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("lastChanged");
+        QTest::newRow("case, its expected end's hour") << "card" << "expectedEndHour";
+        QTest::newRow("mileage report, its unit") << "dot" << "measuringUnitField";
+    }
+    void aRefusedFieldIsShown()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, lastChanged);
+        const QSize before = w.window->size();
+        auto restore = qScopeGuard([&] { w.window->resize(before); });
+        // A low window: the form scrolls.
+        w.window->resize(QSize(1400, 560));
+        QVERIFY(vtl::test::waitFor([&] { return w.window->height() == 560; }));
+        QVERIFY(reloaded(w));
+        const bool isCase = kind == QLatin1String("card");
+        QVERIFY(openWeekOld(w, kind) >= 0);
+        const QString dialogName = isCase ? QStringLiteral("caseDialog") : QStringLiteral("mileageReportDialog");
+        QVERIFY(waitShown(w, dialogName));
+        QQuickItem *dialog = shown(w, dialogName);
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool(); }));
+        QQuickItem *comment = inside(dialog, QStringLiteral("commentField"));
+        frame::typeInto(comment, QString());
+        if (isCase)
+            QVERIFY(pickWithKeys(w, inside(dialog, lastChanged), {Qt::Key_Down, Qt::Key_Return}));
+        else
+            frame::typeInto(inside(dialog, lastChanged), QStringLiteral("km"));
+        QQuickItem *scroller = inside(dialog, QStringLiteral("planningDialogForm"));
+        QVERIFY(scroller && scroller->property("interactive").toBool());
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QQuickItem *reason = inside(comment, QStringLiteral("fieldError"));
+        QVERIFY(reason);
+        QCOMPARE(reason->property("text").toString(), QStringLiteral("This field can not be empty"));
+        // Wholly inside the form's view and the window, with a size.
+        const QRectF seen = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY(vtl::test::waitFor([&] {
+            return insideWindow(w, reason)
+                && seen.contains(reason->mapRectToScene(QRectF(0, 0, reason->width(), reason->height())));
+        }));
+        QVERIFY(comment->hasActiveFocus());
+        QTest::qWait(200);
+        QVERIFY(sent(w, isCase ? QStringLiteral("POST") : QStringLiteral("PUT"),
+                     isCase ? QStringLiteral("/Cases") : QStringLiteral("/MileageReports")).isEmpty());
+        QVERIFY(shown(w, dialogName));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitGone(w, dialogName));
+    }
+
+    // The case dialog is built from the case's own answer, even when it arrives after the case
+    // types and persons: the dropdowns show what Confirm sends.
+    void caseDropDownsShowWhatIsSent()
+    {
+        QVERIFY(reloaded(w));
+        const GanttChartCarLoaded &data = loaded(w);
+        qint64 firstType = std::numeric_limits<qint64>::max();
+        for (const Case &c : *data.cases)
+            firstType = qMin(firstType, c.caseTypeId());
+        // The case's own answer comes late.
+        w.sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("fleet")}, {QStringLiteral("method"), QStringLiteral("GET")},
+                             {QStringLiteral("path"), QStringLiteral("/Cases/")},
+                             {QStringLiteral("delay_ms"), 1500}, {QStringLiteral("times"), 1}});
+        // A case of another type than the first listed, so that the first entries would differ.
+        const int index = openNearest(w, QStringLiteral("card"), [&](int i) { return (*data.cases)[size_t(i)].caseTypeId() != firstType; });
+        QVERIFY(index >= 0);
+        const Case chosen = (*data.cases)[size_t(index)];
+        QVERIFY(waitShown(w, QStringLiteral("caseDialog")));
+        QQuickItem *dialog = shown(w, QStringLiteral("caseDialog"));
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool() && shown(w, QStringLiteral("assigneeDropDown")); }));
+        QQuickItem *caseType = inside(dialog, QStringLiteral("caseTypeDropDown"));
+        QQuickItem *assignee = inside(dialog, QStringLiteral("assigneeDropDown"));
+        QCOMPARE(caseType->property("selected").toLongLong(), chosen.caseTypeId());
+        QCOMPARE(caseType->property("displayText").toString(), chosen.caseTypeName().value_or(QString()));
+        QCOMPARE(assignee->property("selected").toString(), chosen.assigneeId().value_or(QString()));
+        const qint64 shownType = caseType->property("selected").toLongLong();
+        const QString shownAssignee = assignee->property("selected").toString();
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Seen"));
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(waitGone(w, QStringLiteral("caseDialog")));
+        const auto posts = sent(w, QStringLiteral("POST"), QStringLiteral("/Cases"));
+        QCOMPARE(posts.size(), 1);
+        QVERIFY2(posts.at(0).body.contains("\"CaseTypeId\":" + QByteArray::number(shownType) + ","),
+                 posts.at(0).body);
+        QVERIFY2(posts.at(0).body.contains(quoted(QStringLiteral("AssigneeId"), shownAssignee)),
+                 posts.at(0).body);
+        QVERIFY(reloaded(w));
+    }
+
+    // One selected cell gives a booking of no length: refused with its reason, nothing sent.
+    void aBookingMustEndAfterItsStart()
+    {
+        QVERIFY(reloaded(w));
+        // A cell of the first row that no record covers.
+        QQuickItem *body = chartBody(w);
+        const qreal cw = body->property("cellWidth").toReal();
+        int free = -1;
+        for (int column = 0; column < 7 && free < 0; ++column) {
+            bool empty = true;
+            for (qreal y = 5; y < 120; y += 10) {
+                QVariantMap hit;
+                QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit), Q_ARG(qreal, cw * (column + 0.5)), Q_ARG(qreal, y));
+                empty = empty && hit.isEmpty();
+            }
+            if (empty)
+                free = column;
+        }
+        QVERIFY(free >= 0);
+        selectCells(w, 0, free, free);
+        QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
+        QQuickItem *dialog = shown(w, QStringLiteral("assignmentDialog"));
+        QCOMPARE(dialog->property("startDate").toDateTime(), dialog->property("endDate").toDateTime());
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QCOMPARE(errorShown(dialog), QStringLiteral("The end must be after the start."));
+        QTest::qWait(200);
+        QVERIFY(sent(w, QStringLiteral("POST"), QStringLiteral("/VehicleCalendar")).isEmpty());
+        QVERIFY(shown(w, QStringLiteral("assignmentDialog")));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitGone(w, QStringLiteral("assignmentDialog")));
+    }
+
+    // A double click on Confirm, and on the delete question's Confirm, sends one request; while
+    // the change is under way the dialog cannot be closed, so it still tells the outcome. A
+    // reading needs no 32-bit range.
+    void aChangeIsSentOnceAndWaitedFor()
+    {
+        QVERIFY(reloaded(w));
+        const Vehicle vehicle = vehicleOfRow(w, 0);
+        frame::click(inside(w.item(QStringLiteral("rowHeading0")), QStringLiteral("createMileageReportButton")));
+        QVERIFY(waitShown(w, QStringLiteral("mileageReportDialog")));
+        QQuickItem *dialog = shown(w, QStringLiteral("mileageReportDialog"));
+        frame::typeInto(inside(dialog, QStringLiteral("commentField")), QStringLiteral("Long haul"));
+        frame::typeInto(inside(dialog, QStringLiteral("mileageField")), QStringLiteral("3000000000"));
+        frame::typeInto(inside(dialog, QStringLiteral("measuringUnitField")), QStringLiteral("km"));
+        w.sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("fleet")}, {QStringLiteral("method"), QStringLiteral("POST")},
+                             {QStringLiteral("path"), QStringLiteral("/MileageReports")},
+                             {QStringLiteral("delay_ms"), 1200}, {QStringLiteral("times"), 1}});
+        w.sandbox->clearJournal();
+        QQuickItem *confirm = inside(dialog, QStringLiteral("planningConfirmButton"));
+        QTest::mouseDClick(w.window, Qt::LeftButton, Qt::NoModifier,
+                           confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "errorText").toString(), QString());
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!inside(dialog, QStringLiteral("planningCancelButton"))->isEnabled());
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTest::qWait(100);
+        QVERIFY(shown(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(waitGone(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(reloaded(w));
+        const auto posts = sent(w, QStringLiteral("POST"), QStringLiteral("/MileageReports"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(posts.at(0).body).object().value(QStringLiteral("Value")).toDouble(), 3e9);
+
+        const int index = indexOf(loaded(w).mileageReports, [&](const MileageReport &r) {
+            return r.comment() == QStringLiteral("Long haul") && r.vehicleId() == vehicle.id();
+        });
+        QVERIFY(index >= 0);
+        const qint64 id = (*loaded(w).mileageReports)[size_t(index)].id();
+        QVERIFY(reveal(w, QStringLiteral("dot"), index));
+        QVERIFY(clickElement(w, QStringLiteral("dot"), index));
+        QVERIFY(waitShown(w, QStringLiteral("mileageReportDialog")));
+        dialog = shown(w, QStringLiteral("mileageReportDialog"));
+        QCOMPARE(valueOf(dialog, QStringLiteral("mileageField"), "text").toString(), QStringLiteral("3000000000.0"));
+        frame::click(inside(dialog, QStringLiteral("planningDeleteButton")));
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        QTest::qWait(300);
+        w.sandbox->clearJournal();
+        QQuickItem *yes = shown(w, QStringLiteral("alertConfirmButton"));
+        QTest::mouseDClick(w.window, Qt::LeftButton, Qt::NoModifier, yes->mapToScene(QPointF(yes->width() / 2, yes->height() / 2)).toPoint());
+        QVERIFY(waitGone(w, QStringLiteral("mileageReportDialog")));
+        QVERIFY(reloaded(w));
+        QTest::qWait(300);
+        QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/MileageReports/")).size(), 1);
+        QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/MileageReports/") + QString::number(id)).size(), 1);
+        w.sandbox->clearFaults();
+    }
+
+    // A tooltip is hidden when its button scrolls out of the chart's view or a dialog covers it.
+    void toolTipsLeaveWithTheirButtons()
+    {
+        QVERIFY(reloaded(w));
+        QObject *flick = w.object(QStringLiteral("ganttFlickable"));
+        flick->setProperty("contentY", 0);
+        QTest::qWait(100);
+        QQuickItem *button = inside(w.item(QStringLiteral("rowHeading0")), QStringLiteral("createCaseButton"));
+        QVERIFY(button);
+        // Reached by Tab (a pointer hovers only where the platform has hover effects).
+        button->forceActiveFocus(Qt::TabFocusReason);
+        const bool hovers = QGuiApplication::styleHints()->useHoverEffects();
+        if (hovers)
+            QTest::mouseMove(w.window, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        QVERIFY(vtl::test::waitFor([&] { return toolTipShown(w, QStringLiteral("Create new Case")); }));
+        // Scrolled out of the chart's view, the pointer left where it was.
+        flick->setProperty("contentY", 300);
+        QVERIFY(vtl::test::waitFor([&] { return !toolTipShown(w, QStringLiteral("Create new Case")); }));
+        flick->setProperty("contentY", 0);
+        QTest::mouseMove(w.window, QPoint(5, w.window->height() - 5));
+        if (!hovers)
+            QSKIP("the delete icon's tooltip under its question needs a pointer that hovers (run under xcb)");
+
+        // The booking dialog's delete icon: its tooltip goes when the question opens over it.
+        const int index = indexOf(loaded(w).assignments, [](const VehicleAssignment &) { return true; });
+        int shownIndex = -1;
+        for (int i = index; i < int(loaded(w).assignments->size()) && shownIndex < 0; ++i) {
+            QRectF rect;
+            QMetaObject::invokeMethod(chartBody(w), "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, QStringLiteral("bar")), Q_ARG(int, i));
+            if (!rect.isEmpty() && rect.bottom() < 500)
+                shownIndex = i;
+        }
+        QVERIFY(shownIndex >= 0);
+        QVERIFY(clickElement(w, QStringLiteral("bar"), shownIndex));
+        QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
+        QQuickItem *dialog = shown(w, QStringLiteral("assignmentDialog"));
+        QQuickItem *remove = inside(dialog, QStringLiteral("planningDeleteButton"));
+        const QPoint at = remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint();
+        QTest::mouseMove(w.window, at);
+        QVERIFY(vtl::test::waitFor([&] { return toolTipShown(w, QStringLiteral("Delete")); }));
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(waitShown(w, QStringLiteral("planningDeleteAlert")));
+        QVERIFY(vtl::test::waitFor([&] { return !toolTipShown(w, QStringLiteral("Delete")); }));
+        QTest::qWait(400);
+        QVERIFY(!toolTipShown(w, QStringLiteral("Delete")));
+        frame::click(shown(w, QStringLiteral("alertCancelButton")));
+        QVERIFY(waitGone(w, QStringLiteral("planningDeleteAlert")));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(waitGone(w, QStringLiteral("assignmentDialog")));
+    }
+
     void vehicleDialogFromTheRowHeadingReloadsAfterASave()
     {
         QQuickItem *heading = w.item(QStringLiteral("rowHeading0"));
@@ -619,6 +1093,9 @@ private slots:
         }));
         QVERIFY2(message->property("text").toString().contains(QStringLiteral("The vehicle is in the workshop")),
                  qPrintable(message->property("text").toString()));
+        // Seen: the bar and its text lie inside the window with a size.
+        QVERIFY(insideWindow(w, w.item(QStringLiteral("planningSnackBar"))));
+        QVERIFY(insideWindow(w, message));
         QCOMPARE(vehicleOfRow(w, 0).id(), vehicle.id());
     }
 };

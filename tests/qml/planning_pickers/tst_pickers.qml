@@ -257,6 +257,27 @@ Item {
             compare(root.hourAnswers[1], null, "Escape hands over nothing")
         }
 
+        // Typed digits fill the hour, then the minute; A or P the half of the day.
+        function test_hourPickerTypedDigits_data() {
+            return [
+                { tag: "6 3 0 p", start: [9, 15], keys: ["6", "3", "0", "p"], hour: 18, minute: 30 },
+                { tag: "1 1 4 5 a", start: [20, 0], keys: ["1", "1", "4", "5", "a"], hour: 11, minute: 45 },
+                { tag: "1 2 0 0 a: midnight", start: [15, 10], keys: ["1", "2", "0", "0", "a"], hour: 0, minute: 0 },
+                { tag: "1 then 3: one o'clock, minute 3.", start: [8, 0], keys: ["1", "3", "7"], hour: 1, minute: 37 },
+                { tag: "a single minute digit above 5", start: [14, 0], keys: ["7", "8"], hour: 19, minute: 8 },
+                { tag: "digits keep the half of the day", start: [13, 0], keys: ["4", "0", "5"], hour: 16, minute: 5 }
+            ]
+        }
+        function test_hourPickerTypedDigits(data) {
+            openHourPicker(data.start[0], data.start[1])
+            for (const key of data.keys)
+                keyClick(key)
+            keyClick(Qt.Key_Return)
+            tryCompare(hourButton, "pickerOpen", false)
+            compare(root.hourAnswers[0].hour, data.hour)
+            compare(root.hourAnswers[0].minute, data.minute)
+        }
+
         function test_rowCombinesDateAndHour() {
             row.objectName = "start"
             row.value = new Date(2026, 2, 5, 9, 15, 42)

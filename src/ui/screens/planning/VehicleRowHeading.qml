@@ -11,6 +11,29 @@ Item {
     property var rowItem: null
     property int rowIndex: -1
 
+    // The scrolling view the heading lies in (the chart's).
+    readonly property Item viewport: viewportAbove(parent)
+    function viewportAbove(item) {
+        for (let node = item; node; node = node.parent) {
+            if (node.contentY !== undefined && node.clip)
+                return node
+        }
+        return null
+    }
+
+    // Whether an icon lies wholly inside the chart's view and no dialog is open: a tooltip shows
+    // only then (a hovered icon that scrolled under the bar, or one below a dialog, shows none).
+    // (`shift` and `row` are read so that a binding on it follows the scrolling and the row's reuse.)
+    readonly property real viewShift: viewport ? viewport.contentY + viewport.height : 0
+    function tipAllowed(icon, shift, row) {
+        if (Util.topSurface(heading) !== null)
+            return false
+        if (!viewport)
+            return true
+        const top = icon.mapToItem(viewport, 0, 0).y
+        return top >= 0 && top + icon.height <= viewport.height
+    }
+
     signal vehicleClicked(var vehicle)
     signal createCaseClicked(var vehicle)
     signal createAssignmentClicked(var vehicle)
@@ -50,6 +73,7 @@ Item {
                 { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText }
             ]
             delegate: ToolButton {
+                id: iconButton
                 required property var modelData
                 objectName: modelData.name + "Button"
                 icon.source: "../../widgets/icons/" + modelData.icon + ".svg"
@@ -58,7 +82,7 @@ Item {
                 icon.height: 22
                 padding: 4
                 Accessible.name: modelData.tip
-                ToolTip.visible: hovered || visualFocus
+                ToolTip.visible: (hovered || visualFocus) && heading.tipAllowed(iconButton, heading.viewShift, heading.rowIndex)
                 ToolTip.text: modelData.tip
                 ToolTip.delay: 300
                 HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -160,7 +160,14 @@ Item {
         }
     }
 
-    SnackBar { id: snack }
+    // Across the bottom of the screen, over the chart.
+    SnackBar {
+        id: snack
+        objectName: "planningSnackBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
 
     PlanningDialogOpener { screen: screen }
 }
