@@ -16,7 +16,7 @@ private slots:
     {
         MyLocalization::load(QLocale(QStringLiteral("en_US")));
         const auto &table = MyLocalization::messageTable();
-        QCOMPARE(table.size(), size_t(86));
+        QCOMPARE(table.size(), size_t(87));
         for (const auto &[key, english] : table)
             QCOMPARE(MyLocalization::lookup(key), english);
         // The getters and the QML properties answer the same.
@@ -27,6 +27,8 @@ private slots:
         QCOMPARE(MyLocalization::deleteCaseTypeConfirmation(),
                  QStringLiteral("If you click on confirm the Case TYpe will be deleted from the system."));
         QCOMPARE(MyLocalization::welcomeToTheVantrel(), QStringLiteral("Welcome to the VANTREL"));
+        QCOMPARE(MyLocalization::templateNotSaved().arg(QStringLiteral("Permission denied")),
+                 QStringLiteral("The template could not be saved: Permission denied"));
         QVERIFY(!messages::isInstalled());
     }
 
