@@ -60,7 +60,9 @@ QStringList BulkImportDialogState::errors() const
 
 bool BulkImportDialogState::canConfirm() const
 {
-    return m_excel && m_response && !m_response->hasError && !m_reading;
+    // A sheet with captions only, or whose rows give no record (formulas without a cached value
+    // read as empty cells), has nothing to import.
+    return m_excel && m_response && !m_response->hasError && !m_response->records.empty() && !m_reading;
 }
 
 QVariantList BulkImportDialogState::records() const

@@ -78,6 +78,8 @@ private slots:
     void workbookWithoutSheets();
     void numberAndDateTexts();
     void templates();
+    void uploadsWithNothingToImport_data();
+    void uploadsWithNothingToImport();
     void uploadReadsOffTheWindowThread();
     void closingStopsTheReading();
 };
@@ -462,6 +464,57 @@ struct Upload {
 };
 
 } // namespace
+
+void TestExcelService::uploadsWithNothingToImport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("canConfirm");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray captions =
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>First Name</t></is></c><c r="B1" t="inlineStr"><is><t>Second Name</t></is></c><c r="C1" t="inlineStr"><is><t>Email</t></is></c><c r="D1" t="inlineStr"><is><t>Org. Unit</t></is></c></row>)";
+    // A formula cell as openpyxl and some converters write it: no cached <v>.
+    const QByteArray formulas =
+        R"(<row r="2"><c r="A2"><f>"Ada"</f></c><c r="B2"><f>"Lovelace"</f></c><c r="C2"><f>"ada@example.test"</f></c><c r="D2"><f>"Sales"</f></c></row>)";
+    const QByteArray complete =
+        R"(<row r="3"><c r="A3" t="inlineStr"><is><t>Ada</t></is></c><c r="B3" t="inlineStr"><is><t>Lovelace</t></is></c><c r="C3" t="inlineStr"><is><t>ada@example.test</t></is></c><c r="D3" t="inlineStr"><is><t>Sales</t></is></c></row>)";
+    QTest::newRow("captions only") << fixtures::packageWithSheet(captions) << false << QStringList();
+    QTest::newRow("captions only, from libxlsxwriter")
+        << fixtures::libxlsxwriterTexts(personsHeader(4)) << false << QStringList();
+    // Rows whose cells are all such formulas hold no value: the sheet reads as captions only.
+    QTest::newRow("formulas without cached values")
+        << fixtures::packageWithSheet(captions + formulas) << false << QStringList();
+    QTest::newRow("caption formulas without cached values")
+        << fixtures::packageWithSheet(QByteArray(captions).replace("<c r=\"A1\" t=\"inlineStr\"><is><t>First Name</t></is></c>",
+                                                                   "<c r=\"A1\"><f>\"First Name\"</f></c>") +
+                                      complete)
+        << false << QStringList{excel_texts::missingHeaders};
+    QTest::newRow("every row incomplete")
+        << fixtures::libxlsxwriterTexts([] {
+               std::vector<TextCell> cells = personsHeader(0);
+               addPerson(cells, 1, {"Ada", "", "ada@example.test", "Sales"});
+               return cells;
+           }())
+        << false << QStringList{excel_texts::missingFields};
+    // The same sheets with one complete row can be confirmed.
+    QTest::newRow("formulas and one complete row")
+        << fixtures::packageWithSheet(captions + formulas + complete) << true << QStringList{excel_texts::missingFields};
+    QTest::newRow("one complete row")
+        << fixtures::packageWithSheet(captions + QByteArray(complete).replace("3\"", "2\"")) << true << QStringList();
+}
+
+void TestExcelService::uploadsWithNothingToImport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, canConfirm);
+    QFETCH(QStringList, errors);
+    Upload upload;
+    QVERIFY(upload.read(bytes));
+    QVERIFY(upload.state->hasWorkbook());
+    QCOMPARE(upload.state->canConfirm(), canConfirm);
+    QCOMPARE(upload.state->errors(), errors);
+    QCOMPARE(upload.state->recordCount() > 0, canConfirm);
+}
 
 void TestExcelService::uploadReadsOffTheWindowThread()
 {
