@@ -390,6 +390,35 @@ private slots:
         QVERIFY(ui.buttonEnabled(QStringLiteral("bulkImportConfirmButton")));
     }
 
+    void personsImportGoesOnWhenTheScreenIsLeft()
+    {
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        const QString unit = field(records(QStringLiteral("orgunits")).first(), "Name");
+        const int before = records(QStringLiteral("persons")).size();
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        QVERIFY(ui.downloadTemplate(path(QStringLiteral("persons_leave.xlsx"))));
+        QJsonArray rows;
+        for (const char *name : {"Leaving", "Going", "Gone"})
+            rows.append(QJsonArray{"Left", name, QStringLiteral("left.%1@example.test").arg(QLatin1String(name)), unit});
+        QVERIFY(bulk_import::fillTemplate(path(QStringLiteral("persons_leave.xlsx")),
+                                          path(QStringLiteral("persons_leave_filled.xlsx")), rows));
+        QVERIFY(ui.upload(path(QStringLiteral("persons_leave_filled.xlsx"))));
+        QCOMPARE(ui.state()->property("recordCount").toInt(), 3);
+
+        sandbox->clearJournal();
+        sandbox->addFault(json::Object{{"listener", "core"}, {"method", "POST"}, {"path", "/Persons"}, {"delay_ms", 500}});
+        ui.press(QStringLiteral("bulkImportConfirmButton"));
+        QVERIFY(waitFor([&] { return posts(QStringLiteral("core"), QStringLiteral("/Persons")).size() == 1; }));
+        // Away while the first row is under way.
+        QMetaObject::invokeMethod(ui.router(), "navigate", Q_ARG(QString, QStringLiteral("/home")));
+        QVERIFY(waitFor([&] { return !ui.onTop(QStringLiteral("personsScreen")); }));
+        QVERIFY(waitFor([&] { return records(QStringLiteral("persons")).size() == before + 3; }, 15000));
+        sandbox->clearFaults();
+        const QList<JournalEntry> sent = posts(QStringLiteral("core"), QStringLiteral("/Persons"));
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(field(bodyOf(sent[2]), "LastName"), QStringLiteral("Gone"));
+    }
+
     void vehiclesFromAFilledTemplate()
     {
         QVERIFY(ui.openScreen(QStringLiteral("/vehicleslist"), QStringLiteral("vehiclesListScreen")));
