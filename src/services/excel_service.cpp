@@ -163,6 +163,12 @@ ExcelImportResponse ExcelService::getRecordsListFromExcel(const xlsx::Workbook &
     // rows of values is an incomplete record.
     const int end = sheet.usedRowCount();
     for (int row = *headerRow + 1; row < end; ++row) {
+        // A reading given up (the dialog closed) ends here; nobody waits for its records.
+        if (m_limits.cancelled && m_limits.cancelled->load(std::memory_order_relaxed)) {
+            response.records.clear();
+            response.recordRows.clear();
+            return fail(excel_texts::contactSupport);
+        }
         json::Object record;
         record.reserve(qsizetype(m_headers.size()));
         QString missing;

@@ -390,6 +390,23 @@ private slots:
         QVERIFY(ui.buttonEnabled(QStringLiteral("bulkImportConfirmButton")));
     }
 
+    void closingWhileReadingStopsTheReading()
+    {
+        QVERIFY(write(path(QStringLiteral("big.xlsx")), fixtures::largePersonsSheet(150000)));
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        QVERIFY(ui.downloadTemplate(path(QStringLiteral("before_big.xlsx"))));
+        vtl::test::LogCapture log;
+        ui.press(QStringLiteral("uploadFileButton"));
+        QVERIFY(ui.choose(QStringLiteral("uploadOpenDialog"), path(QStringLiteral("big.xlsx"))));
+        // The window goes on drawing the indicator while the sheet is read.
+        QVERIFY(ui.state()->property("reading").toBool());
+        QVERIFY(placed(frame::item(ui.dialog(), QStringLiteral("bulkImportLoading"))));
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(ui.closed());
+        QCOMPARE(log.developerLines().filter(QStringLiteral("Upload reading cancelled")).size(), 1);
+    }
+
     void personsImportGoesOnWhenTheScreenIsLeft()
     {
         QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
