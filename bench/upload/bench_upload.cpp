@@ -11,14 +11,24 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// CPU time of the calling thread (Linux; the benchmarks run here only).
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 struct Measure {
     double inPlaceMs = 0;
@@ -27,6 +37,8 @@ struct Measure {
     // The loop's turn that took the reading in (moving it into the dialog's state).
     double arrivalMs = 0;
     int stallsOver20Ms = 0;
+    // The loop thread's own CPU time over the upload: work done there, not waits for a core.
+    double loopCpuMs = 0;
 };
 
 Measure measure(const QString &file, const QByteArray &bytes)
@@ -55,17 +67,26 @@ Measure measure(const QString &file, const QByteArray &bytes)
     ticks.start();
     sinceTick.start();
     clock.restart();
+    const double cpuBefore = threadCpuMs();
     state.upload(QUrl::fromLocalFile(file));
+    // The loop runs as the window's does; the turn that takes the reading in is timed too.
+    QEventLoop loop;
     QElapsedTimer turn;
-    while (state.reading()) {
-        turn.start();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (!state.reading())
+    QObject::connect(&state, &BulkImportDialogState::changed, &loop, [&] {
+        if (!state.reading()) {
             m.arrivalMs = double(turn.nsecsElapsed()) / 1e6;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(0, &loop, [&] { turn.start(); });
+    if (state.reading()) {
+        // Restarted at every tick, so that it measures the arrival's own turn.
+        QObject::connect(&ticks, &QTimer::timeout, &loop, [&] { turn.restart(); });
+        loop.exec();
     }
     m.workerMs = double(clock.nsecsElapsed()) / 1e6;
-    // The tick after the arrival counts too (the arrival itself runs on the loop).
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    m.loopCpuMs = threadCpuMs() - cpuBefore;
+    // Up to the tick after the arrival (the arrival itself runs on the loop).
     m.longestStallMs = std::max(m.longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
     return m;
 }
@@ -96,12 +117,13 @@ int main(int argc, char *argv[])
             worst.longestStallMs = std::max(worst.longestStallMs, m.longestStallMs);
             worst.arrivalMs = std::max(worst.arrivalMs, m.arrivalMs);
             worst.stallsOver20Ms = std::max(worst.stallsOver20Ms, m.stallsOver20Ms);
+            worst.loopCpuMs = std::max(worst.loopCpuMs, m.loopCpuMs);
         }
         std::printf("%s, %lld bytes: read in place %.0f ms; on the worker %.0f ms, longest event-loop stall "
-                    "%.1f ms (%.3f of the read in place), %d stalls over 20 ms, the arrival's turn %.1f ms; "
-                    "worst of 3\n",
+                    "%.1f ms (%.3f of the read in place), %d stalls over 20 ms, the arrival's turn %.1f ms, "
+                    "the loop thread's CPU %.0f ms; worst of 3\n",
                     name, qint64(bytes.size()), worst.inPlaceMs, worst.workerMs, worst.longestStallMs,
-                    worst.longestStallMs / worst.inPlaceMs, worst.stallsOver20Ms, worst.arrivalMs);
+                    worst.longestStallMs / worst.inPlaceMs, worst.stallsOver20Ms, worst.arrivalMs, worst.loopCpuMs);
     }
     return 0;
 }
