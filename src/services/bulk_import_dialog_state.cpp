@@ -99,11 +99,6 @@ QString BulkImportDialogState::templateFileName() const
     return ExcelService::templateFileName(m_screen == Persons ? ImportScreen::Persons : ImportScreen::Vehicles);
 }
 
-QUrl BulkImportDialogState::suggestedTemplateUrl() const
-{
-    return QUrl::fromLocalFile(QDir(templateFolder().toLocalFile()).filePath(templateFileName()));
-}
-
 bool BulkImportDialogState::downloadTemplate(const QUrl &target)
 {
     if (target.isEmpty()) {

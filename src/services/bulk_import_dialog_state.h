@@ -39,8 +39,8 @@ class BulkImportDialogState : public QObject {
     Q_PROPERTY(int recordCount READ recordCount NOTIFY changed)
     // The last uploaded file's name ("" before one).
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
-    // Where the save dialog starts: the downloads folder and the template's name.
-    Q_PROPERTY(QUrl suggestedTemplateUrl READ suggestedTemplateUrl NOTIFY importScreenChanged)
+    // Where the save dialog starts (the downloads folder, or home when there is none) and the
+    // name it offers.
     Q_PROPERTY(QUrl templateFolder READ templateFolder NOTIFY importScreenChanged)
     Q_PROPERTY(QString templateFileName READ templateFileName NOTIFY importScreenChanged)
 
@@ -64,7 +64,6 @@ public:
     QVariantList records() const;
     int recordCount() const;
     QString fileName() const { return m_fileName; }
-    QUrl suggestedTemplateUrl() const;
     QUrl templateFolder() const;
     QString templateFileName() const;
     const std::vector<ColHeader> &headers() const;
