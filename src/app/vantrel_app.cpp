@@ -111,7 +111,10 @@ Settings Settings::load(const QString &file)
 
 QString Settings::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
+    // The documented place: "Vantrel/settings.ini" in the per-user config folder (the application
+    // location would add the application's name as a second folder).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vantrel/settings.ini");
 }
 
 VantrelApp &VantrelApp::instance()

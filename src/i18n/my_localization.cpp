@@ -82,6 +82,7 @@ const std::vector<std::pair<QString, QString>> kMessages = {
     {QStringLiteral("signup"), QStringLiteral("Sign Up")},
     {QStringLiteral("signupInstructionMessage"), QStringLiteral("Create New Account")},
     {QStringLiteral("teamText"), QStringLiteral("Team")},
+    {QStringLiteral("templateNotSaved"), QStringLiteral("The template could not be saved: %1")},
     {QStringLiteral("tenant"), QStringLiteral("Tenant")},
     {QStringLiteral("unauthenticated"), QStringLiteral("Unauthenticated")},
     {QStringLiteral("update"), QStringLiteral("Update")},
@@ -214,6 +215,7 @@ QString MyLocalization::shouldBeNumberError() { return lookup(QStringLiteral("sh
 QString MyLocalization::signup() { return lookup(QStringLiteral("signup")); }
 QString MyLocalization::signupInstructionMessage() { return lookup(QStringLiteral("signupInstructionMessage")); }
 QString MyLocalization::teamText() { return lookup(QStringLiteral("teamText")); }
+QString MyLocalization::templateNotSaved() { return lookup(QStringLiteral("templateNotSaved")); }
 QString MyLocalization::tenant() { return lookup(QStringLiteral("tenant")); }
 QString MyLocalization::unauthenticated() { return lookup(QStringLiteral("unauthenticated")); }
 QString MyLocalization::update() { return lookup(QStringLiteral("update")); }

@@ -91,6 +91,7 @@ class MyLocalization : public QObject {
     Q_PROPERTY(QString signup READ signup CONSTANT)
     Q_PROPERTY(QString signupInstructionMessage READ signupInstructionMessage CONSTANT)
     Q_PROPERTY(QString teamText READ teamText CONSTANT)
+    Q_PROPERTY(QString templateNotSaved READ templateNotSaved CONSTANT)
     Q_PROPERTY(QString tenant READ tenant CONSTANT)
     Q_PROPERTY(QString unauthenticated READ unauthenticated CONSTANT)
     Q_PROPERTY(QString update READ update CONSTANT)
@@ -186,6 +187,8 @@ public:
     static QString signup();
     static QString signupInstructionMessage();
     static QString teamText();
+    // "%1" stands for the reason the file could not be written.
+    static QString templateNotSaved();
     static QString tenant();
     static QString unauthenticated();
     static QString update();

@@ -1,9 +1,12 @@
 #include "services/bulk_import_dialog_state.h"
 
+#include "i18n/my_localization.h"
 #include "services/media_service.h"
+#include "util/logging.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QVariantMap>
 
@@ -13,7 +16,29 @@ namespace {
 const QStringList uploadExtensions{QStringLiteral("xlsx")};
 }
 
-BulkImportDialogState::BulkImportDialogState(QObject *parent) : QObject(parent) {}
+// One upload's reading: what the worker reads, and the flag that stops it.
+struct BulkImportDialogState::Reading {
+    QUrl file;
+    std::atomic<bool> cancelled{false};
+    // Filled in by the worker, read on the window's thread once it is done.
+    bool readable = false;
+    std::optional<xlsx::Workbook> excel;
+    std::optional<ExcelImportResponse> response;
+};
+
+BulkImportDialogState::BulkImportDialogState(QObject *parent) : QObject(parent)
+{
+    m_readers.setMaxThreadCount(1);
+}
+
+BulkImportDialogState::~BulkImportDialogState()
+{
+    if (m_reading)
+        m_reading->cancelled = true;
+    // The worker sees the flag at its next cell or chunk; its answer, posted to this object, is
+    // dropped with it.
+    m_readers.waitForDone();
+}
 
 void BulkImportDialogState::setImportScreen(Screen screen)
 {
@@ -35,7 +60,9 @@ QStringList BulkImportDialogState::errors() const
 
 bool BulkImportDialogState::canConfirm() const
 {
-    return m_excel && m_response && !m_response->hasError;
+    // A sheet with captions only, or whose rows give no record (formulas without a cached value
+    // read as empty cells), has nothing to import.
+    return m_excel && m_response && !m_response->hasError && !m_response->records.empty() && !m_reading;
 }
 
 QVariantList BulkImportDialogState::records() const
@@ -58,45 +85,125 @@ int BulkImportDialogState::recordCount() const
     return m_response ? int(m_response->records.size()) : 0;
 }
 
-QUrl BulkImportDialogState::suggestedTemplateUrl() const
+QUrl BulkImportDialogState::templateFolder() const
 {
+    // The save dialog must open in a folder that is there: the downloads folder may not exist.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const ImportScreen screen = m_screen == Persons ? ImportScreen::Persons : ImportScreen::Vehicles;
-    return QUrl::fromLocalFile(QDir(folder).filePath(ExcelService::templateFileName(screen)));
+    return QUrl::fromLocalFile(folder);
 }
 
-QStringList BulkImportDialogState::uploadNameFilters() const
+QString BulkImportDialogState::templateFileName() const
 {
-    return MediaService::nameFilters(uploadExtensions);
+    return ExcelService::templateFileName(m_screen == Persons ? ImportScreen::Persons : ImportScreen::Vehicles);
 }
 
 bool BulkImportDialogState::downloadTemplate(const QUrl &target)
 {
+    if (target.isEmpty()) {
+        m_templateDownloaded = true;
+        m_templateError.clear();
+        emit changed();
+        return false;
+    }
+    QString reason = QStringLiteral("not a local file");
     bool written = false;
     if (target.isLocalFile()) {
         const QString path = target.toLocalFile();
-        written = m_screen == Persons ? m_excelService.downloadImportPersonsTemplate(path)
-                                      : m_excelService.downloadImportVehicleTemplate(path);
+        written = m_screen == Persons ? m_excelService.downloadImportPersonsTemplate(path, &reason)
+                                      : m_excelService.downloadImportVehicleTemplate(path, &reason);
     }
-    m_templateDownloaded = true;
+    if (written) {
+        m_templateDownloaded = true;
+        m_templateError.clear();
+    } else {
+        m_templateError = MyLocalization::templateNotSaved().arg(reason);
+    }
     emit changed();
     return written;
 }
 
 void BulkImportDialogState::upload(const QUrl &file)
 {
-    const std::optional<QByteArray> bytes = MediaService::readPickedFile(file, uploadExtensions);
-    if (!bytes)
-        return;
-    m_fileName = QFileInfo(file.toLocalFile()).fileName();
-    m_excel = m_excelService.readExcelFile(*bytes);
-    if (m_excel)
-        m_response = m_excelService.getRecordsListFromExcel(*m_excel, headers());
-    else
-        m_response.reset();
+    if (m_reading)
+        m_reading->cancelled = true;
+    auto reading = std::make_shared<Reading>();
+    reading->file = file;
+    m_reading = reading;
+    const std::vector<ColHeader> &format = headers();
+    QPointer<BulkImportDialogState> self(this);
+    m_readers.start([reading, format, self] {
+        xlsx::Limits limits;
+        limits.cancelled = &reading->cancelled;
+        ExcelService service(limits);
+        if (!reading->cancelled) {
+            const std::optional<QByteArray> bytes = MediaService::readPickedFile(reading->file, uploadExtensions);
+            reading->readable = bytes.has_value();
+            if (bytes)
+                reading->excel = service.readExcelFile(*bytes);
+            if (reading->excel && !reading->cancelled)
+                reading->response = service.getRecordsListFromExcel(*reading->excel, format);
+        }
+        if (reading->cancelled) {
+            logging::developer(QStringLiteral("Upload reading cancelled: %1 bytes decompressed")
+                                   .arg(reading->excel ? reading->excel->bytesDecompressed : 0));
+            return;
+        }
+        // Queued to the window's thread; dropped when the state is gone by then.
+        QMetaObject::invokeMethod(self.data(), [self, reading] {
+            if (self)
+                self->finishReading(reading);
+        }, Qt::QueuedConnection);
+    });
     emit changed();
+}
+
+void BulkImportDialogState::finishReading(const std::shared_ptr<Reading> &reading)
+{
+    if (reading != m_reading || reading->cancelled)
+        return;
+    m_reading.reset();
+    if (reading->readable) {
+        m_fileName = QFileInfo(reading->file.toLocalFile()).fileName();
+        m_excel = std::move(reading->excel);
+        m_response = std::move(reading->response);
+    }
+    emit changed();
+}
+
+void BulkImportDialogState::cancelReading()
+{
+    if (!m_reading)
+        return;
+    m_reading->cancelled = true;
+    m_reading.reset();
+    emit changed();
+}
+
+QUrl BulkImportDialogState::fileInFolder(const QUrl &folder, const QString &name) const
+{
+    return QUrl::fromLocalFile(QDir::cleanPath(QDir(folder.toLocalFile()).absoluteFilePath(name)));
+}
+
+bool BulkImportDialogState::isFile(const QUrl &file) const
+{
+    return file.isLocalFile() && QFileInfo(file.toLocalFile()).isFile();
+}
+
+bool BulkImportDialogState::isFolder(const QUrl &file) const
+{
+    return file.isLocalFile() && QFileInfo(file.toLocalFile()).isDir();
+}
+
+QString BulkImportDialogState::localPath(const QUrl &file) const
+{
+    return QDir::toNativeSeparators(file.toLocalFile());
+}
+
+QString BulkImportDialogState::fileNameOf(const QUrl &file) const
+{
+    return QFileInfo(file.toLocalFile()).fileName();
 }
 
 QStringList BulkImportDialogState::importSummary(int created, const QVariantList &skipped) const

@@ -82,41 +82,41 @@ bool writeTemplate(const std::vector<ColHeader> &format, const QString &file, QS
 
 } // namespace
 
-bool ExcelService::creatImportTemplate(const std::vector<ColHeader> &format, const QString &path) const
+bool ExcelService::creatImportTemplate(const std::vector<ColHeader> &format, const QString &path, QString *reason) const
 {
     QString target = path;
     if (!target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         target += QStringLiteral(".xlsx");
-    QString error;
+    const auto failed = [&](const QString &why) {
+        logging::elog(QStringLiteral("Template not written to %1: %2").arg(QDir::toNativeSeparators(target), why));
+        if (reason)
+            *reason = why;
+        return false;
+    };
     QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        logging::elog(QStringLiteral("Template not written: no scratch folder: %1").arg(scratch.errorString()));
-        return false;
-    }
+    if (!scratch.isValid())
+        return failed(QStringLiteral("no scratch folder: %1").arg(scratch.errorString()));
     const QString file = scratch.filePath(QStringLiteral("template.xlsx"));
-    if (!writeTemplate(format, file, error)) {
-        logging::elog(QStringLiteral("Template not written: %1").arg(error));
-        return false;
-    }
+    QString error;
+    if (!writeTemplate(format, file, error))
+        return failed(error);
     QFile written(file);
+    if (!written.open(QIODevice::ReadOnly))
+        return failed(written.errorString());
     QSaveFile out(target);
-    if (!written.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(written.readAll()) < 0 ||
-        !out.commit()) {
-        logging::elog(QStringLiteral("Template not written to %1: %2")
-                          .arg(QDir::toNativeSeparators(target), out.errorString()));
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly) || out.write(written.readAll()) < 0 || !out.commit())
+        return failed(out.errorString());
     return true;
 }
 
-bool ExcelService::downloadImportPersonsTemplate(const QString &path) const
+bool ExcelService::downloadImportPersonsTemplate(const QString &path, QString *reason) const
 {
-    return creatImportTemplate(personsHeaderFormat(), path);
+    return creatImportTemplate(personsHeaderFormat(), path, reason);
 }
 
-bool ExcelService::downloadImportVehicleTemplate(const QString &path) const
+bool ExcelService::downloadImportVehicleTemplate(const QString &path, QString *reason) const
 {
-    return creatImportTemplate(vehiclesListHeaderFormat(), path);
+    return creatImportTemplate(vehiclesListHeaderFormat(), path, reason);
 }
 
 QString ExcelService::templateFileName(ImportScreen screen)
@@ -163,6 +163,12 @@ ExcelImportResponse ExcelService::getRecordsListFromExcel(const xlsx::Workbook &
     // rows of values is an incomplete record.
     const int end = sheet.usedRowCount();
     for (int row = *headerRow + 1; row < end; ++row) {
+        // A reading given up (the dialog closed) ends here; nobody waits for its records.
+        if (m_limits.cancelled && m_limits.cancelled->load(std::memory_order_relaxed)) {
+            response.records.clear();
+            response.recordRows.clear();
+            return fail(excel_texts::contactSupport);
+        }
         json::Object record;
         record.reserve(qsizetype(m_headers.size()));
         QString missing;

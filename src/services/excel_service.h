@@ -66,10 +66,10 @@ public:
     std::optional<xlsx::Workbook> readExcelFile(const QByteArray &bytes) const;
 
     // Writes the template of a format to `path` (".xlsx" is added when the path lacks it).
-    // A failure is logged and returns false; nothing else happens.
-    bool creatImportTemplate(const std::vector<ColHeader> &format, const QString &path) const;
-    bool downloadImportPersonsTemplate(const QString &path) const;
-    bool downloadImportVehicleTemplate(const QString &path) const;
+    // A failure is logged and returns false, with its reason for the user in `reason` when given.
+    bool creatImportTemplate(const std::vector<ColHeader> &format, const QString &path, QString *reason = nullptr) const;
+    bool downloadImportPersonsTemplate(const QString &path, QString *reason = nullptr) const;
+    bool downloadImportVehicleTemplate(const QString &path, QString *reason = nullptr) const;
     // The file name a template is offered under: "persons_import.xlsx", "vehicles_import.xlsx".
     static QString templateFileName(ImportScreen screen);
 

@@ -6,16 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-QStringList MediaService::nameFilters(const QStringList &extensions)
-{
-    QStringList patterns;
-    for (const QString &extension : extensions)
-        patterns.append(QStringLiteral("*.") + extension);
-    const QString kind = extensions == QStringList{QStringLiteral("xlsx")} ? QStringLiteral("Excel workbook")
-                                                                           : QStringLiteral("Files");
-    return {kind + QStringLiteral(" (") + patterns.join(u' ') + u')'};
-}
-
 std::optional<QByteArray> MediaService::readPickedFile(const QUrl &file, const QStringList &extensions)
 {
     if (!file.isLocalFile())

@@ -1,6 +1,6 @@
 #pragma once
 
-// Picking a file for upload. The platform's open dialog is a view (the import dialog holds it);
+// Picking a file for upload. The open dialog is a view (the import dialog holds it);
 // this reads what was chosen, only a local file with one of the allowed extensions and of a
 // bounded size.
 
@@ -16,8 +16,6 @@ public:
     // Larger uploads are refused rather than read whole into memory.
     static constexpr qint64 maxFileBytes = 64ll * 1024 * 1024;
 
-    // The open dialog's name filters for the extensions (without dots), e.g. "Excel workbook (*.xlsx)".
-    static QStringList nameFilters(const QStringList &extensions);
     // The whole content of the chosen file; none when the choice is not a readable local file with
     // one of the extensions, or is larger than maxFileBytes (logged).
     static std::optional<QByteArray> readPickedFile(const QUrl &file, const QStringList &extensions);

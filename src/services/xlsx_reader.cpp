@@ -40,6 +40,13 @@ struct Budget {
     {
         if (++cells > limits.maxCells)
             throw ReadFailure{QStringLiteral("more than %1 cells").arg(limits.maxCells)};
+        checkCancelled();
+    }
+
+    void checkCancelled() const
+    {
+        if (limits.cancelled && limits.cancelled->load(std::memory_order_relaxed))
+            throw ReadFailure{QStringLiteral("the reading was cancelled")};
     }
 };
 
@@ -145,6 +152,7 @@ public:
 private:
     void feed()
     {
+        m_budget.checkCancelled();
         QByteArray chunk(kChunk, Qt::Uninitialized);
         const zip_int64_t got = zip_fread(m_file.get(), chunk.data(), zip_uint64_t(chunk.size()));
         if (got < 0)

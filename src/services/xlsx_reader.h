@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Limits {
     qint64 maxDecompressedBytes = 64ll * 1024 * 1024;
     // Rows, cells and shared strings read, together.
     qint64 maxCells = 1'000'000;
+    // When set (by another thread) the reading stops at the next cell or chunk, as a failure.
+    const std::atomic<bool> *cancelled = nullptr;
 };
 
 struct Cell {

@@ -268,8 +268,8 @@ QCoro::Task<PersonsImportResult> PersonsCubit::importPersons(std::vector<json::O
         } catch (...) {
             error = std::current_exception();
         }
-        if (!self)
-            co_return result;
+        // The screen may have been left meanwhile: the rows still go out (the repository belongs
+        // to the application, not to this holder), as the vehicles import does.
         if (error) {
             const QString reason = userErrorText(error);
             logging::elog(QStringLiteral("Person not imported (record %1): %2").arg(index + 1).arg(errorText(error)));
@@ -278,7 +278,8 @@ QCoro::Task<PersonsImportResult> PersonsCubit::importPersons(std::vector<json::O
         }
         ++result.created;
     }
-    co_await reload();
+    if (self)
+        co_await self->reload();
     co_return result;
 }
 

@@ -71,7 +71,8 @@ public:
                                    Person person);
     // Sends the records one after the other (each a text map with "FirstName", "LastName",
     // "Email" and "OrgUnitId", the last naming the unit), then reloads. A record whose unit is not
-    // a loaded one, or that the service refuses, is skipped with its reason.
+    // a loaded one, or that the service refuses, is skipped with its reason. When this holder goes
+    // (the screen is left) the remaining records are still sent; only the reload is left out.
     QCoro::Task<PersonsImportResult> importPersons(std::vector<json::Object> records);
 
     // The same two changes with the user's text of a failure.

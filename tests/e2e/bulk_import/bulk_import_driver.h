@@ -1,9 +1,8 @@
 #pragma once
 
 // Drives the spreadsheet import dialog of the persons and vehicles screens in the real window:
-// its buttons by mouse, its two file dialogs (the real FileDialog items, opened by the dialog's
-// buttons, then given the file and closed with the Accepted result, which runs their onAccepted
-// as a user's choice does: the dialog has no test-only road), and the filled templates a user makes.
+// its buttons by mouse, its two file dialogs by keys and clicks as a user does (the path typed
+// into the name field, Enter; Cancel clicked), and the filled templates a user makes.
 
 #include "../vehicles/vehicles_driver.h"
 #include "../../unit/excel/workbook_fixtures.h"
@@ -20,20 +19,36 @@ struct Driver : vehicles::Window {
     QObject *state() const { return dialog() ? frame::find(dialog(), QStringLiteral("bulkImportState")) : nullptr; }
     QObject *fileDialog(const QString &name) const { return dialog() ? frame::find(dialog(), name) : nullptr; }
 
-    // Waits for the file dialog to show, chooses `path` in it and accepts; an empty path cancels.
-    bool choose(const QString &dialogName, const QString &path) const
+    // An item of a shown file dialog.
+    QQuickItem *inFileDialog(const QString &dialogName, const QString &name) const
     {
         QObject *files = fileDialog(dialogName);
-        if (!files || !vtl::test::waitFor([&] { return files->property("visible").toBool(); }))
+        auto *content = files ? files->property("contentItem").value<QQuickItem *>() : nullptr;
+        return content ? frame::item(content, name) : nullptr;
+    }
+
+    bool fileDialogShown(const QString &dialogName) const
+    {
+        QObject *files = fileDialog(dialogName);
+        return files && vtl::test::waitFor([&] { return files->property("opened").toBool(); });
+    }
+
+    // Waits for the file dialog to show, types `path` into its name field and presses Enter; an
+    // empty path clicks Cancel. True once the dialog has closed.
+    bool choose(const QString &dialogName, const QString &path) const
+    {
+        if (!fileDialogShown(dialogName))
             return false;
         if (path.isEmpty()) {
-            QMetaObject::invokeMethod(files, "reject");
+            frame::click(inFileDialog(dialogName, QStringLiteral("fileChooserCancelButton")));
         } else {
-            files->setProperty("currentFolder", QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-            files->setProperty("selectedFile", QUrl::fromLocalFile(path));
-            files->setProperty("result", 1);
-            QMetaObject::invokeMethod(files, "close");
+            QQuickItem *field = inFileDialog(dialogName, QStringLiteral("fileChooserNameField"));
+            if (!field)
+                return false;
+            frame::typeInto(field, path);
+            QTest::keyClick(window, Qt::Key_Return);
         }
+        QObject *files = fileDialog(dialogName);
         return vtl::test::waitFor([&] { return !files->property("visible").toBool(); });
     }
 
@@ -72,10 +87,12 @@ struct Driver : vehicles::Window {
         press(QStringLiteral("downloadTemplateButton"));
         return choose(QStringLiteral("templateSaveDialog"), path);
     }
+    // Uploads and waits for the reading to end.
     bool upload(const QString &path) const
     {
         press(QStringLiteral("uploadFileButton"));
-        return choose(QStringLiteral("uploadOpenDialog"), path);
+        return choose(QStringLiteral("uploadOpenDialog"), path) &&
+               vtl::test::waitFor([&] { return !state()->property("reading").toBool(); }, 20000);
     }
     QStringList summary() const
     {

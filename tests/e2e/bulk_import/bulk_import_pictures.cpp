@@ -3,6 +3,8 @@
 // result after Confirm; and the vehicles dialog's first step.
 #include "bulk_import_driver.h"
 
+#include "services/excel_service.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -40,7 +42,21 @@ int main(int argc, char *argv[])
 
         const QString templ = files.filePath(QStringLiteral("persons_import.xlsx"));
         const QString filled = files.filePath(QStringLiteral("persons_filled.xlsx"));
-        ui.downloadTemplate(templ);
+        // The save dialog in the folder that holds a template already, then its question.
+        const QString save = QStringLiteral("templateSaveDialog");
+        ExcelService().downloadImportPersonsTemplate(templ);
+        ui.press(QStringLiteral("downloadTemplateButton"));
+        ui.fileDialogShown(save);
+        const auto enter = [&](const QString &text) {
+            frame::typeInto(ui.inFileDialog(save, QStringLiteral("fileChooserNameField")), text);
+            QTest::keyClick(ui.window, Qt::Key_Return);
+        };
+        enter(files.path());
+        enter(QStringLiteral("persons_import.xlsx"));
+        waitFor([&] { return ui.inFileDialog(save, QStringLiteral("fileChooserReplaceQuestion")) != nullptr; });
+        failures += !shoot(ui.window, out + QStringLiteral("/import-save-replace") + tag);
+        frame::click(ui.inFileDialog(save, QStringLiteral("fileChooserReplaceButton")));
+        waitFor([&] { return !ui.fileDialog(save)->property("visible").toBool(); });
         bulk_import::fillTemplate(templ, filled,
                                   QJsonArray{QJsonArray{"Picture", "One", "picture.one@example.test", "No Such Unit"},
                                              QJsonArray{"Picture", "Two", QJsonValue(), "No Such Unit"}});

@@ -7,7 +7,9 @@
 
 #include "services/excel_service.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace vtl::test;
@@ -49,6 +51,45 @@ class TestBulkImport : public QObject {
 
     QString path(const QString &name) const { return files.filePath(name); }
 
+    static QByteArray contentOf(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool write(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    // Inside the window with a size.
+    bool placed(QQuickItem *item) const
+    {
+        if (!frame::showing(item) || item->width() <= 0 || item->height() <= 0)
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(0, 0, ui.window->width(), ui.window->height()).contains(box);
+    }
+
+    // Types into the shown file dialog's name field and presses Enter.
+    void enterName(const QString &dialogName, const QString &text)
+    {
+        frame::typeInto(ui.inFileDialog(dialogName, QStringLiteral("fileChooserNameField")), text);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+    }
+
+    // Opens a file dialog by its button, checks its accept button's caption and goes to `folder`.
+    bool openIn(const QString &button, const QString &dialogName, const QString &acceptTitle, const QString &folder)
+    {
+        ui.press(button);
+        QQuickItem *accept = ui.fileDialogShown(dialogName)
+                                 ? ui.inFileDialog(dialogName, QStringLiteral("fileChooserAcceptButton")) : nullptr;
+        if (!accept || accept->property("title").toString() != acceptTitle)
+            return false;
+        enterName(dialogName, folder);
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -88,8 +129,10 @@ private slots:
         // The save dialog offers the template's name in the downloads folder.
         ui.press(QStringLiteral("downloadTemplateButton"));
         QObject *save = ui.fileDialog(QStringLiteral("templateSaveDialog"));
-        QVERIFY(waitFor([&] { return save->property("visible").toBool(); }));
-        QCOMPARE(save->property("selectedFile").toUrl().fileName(), QStringLiteral("persons_import.xlsx"));
+        QVERIFY(waitFor([&] { return save->property("opened").toBool(); }));
+        QCOMPARE(ui.inFileDialog(QStringLiteral("templateSaveDialog"), QStringLiteral("fileChooserNameField"))
+                     ->property("text").toString(),
+                 QStringLiteral("persons_import.xlsx"));
         QVERIFY(ui.choose(QStringLiteral("templateSaveDialog"), path(QStringLiteral("persons_import.xlsx"))));
         QVERIFY(QFile::exists(path(QStringLiteral("persons_import.xlsx"))));
         QVERIFY(ui.buttonEnabled(QStringLiteral("uploadFileButton")));
@@ -205,6 +248,192 @@ private slots:
         QTest::qWait(200);
         QVERIFY(posts(QStringLiteral("core"), QStringLiteral("/Persons")).isEmpty());
         QVERIFY(ui.dialog());
+    }
+
+    void saveAsksBeforeReplacingAFile()
+    {
+        const QString save = QStringLiteral("templateSaveDialog");
+        QDir(files.path()).mkpath(QStringLiteral("downloads"));
+        const QString folder = path(QStringLiteral("downloads"));
+        const QByteArray filled = "a filled workbook the user keeps";
+        const QByteArray budget = "another workbook";
+        QVERIFY(write(folder + QStringLiteral("/persons_import.xlsx"), filled));
+        QVERIFY(write(folder + QStringLiteral("/aaa_budget.xlsx"), budget));
+
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        // Into the folder by its path; the list then shows its two workbooks.
+        QVERIFY(openIn(QStringLiteral("downloadTemplateButton"), save, QStringLiteral("Save"), folder));
+        QQuickItem *other = nullptr;
+        QVERIFY(waitFor([&] {
+            return (other = ui.inFileDialog(save, QStringLiteral("fileChooserEntry_aaa_budget.xlsx"))) != nullptr &&
+                   ui.inFileDialog(save, QStringLiteral("fileChooserEntry_persons_import.xlsx"));
+        }));
+        QVERIFY(ui.fileDialog(save)->property("opened").toBool());
+
+        // The other file highlighted, the template's name typed: Enter asks about the typed one.
+        frame::click(other);
+        QCOMPARE(ui.inFileDialog(save, QStringLiteral("fileChooserNameField"))->property("text").toString(),
+                 QStringLiteral("aaa_budget.xlsx"));
+        enterName(save, QStringLiteral("persons_import.xlsx"));
+        QQuickItem *question = nullptr;
+        QVERIFY(waitFor([&] { return (question = ui.inFileDialog(save, QStringLiteral("fileChooserReplaceQuestion"))); }));
+        QCOMPARE(question->property("text").toString(), QStringLiteral("Replace persons_import.xlsx?"));
+        QVERIFY(placed(question));
+        QVERIFY(placed(ui.inFileDialog(save, QStringLiteral("fileChooserReplaceButton"))));
+
+        // Escape answers no: nothing written, the dialog stays for another name.
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !ui.inFileDialog(save, QStringLiteral("fileChooserReplaceQuestion")); }));
+        QVERIFY(ui.fileDialog(save)->property("opened").toBool());
+        QVERIFY(ui.dialog());
+        QCOMPARE(contentOf(folder + QStringLiteral("/persons_import.xlsx")), filled);
+        QCOMPARE(contentOf(folder + QStringLiteral("/aaa_budget.xlsx")), budget);
+        QVERIFY(!ui.buttonEnabled(QStringLiteral("uploadFileButton")));
+
+        // Cancel on the question too; then Replace replaces the named file only.
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(waitFor([&] { return ui.inFileDialog(save, QStringLiteral("fileChooserReplaceQuestion")); }));
+        frame::click(ui.inFileDialog(save, QStringLiteral("fileChooserKeepButton")));
+        QVERIFY(waitFor([&] { return !ui.inFileDialog(save, QStringLiteral("fileChooserReplaceQuestion")); }));
+        QCOMPARE(contentOf(folder + QStringLiteral("/persons_import.xlsx")), filled);
+        frame::click(ui.inFileDialog(save, QStringLiteral("fileChooserAcceptButton")));
+        QVERIFY(waitFor([&] { return ui.inFileDialog(save, QStringLiteral("fileChooserReplaceButton")); }));
+        frame::click(ui.inFileDialog(save, QStringLiteral("fileChooserReplaceButton")));
+        QVERIFY(waitFor([&] { return !ui.fileDialog(save)->property("visible").toBool(); }));
+        QCOMPARE(contentOf(folder + QStringLiteral("/aaa_budget.xlsx")), budget);
+        ExcelService reader;
+        const auto workbook = reader.readExcelFile(contentOf(folder + QStringLiteral("/persons_import.xlsx")));
+        QVERIFY(workbook);
+        QCOMPARE(reader.getRecordsListFromExcel(*workbook, personsHeaderFormat()).errors, QStringList());
+        QVERIFY(ui.buttonEnabled(QStringLiteral("uploadFileButton")));
+
+        // A new name is saved at once, with the suffix added.
+        ui.press(QStringLiteral("downloadTemplateButton"));
+        QVERIFY(ui.fileDialogShown(save));
+        enterName(save, folder + QStringLiteral("/fresh"));
+        QVERIFY(waitFor([&] { return !ui.fileDialog(save)->property("visible").toBool(); }));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/fresh.xlsx")));
+    }
+
+    void templateFolderAndFailedWrites()
+    {
+        const QString save = QStringLiteral("templateSaveDialog");
+        const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (QFileInfo::exists(downloads))
+            QSKIP("needs a home without a downloads folder, as scripts/session gives");
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+
+        // Without a downloads folder the dialog opens at home.
+        ui.press(QStringLiteral("downloadTemplateButton"));
+        QVERIFY(ui.fileDialogShown(save));
+        QCOMPARE(ui.fileDialog(save)->property("currentFolder").toUrl(), QUrl::fromLocalFile(QDir::homePath()));
+        QCOMPARE(ui.inFileDialog(save, QStringLiteral("fileChooserFolder"))->property("text").toString(),
+                 QDir::toNativeSeparators(QDir::homePath()));
+
+        // A write that fails says why and keeps the upload closed.
+        enterName(save, QStringLiteral("no_such_folder/persons_import.xlsx"));
+        QVERIFY(waitFor([&] { return !ui.fileDialog(save)->property("visible").toBool(); }));
+        QQuickItem *error = nullptr;
+        QVERIFY(waitFor([&] { return (error = frame::item(ui.dialog(), QStringLiteral("templateErrorLine"))); }));
+        QVERIFY(error->property("text").toString().startsWith(QStringLiteral("The template could not be saved: ")));
+        QVERIFY(error->property("text").toString().size() > QStringLiteral("The template could not be saved: ").size());
+        QVERIFY(placed(error));
+        QVERIFY(!ui.buttonEnabled(QStringLiteral("uploadFileButton")));
+        QVERIFY(!QFileInfo::exists(QDir::home().filePath(QStringLiteral("no_such_folder"))));
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(ui.closed());
+
+        // With one it opens there, and a good write clears the message.
+        QVERIFY(QDir().mkpath(downloads));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        ui.press(QStringLiteral("downloadTemplateButton"));
+        QVERIFY(ui.fileDialogShown(save));
+        QCOMPARE(ui.fileDialog(save)->property("currentFolder").toUrl(), QUrl::fromLocalFile(downloads));
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(waitFor([&] { return !ui.fileDialog(save)->property("visible").toBool(); }));
+        QVERIFY(QFile::exists(QDir(downloads).filePath(QStringLiteral("persons_import.xlsx"))));
+        QVERIFY(ui.buttonEnabled(QStringLiteral("uploadFileButton")));
+        QVERIFY(!frame::item(ui.dialog(), QStringLiteral("templateErrorLine")));
+        QDir(downloads).removeRecursively();
+    }
+
+    void uploadListsWorkbooksInAnyCase()
+    {
+        const QString open = QStringLiteral("uploadOpenDialog");
+        QDir(files.path()).mkpath(QStringLiteral("reports"));
+        const QString folder = path(QStringLiteral("reports"));
+        std::vector<fixtures::TextCell> cells{{0, 0, "First Name"}, {0, 1, "Second Name"}, {0, 2, "Email"},
+                                              {0, 3, "Org. Unit"},  {1, 0, "Ada"},         {1, 1, "Lovelace"},
+                                              {1, 2, "ada@example.test"}, {1, 3, "Sales"}};
+        QVERIFY(write(folder + QStringLiteral("/report.XLSX"), fixtures::libxlsxwriterTexts(cells)));
+        QVERIFY(write(folder + QStringLiteral("/mixed.Xlsx"), fixtures::libxlsxwriterTexts(cells)));
+        QVERIFY(write(folder + QStringLiteral("/notes.txt"), "notes"));
+
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        QVERIFY(ui.downloadTemplate(path(QStringLiteral("for_reports.xlsx"))));
+        QVERIFY(openIn(QStringLiteral("uploadFileButton"), open, QStringLiteral("Open"), folder));
+        QQuickItem *report = nullptr;
+        QVERIFY(waitFor([&] { return (report = ui.inFileDialog(open, QStringLiteral("fileChooserEntry_report.XLSX"))); }));
+        QVERIFY(placed(report));
+        QVERIFY(ui.inFileDialog(open, QStringLiteral("fileChooserEntry_mixed.Xlsx")));
+        QVERIFY(!ui.inFileDialog(open, QStringLiteral("fileChooserEntry_notes.txt")));
+
+        frame::click(report);
+        frame::click(ui.inFileDialog(open, QStringLiteral("fileChooserAcceptButton")));
+        QVERIFY(waitFor([&] { return !ui.fileDialog(open)->property("visible").toBool(); }));
+        QVERIFY(waitFor([&] { return ui.state()->property("hasResponse").toBool(); }, 20000));
+        QCOMPARE(ui.state()->property("fileName").toString(), QStringLiteral("report.XLSX"));
+        QCOMPARE(ui.state()->property("recordCount").toInt(), 1);
+        QVERIFY(ui.buttonEnabled(QStringLiteral("bulkImportConfirmButton")));
+    }
+
+    void closingWhileReadingStopsTheReading()
+    {
+        QVERIFY(write(path(QStringLiteral("big.xlsx")), fixtures::largePersonsSheet(150000)));
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        QVERIFY(ui.downloadTemplate(path(QStringLiteral("before_big.xlsx"))));
+        vtl::test::LogCapture log;
+        ui.press(QStringLiteral("uploadFileButton"));
+        QVERIFY(ui.choose(QStringLiteral("uploadOpenDialog"), path(QStringLiteral("big.xlsx"))));
+        // The window goes on drawing the indicator while the sheet is read.
+        QVERIFY(ui.state()->property("reading").toBool());
+        QVERIFY(placed(frame::item(ui.dialog(), QStringLiteral("bulkImportLoading"))));
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(ui.closed());
+        QCOMPARE(log.developerLines().filter(QStringLiteral("Upload reading cancelled")).size(), 1);
+    }
+
+    void personsImportGoesOnWhenTheScreenIsLeft()
+    {
+        QVERIFY(ui.openScreen(QStringLiteral("/persons"), QStringLiteral("personsScreen")));
+        const QString unit = field(records(QStringLiteral("orgunits")).first(), "Name");
+        const int before = records(QStringLiteral("persons")).size();
+        QVERIFY(ui.openImport(QStringLiteral("importPersonsButton")));
+        QVERIFY(ui.downloadTemplate(path(QStringLiteral("persons_leave.xlsx"))));
+        QJsonArray rows;
+        for (const char *name : {"Leaving", "Going", "Gone"})
+            rows.append(QJsonArray{"Left", name, QStringLiteral("left.%1@example.test").arg(QLatin1String(name)), unit});
+        QVERIFY(bulk_import::fillTemplate(path(QStringLiteral("persons_leave.xlsx")),
+                                          path(QStringLiteral("persons_leave_filled.xlsx")), rows));
+        QVERIFY(ui.upload(path(QStringLiteral("persons_leave_filled.xlsx"))));
+        QCOMPARE(ui.state()->property("recordCount").toInt(), 3);
+
+        sandbox->clearJournal();
+        sandbox->addFault(json::Object{{"listener", "core"}, {"method", "POST"}, {"path", "/Persons"}, {"delay_ms", 500}});
+        ui.press(QStringLiteral("bulkImportConfirmButton"));
+        QVERIFY(waitFor([&] { return posts(QStringLiteral("core"), QStringLiteral("/Persons")).size() == 1; }));
+        // Away while the first row is under way.
+        QMetaObject::invokeMethod(ui.router(), "navigate", Q_ARG(QString, QStringLiteral("/home")));
+        QVERIFY(waitFor([&] { return !ui.onTop(QStringLiteral("personsScreen")); }));
+        QVERIFY(waitFor([&] { return records(QStringLiteral("persons")).size() == before + 3; }, 15000));
+        sandbox->clearFaults();
+        const QList<JournalEntry> sent = posts(QStringLiteral("core"), QStringLiteral("/Persons"));
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(field(bodyOf(sent[2]), "LastName"), QStringLiteral("Gone"));
     }
 
     void vehiclesFromAFilledTemplate()

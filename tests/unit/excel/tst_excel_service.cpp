@@ -1,6 +1,7 @@
 // The spreadsheet import's reading and templates: workbooks from three writers read to the same
 // records, the header search and the required-field rule, and files that must be refused.
 
+#include "services/bulk_import_dialog_state.h"
 #include "services/excel_service.h"
 #include "test_support.h"
 #include "workbook_fixtures.h"
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using fixtures::TextCell;
@@ -76,6 +78,10 @@ private slots:
     void workbookWithoutSheets();
     void numberAndDateTexts();
     void templates();
+    void uploadsWithNothingToImport_data();
+    void uploadsWithNothingToImport();
+    void uploadReadsOffTheWindowThread();
+    void closingStopsTheReading();
 };
 
 void TestExcelService::threeWritersReadTheSame_data()
@@ -328,19 +334,7 @@ void TestExcelService::brokenWorkbooksNeedSupport()
 void TestExcelService::zipBombStopsAtTheByteBudget()
 {
     // 200 MiB of one sheet that deflate packs into a few hundred kilobytes.
-    const QByteArray sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-                             QByteArray(200 * 1024 * 1024, ' ') + "</sheetData></worksheet>";
-    QByteArray bomb = fixtures::packageWithSheet({});
-    {
-        // The same package with the huge sheet in place of the small one.
-        fixtures::Entries entries{{QStringLiteral("_rels/.rels"), fixtures::rootRelationships()},
-                                  {QStringLiteral("xl/workbook.xml"),
-                                   R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-                                  {QStringLiteral("xl/_rels/workbook.xml.rels"),
-                                   R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-                                  {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}};
-        bomb = fixtures::zipOf(entries);
-    }
+    const QByteArray bomb = fixtures::zipBomb(200 * 1024 * 1024);
     QVERIFY(!bomb.isEmpty());
     QVERIFY2(bomb.size() < 2 * 1024 * 1024, "the fixture should be small on disk");
     const xlsx::Limits limits;
@@ -445,6 +439,146 @@ void TestExcelService::templates()
     // A folder that cannot be written: nothing is written (the error goes to the error log).
     QVERIFY(!service.downloadImportPersonsTemplate(dir.filePath(QStringLiteral("missing/folder/persons_import.xlsx"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/folder/persons_import.xlsx"))));
+}
+
+namespace {
+
+// The import dialog's state after an upload of `bytes` as a persons file, once the reading is in.
+struct Upload {
+    QTemporaryDir dir;
+    std::unique_ptr<BulkImportDialogState> state = std::make_unique<BulkImportDialogState>();
+
+    bool start(const QByteArray &bytes, const QString &name = QStringLiteral("upload.xlsx"))
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        state->upload(QUrl::fromLocalFile(file.fileName()));
+        return true;
+    }
+    bool read(const QByteArray &bytes)
+    {
+        return start(bytes) && vtl::test::waitFor([&] { return !state->reading(); }, 30000);
+    }
+};
+
+} // namespace
+
+void TestExcelService::uploadsWithNothingToImport_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("canConfirm");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray captions =
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>First Name</t></is></c><c r="B1" t="inlineStr"><is><t>Second Name</t></is></c><c r="C1" t="inlineStr"><is><t>Email</t></is></c><c r="D1" t="inlineStr"><is><t>Org. Unit</t></is></c></row>)";
+    // A formula cell as openpyxl and some converters write it: no cached <v>.
+    const QByteArray formulas =
+        R"(<row r="2"><c r="A2"><f>"Ada"</f></c><c r="B2"><f>"Lovelace"</f></c><c r="C2"><f>"ada@example.test"</f></c><c r="D2"><f>"Sales"</f></c></row>)";
+    const QByteArray complete =
+        R"(<row r="3"><c r="A3" t="inlineStr"><is><t>Ada</t></is></c><c r="B3" t="inlineStr"><is><t>Lovelace</t></is></c><c r="C3" t="inlineStr"><is><t>ada@example.test</t></is></c><c r="D3" t="inlineStr"><is><t>Sales</t></is></c></row>)";
+    QTest::newRow("captions only") << fixtures::packageWithSheet(captions) << false << QStringList();
+    QTest::newRow("captions only, from libxlsxwriter")
+        << fixtures::libxlsxwriterTexts(personsHeader(4)) << false << QStringList();
+    // Rows whose cells are all such formulas hold no value: the sheet reads as captions only.
+    QTest::newRow("formulas without cached values")
+        << fixtures::packageWithSheet(captions + formulas) << false << QStringList();
+    QTest::newRow("caption formulas without cached values")
+        << fixtures::packageWithSheet(QByteArray(captions).replace("<c r=\"A1\" t=\"inlineStr\"><is><t>First Name</t></is></c>",
+                                                                   "<c r=\"A1\"><f>\"First Name\"</f></c>") +
+                                      complete)
+        << false << QStringList{excel_texts::missingHeaders};
+    QTest::newRow("every row incomplete")
+        << fixtures::libxlsxwriterTexts([] {
+               std::vector<TextCell> cells = personsHeader(0);
+               addPerson(cells, 1, {"Ada", "", "ada@example.test", "Sales"});
+               return cells;
+           }())
+        << false << QStringList{excel_texts::missingFields};
+    // The same sheets with one complete row can be confirmed.
+    QTest::newRow("formulas and one complete row")
+        << fixtures::packageWithSheet(captions + formulas + complete) << true << QStringList{excel_texts::missingFields};
+    QTest::newRow("one complete row")
+        << fixtures::packageWithSheet(captions + QByteArray(complete).replace("3\"", "2\"")) << true << QStringList();
+}
+
+void TestExcelService::uploadsWithNothingToImport()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, canConfirm);
+    QFETCH(QStringList, errors);
+    Upload upload;
+    QVERIFY(upload.read(bytes));
+    QVERIFY(upload.state->hasWorkbook());
+    QCOMPARE(upload.state->canConfirm(), canConfirm);
+    QCOMPARE(upload.state->errors(), errors);
+    QCOMPARE(upload.state->recordCount() > 0, canConfirm);
+}
+
+void TestExcelService::uploadReadsOffTheWindowThread()
+{
+    // What the dialog reads on its worker is what the service reads in place.
+    const QByteArray bytes = fixtures::largePersonsSheet(20000);
+    Upload upload;
+    QVERIFY(upload.start(bytes));
+    QVERIFY(upload.state->reading());
+    QVERIFY(!upload.state->canConfirm());
+    QVERIFY(vtl::test::waitFor([&] { return !upload.state->reading(); }, 30000));
+    const ExcelImportResponse direct = readAs(bytes, personsHeaderFormat());
+    QCOMPARE(direct.records.size(), size_t(20000));
+    QVERIFY(upload.state->response());
+    QCOMPARE(recordTexts(*upload.state->response()), recordTexts(direct));
+    QCOMPARE(upload.state->errors(), direct.errors);
+    QCOMPARE(upload.state->fileName(), QStringLiteral("upload.xlsx"));
+    QVERIFY(upload.state->canConfirm());
+
+    // A new upload replaces one still being read: only the last one's reading arrives.
+    std::vector<TextCell> cells = personsHeader(0);
+    addPerson(cells, 1, {"Ada", "Lovelace", "ada@example.test", "Sales"});
+    QVERIFY(upload.start(fixtures::largePersonsSheet(20000), QStringLiteral("first.xlsx")));
+    QVERIFY(upload.start(fixtures::libxlsxwriterTexts(cells), QStringLiteral("second.xlsx")));
+    QVERIFY(vtl::test::waitFor([&] { return !upload.state->reading(); }, 30000));
+    QCOMPARE(upload.state->fileName(), QStringLiteral("second.xlsx"));
+    QCOMPARE(upload.state->recordCount(), 1);
+}
+
+void TestExcelService::closingStopsTheReading()
+{
+    // A sheet that takes a good while to read; the state goes away (the dialog is closed) just
+    // after the upload started: the worker stops short of the end and nothing arrives.
+    const QByteArray bytes = fixtures::largePersonsSheet(150000);
+    vtl::test::LogCapture log;
+    Upload upload;
+    QVERIFY(upload.start(bytes));
+    QVERIFY(upload.state->reading());
+    upload.state.reset();
+    const QStringList cancelled = log.developerLines().filter(QStringLiteral("Upload reading cancelled"));
+    QCOMPARE(cancelled.size(), 1);
+    const qint64 decompressed = cancelled.first().section(u' ', 3, 3).toLongLong();
+    const qint64 whole = ExcelService().readExcelFile(bytes)->bytesDecompressed;
+    QVERIFY2(decompressed < whole, qPrintable(QStringLiteral("%1 of %2").arg(decompressed).arg(whole)));
+
+    // The reader itself stops at its first chunk once the flag is up, whatever part it is in.
+    std::atomic<bool> stop{true};
+    xlsx::Limits stopped;
+    stopped.cancelled = &stop;
+    const auto partial = xlsx::readWorkbook(bytes, stopped);
+    QVERIFY(!partial || !partial->failure.isEmpty());
+    QVERIFY(!partial || partial->bytesDecompressed < whole);
+
+    // Cancelled in place (as Escape does before the state goes), the earlier reading stays.
+    Upload again;
+    std::vector<TextCell> cells = personsHeader(0);
+    addPerson(cells, 1, {"Ada", "Lovelace", "ada@example.test", "Sales"});
+    QVERIFY(again.read(fixtures::libxlsxwriterTexts(cells)));
+    QVERIFY(again.start(bytes, QStringLiteral("big.xlsx")));
+    again.state->cancelReading();
+    QVERIFY(!again.state->reading());
+    QTest::qWait(100);
+    QCOMPARE(again.state->fileName(), QStringLiteral("upload.xlsx"));
+    QCOMPARE(again.state->recordCount(), 1);
+    QVERIFY(again.state->canConfirm());
 }
 
 QTEST_GUILESS_MAIN(TestExcelService)

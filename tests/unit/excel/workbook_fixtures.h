@@ -86,6 +86,37 @@ inline QByteArray packageWithSheet(const QByteArray &sheetData, const QByteArray
     return zipOf(entries);
 }
 
+// A persons sheet of `rows` complete records under the captions in row 1, inline strings: big
+// uploads for the reading off the window's thread.
+inline QByteArray largePersonsSheet(int rows)
+{
+    const auto cell = [](const QByteArray &text) {
+        return "<c t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    QByteArray data;
+    data.reserve(qsizetype(rows) * 200 + 256);
+    data += "<row r=\"1\">" + cell("First Name") + cell("Second Name") + cell("Email") + cell("Org. Unit") + "</row>";
+    for (int r = 2; r <= rows + 1; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        data += "<row r=\"" + n + "\">" + cell("First" + n) + cell("Last" + n) + cell("person" + n + "@example.test") +
+                cell("Unit " + QByteArray::number(r % 7)) + "</row>";
+    }
+    return packageWithSheet(data);
+}
+
+// A package whose one sheet decompresses to `bytes` of blanks: a few hundred kilobytes on disk.
+inline QByteArray zipBomb(qint64 bytes)
+{
+    const QByteArray sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                             QByteArray(qsizetype(bytes), ' ') + "</sheetData></worksheet>";
+    return zipOf({{QStringLiteral("_rels/.rels"), rootRelationships()},
+                  {QStringLiteral("xl/workbook.xml"),
+                   R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                  {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                   R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+                  {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}});
+}
+
 // Rows of plain strings (row, column, text; from 0) written by libxlsxwriter.
 struct TextCell {
     int row;

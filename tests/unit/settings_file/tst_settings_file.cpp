@@ -1,12 +1,16 @@
 // Settings::load over real files: INI text as people write it and as Qt's settings writer writes
 // it, values that are no text, and files too large to be a settings file.
 
+#include "app/startup.h"
 #include "app/vantrel_app.h"
 #include "util/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 #include <QUrl>
 
@@ -150,7 +154,43 @@ private slots:
         QCOMPARE(s.serviceHost, text);
         QCOMPARE(s.trustedClientSecret, text);
     }
+
+    // A client started with its own names and no --config reads the file where the README puts
+    // it: ~/.config/Vantrel/settings.ini.
+    void aClientReadsTheDocumentedFile()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".config/Vantrel")));
+        QFile ini(home.filePath(QStringLiteral(".config/Vantrel/settings.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[service]\nhost=documented.test\n");
+        ini.close();
+
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.insert(QStringLiteral("VTL_PRINT_SERVICE_HOST"), QStringLiteral("1"));
+        client.setProcessEnvironment(env);
+        client.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("documented.test"));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+// With VTL_PRINT_SERVICE_HOST set the executable acts as the client at start-up: its own names,
+// the default settings file, and prints the host it read.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("VTL_PRINT_SERVICE_HOST")) {
+        QCoreApplication app(argc, argv);
+        setApplicationInfo();
+        QTextStream(stdout) << Settings::load(Settings::defaultFile()).serviceHost << '\n';
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestSettingsFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_settings_file.moc"

@@ -27,6 +27,8 @@ private slots:
         QCOMPARE(MyLocalization::deleteCaseTypeConfirmation(),
                  QStringLiteral("If you click on confirm the Case TYpe will be deleted from the system."));
         QCOMPARE(MyLocalization::welcomeToTheVantrel(), QStringLiteral("Welcome to the VANTREL"));
+        QCOMPARE(MyLocalization::templateNotSaved().arg(QStringLiteral("Permission denied")),
+                 QStringLiteral("The template could not be saved: Permission denied"));
         QVERIFY(!messages::isInstalled());
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantrel
 
@@ -26,16 +25,18 @@ VtlDialogWrapper {
     // Set when the import has answered: its lines for the user.
     property var summary: []
     readonly property bool finished: summary.length > 0
-    readonly property bool showsLoading: (isLoading || pendingTicket >= 0) && !finished
+    // The uploaded file is read off the window's thread; closing the dialog meanwhile stops it.
+    readonly property bool showsLoading: (isLoading || pendingTicket >= 0 || importState.reading) && !finished
+    // Where the upload dialog opens: the folder the template went to, else the template's default.
+    property url uploadFolder: importState.templateFolder
 
     function downloadTemplate() {
-        saveDialog.selectedFile = importState.suggestedTemplateUrl
-        saveDialog.open()
+        saveDialog.openAt(importState.templateFolder, importState.templateFileName)
     }
 
     function uploadFile() {
         if (importState.templateDownloaded)
-            openDialog.open()
+            openDialog.openAt(uploadFolder, "")
     }
 
     function confirm() {
@@ -73,25 +74,26 @@ VtlDialogWrapper {
         }
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: saveDialog
         objectName: "templateSaveDialog"
         title: "Save the template"
-        fileMode: FileDialog.SaveFile
-        nameFilters: importState.uploadNameFilters
-        defaultSuffix: "xlsx"
-        onAccepted: importState.downloadTemplate(selectedFile)
+        saving: true
+        files: importState
+        onAccepted: (file) => {
+            if (importState.downloadTemplate(file))
+                dialog.uploadFolder = importState.fileInFolder(file, "..")
+        }
         // Cancelling the save still opens the upload step: the user may hold a filled file already.
         onRejected: importState.downloadTemplate("")
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: openDialog
         objectName: "uploadOpenDialog"
         title: "Upload the filled template"
-        fileMode: FileDialog.OpenFile
-        nameFilters: importState.uploadNameFilters
-        onAccepted: importState.upload(selectedFile)
+        files: importState
+        onAccepted: (file) => importState.upload(file)
     }
 
     // While the state holder works: only the indicator.
@@ -140,6 +142,16 @@ VtlDialogWrapper {
             Layout.preferredWidth: 200
             title: "Download template"
             onTap: dialog.downloadTemplate()
+        }
+        Text {
+            objectName: "templateErrorLine"
+            visible: importState.templateError !== ""
+            Layout.fillWidth: true
+            text: importState.templateError
+            textFormat: Text.PlainText
+            color: MyColors.dangerColor
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
         }
         Text {
             Layout.fillWidth: true
