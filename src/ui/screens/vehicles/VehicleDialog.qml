@@ -107,6 +107,8 @@ VtlDialogWrapper {
         const name = vehicle && vehicle.displayName ? vehicle.displayName
                    : vehicle && vehicle.licencePlate ? vehicle.licencePlate : displayName
         Util.showConfirmDialog2(dialog, "Delete " + name + "?", () => {
+            if (_pending !== "")
+                return
             _pending = "delete"
             _ticket = vehiclesCubit.startDeleteVehicle(vehicleId)
         })
