@@ -137,6 +137,44 @@ private slots:
         QMetaObject::invokeMethod(frame::find(app.window, QStringLiteral("myApp"))->property("drawerCubit").value<QObject *>(),
                                   "unPinDrawer");
     }
+
+    // The sign-in and sign-up faces are taller than a small window: Tab scrolls each field and
+    // button into view as it takes the focus. Signs out first, so it runs last.
+    void authenticationFormsKeepTheFocusInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("900x700") << QSize(900, 700);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void authenticationFormsKeepTheFocusInView()
+    {
+        QFETCH(QSize, size);
+        app.window->resize(size);
+        QVERIFY(waitFor([&] { return app.window->size() == size; }));
+        if (app.path() != QLatin1String("/")) {
+            QObject *myApp = frame::find(app.window, QStringLiteral("myApp"));
+            QMetaObject::invokeMethod(myApp->property("authenticationCubit").value<QObject *>(), "startLogout");
+            QVERIFY(waitFor([&] { return app.path() == QLatin1String("/"); }));
+        }
+        QQuickItem *card = nullptr;
+        QVERIFY(waitFor([&] { return frame::showing(card = app.item(QStringLiteral("loginCard"))); }));
+        QQuickItem *email = app.item(QStringLiteral("loginEmailField"));
+        frame::click(email->property("controller").value<QQuickItem *>());
+        QVERIFY(frame::onScreen(app.window->activeFocusItem()));
+        QVERIFY2(frame::keyTo(app.window, QStringLiteral("azureLoginLink")), qPrintable(focusedName(app.window)));
+        // Back up to the turn of the card, which shows the sign-up face.
+        QVERIFY2(frame::keyTo(app.window, QStringLiteral("createAccountButton"), Qt::Key_Tab, Qt::ShiftModifier),
+                 qPrintable(focusedName(app.window)));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QVERIFY(waitFor([&] { return frame::focusedNamed(app.window, QStringLiteral("signUpEmailField")); }));
+        QTest::qWait(600); // the card's turn
+        QVERIFY(frame::onScreen(app.window->activeFocusItem()));
+        QVERIFY2(frame::keyTo(app.window, QStringLiteral("signUpButton")), qPrintable(focusedName(app.window)));
+        QVERIFY2(frame::keyTo(app.window, QStringLiteral("backToLoginButton")), qPrintable(focusedName(app.window)));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QVERIFY(waitFor([&] { return frame::focusedNamed(app.window, QStringLiteral("loginEmailField")); }));
+        QTest::qWait(600);
+    }
 };
 
 QTEST_MAIN(TestFrameKeyboard)
