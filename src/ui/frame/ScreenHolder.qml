@@ -20,10 +20,11 @@ Item {
     readonly property alias drawer: overlayDrawer
     readonly property alias screenItem: screenLoader.item
 
-    // Gives the keyboard to the page's screen, unless a dialog or menu over the page holds it.
+    // Gives the keyboard to the page's screen, unless a dialog or menu over the page, or a control
+    // of this page the user already went to, holds it.
     function focusPage() {
         for (let item = Window.activeFocusItem; item; item = item.parent) {
-            if (item === holder.Overlay.overlay)
+            if (item === holder.Overlay.overlay || item === holder)
                 return
         }
         screenLoader.forceActiveFocus()

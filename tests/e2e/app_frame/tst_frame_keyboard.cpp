@@ -4,6 +4,7 @@
 #include "app_window.h"
 #include "keyboard_driver.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -174,6 +175,59 @@ private slots:
         QTest::keyClick(app.window, Qt::Key_Space);
         QVERIFY(waitFor([&] { return frame::focusedNamed(app.window, QStringLiteral("loginEmailField")); }));
         QTest::qWait(600);
+    }
+
+    // Runs after the forms: the window shows the sign-in face. The accessibility tree holds its
+    // password field as a password field, and nothing of the sign-up face behind it.
+    void accessibilityTreeOfTheSignInCard()
+    {
+        QVERIFY(waitFor([&] { return frame::showing(app.item(QStringLiteral("loginCard"))); }));
+        QAccessible::setActive(true);
+        QList<QAccessibleInterface *> nodes;
+        std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *node, int depth) {
+            if (!node || !node->isValid() || depth > 80)
+                return;
+            nodes.append(node);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(app.window), 0);
+        QVERIFY(!nodes.isEmpty());
+
+        QQuickItem *signUp = frame::find(app.window, QStringLiteral("signUpScreen")) ? qobject_cast<QQuickItem *>(
+                                 frame::find(app.window, QStringLiteral("signUpScreen")))
+                                                                                     : nullptr;
+        QVERIFY(signUp);
+        QStringList passwords, fromSignUp;
+        for (QAccessibleInterface *node : nodes) {
+            auto *item = qobject_cast<QQuickItem *>(node->object());
+            if (node->state().invisible)
+                continue;
+            if (item && frame::inside(item, signUp))
+                fromSignUp << node->text(QAccessible::Name);
+            if (node->role() == QAccessible::EditableText && node->state().passwordEdit)
+                passwords << (item ? item->parentItem()->parentItem()->parentItem()->objectName() : QString());
+        }
+        // One password field: the sign-in face's.
+        QCOMPARE(passwords, QStringList{QStringLiteral("loginPasswordField")});
+        QVERIFY2(fromSignUp.isEmpty(), qPrintable(fromSignUp.join(u", ")));
+    }
+
+    // The eye is no Tab stop, but Alt+F8 in the field shows and hides the password.
+    void passwordEyeHasAShortcut()
+    {
+        QQuickItem *password = app.item(QStringLiteral("loginPasswordField"));
+        QVERIFY(password);
+        frame::typeInto(password, QStringLiteral("abc"));
+        QQuickItem *input = password->property("controller").value<QQuickItem *>();
+        QCOMPARE(input->property("echoMode").toInt(), 2); // TextInput.Password
+        QTest::keyClick(app.window, Qt::Key_F8, Qt::AltModifier);
+        QCOMPARE(input->property("echoMode").toInt(), 0); // TextInput.Normal
+        QTest::keyClick(app.window, Qt::Key_F8, Qt::AltModifier);
+        QCOMPARE(input->property("echoMode").toInt(), 2);
+        QCOMPARE(password->property("text").toString(), QStringLiteral("abc"));
+        QTest::keyClick(app.window, Qt::Key_Tab);
+        QVERIFY(!frame::focusedNamed(app.window, QStringLiteral("loginPasswordField")));
     }
 };
 
