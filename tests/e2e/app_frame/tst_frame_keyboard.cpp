@@ -229,6 +229,17 @@ private slots:
         QTest::keyClick(app.window, Qt::Key_Tab);
         QVERIFY(!frame::focusedNamed(app.window, QStringLiteral("loginPasswordField")));
     }
+
+    // "Remember My Login" shows when Tab reaches its text.
+    void rememberLoginShowsItsFocus()
+    {
+        QQuickItem *email = app.item(QStringLiteral("loginEmailField"));
+        frame::click(email->property("controller").value<QQuickItem *>());
+        QVERIFY(frame::keyTo(app.window, QStringLiteral("rememberLoginText")));
+        QVERIFY(frame::onScreen(app.item(QStringLiteral("rememberLoginFocus"))));
+        QTest::keyClick(app.window, Qt::Key_Tab);
+        QVERIFY(!app.item(QStringLiteral("rememberLoginFocus")));
+    }
 };
 
 QTEST_MAIN(TestFrameKeyboard)
