@@ -8,6 +8,7 @@ set_source_files_properties(ui/widgets/Util.qml PROPERTIES QT_QML_SINGLETON_TYPE
 list(APPEND VTL_QML_FILES
   ui/widgets/Util.qml
   ui/widgets/VtlButtonBase.qml
+  ui/widgets/FocusScroller.qml
   ui/widgets/ConfirmButton.qml
   ui/widgets/CancelButton.qml
   ui/widgets/DeleteButton.qml

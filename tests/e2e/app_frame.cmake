@@ -16,3 +16,8 @@ add_test(NAME picture_app_frame
   COMMAND app_frame_pictures ${CMAKE_BINARY_DIR}/test-output/pictures)
 set_tests_properties(picture_app_frame PROPERTIES LABELS pictures
   ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
+
+# The frame from the keyboard alone: the drawer over the page and pinned, the focus on screen.
+vtl_add_test(tst_frame_keyboard LABEL e2e
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/tst_frame_keyboard.cpp)
+target_include_directories(tst_frame_keyboard PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame)

@@ -212,6 +212,21 @@ NodeItem::Ptr HierarchyCubit::getNodeWithName(const NodeItem::Ptr &node, const Q
     return nullptr;
 }
 
+void HierarchyCubit::getNodesWithName(const NodeItem::Ptr &node, const QString &text,
+                                      std::vector<NodeItem::Ptr> &hits)
+{
+    if (!node)
+        return;
+    if (node->name().value_or(QString()).contains(text)) {
+        hits.push_back(node);
+        return;
+    }
+    if (const auto &children = node->children()) {
+        for (const NodeItem::Ptr &child : *children)
+            getNodesWithName(child, text, hits);
+    }
+}
+
 QCoro::Task<> HierarchyCubit::searchItems(QString text)
 {
     if (!is<HierarchyLoaded>())
@@ -222,10 +237,10 @@ QCoro::Task<> HierarchyCubit::searchItems(QString text)
     if (m_hierarchy) {
         for (const HierarchyBranch &branch : *m_hierarchy) {
             HierarchyBranch hits{branch.tenant, {}};
-            for (const NodeItem::Ptr &top : branch.units) {
-                if (NodeItem::Ptr hit = getNodeWithName(top, text))
-                    hits.units.push_back(std::move(hit));
-            }
+            // Every match, not only the first of each top-level unit: a search must not hide
+            // a unit that has the name.
+            for (const NodeItem::Ptr &top : branch.units)
+                getNodesWithName(top, text, hits.units);
             if (!hits.units.empty())
                 result->push_back(std::move(hits));
         }

@@ -61,6 +61,9 @@ public:
     QCoro::Task<> searchItems(QString text);
     // The first node of that subtree, in pre-order, whose name contains `text` (case-sensitive).
     static NodeItem::Ptr getNodeWithName(const NodeItem::Ptr &node, const QString &text);
+    // Every node of that subtree whose name contains `text`, in pre-order; a hit stands for its
+    // whole subtree, so the matches below it are not listed again.
+    static void getNodesWithName(const NodeItem::Ptr &node, const QString &text, std::vector<NodeItem::Ptr> &hits);
 
     // Each is true when the change was sent and the reload ran; false leaves the state as it was
     // and lastChangeError() says why.

@@ -4,13 +4,26 @@ import QtQuick.Layouts
 import Vantrel
 
 // The confirmation alert's card: the message, then Cancel and Confirm. Enter confirms, Escape
-// (handled by the surface) cancels.
+// (handled by the surface) cancels. It answers once: a double click on Confirm, or a click while
+// the alert fades out, must not ask for the change twice.
 FocusScope {
     id: root
 
     property string message
+    readonly property bool answered: _answered
+    property bool _answered: false
     signal cancelled()
     signal confirmed()
+
+    function answer(confirm) {
+        if (_answered)
+            return
+        _answered = true
+        if (confirm)
+            confirmed()
+        else
+            cancelled()
+    }
 
     implicitWidth: card.implicitWidth
     implicitHeight: card.implicitHeight
@@ -35,19 +48,20 @@ FocusScope {
             CancelButton {
                 id: cancelButton
                 title: "Cancel"
-                onTap: root.cancelled()
+                enabled: !root.answered
+                onTap: root.answer(false)
             }
             ConfirmButton {
                 id: confirmButton
                 title: "Confirm"
-                isEnabled: true
+                isEnabled: !root.answered
                 fullWidth: false
                 focus: true
-                onTap: root.confirmed()
+                onTap: root.answer(true)
             }
         }
     }
 
-    Keys.onReturnPressed: (event) => { if (!cancelButton.activeFocus) root.confirmed(); else root.cancelled() }
-    Keys.onEnterPressed: (event) => { if (!cancelButton.activeFocus) root.confirmed(); else root.cancelled() }
+    Keys.onReturnPressed: root.answer(!cancelButton.activeFocus)
+    Keys.onEnterPressed: root.answer(!cancelButton.activeFocus)
 }

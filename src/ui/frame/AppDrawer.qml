@@ -16,6 +16,11 @@ Item {
     signal pinRequested()
     signal unpinRequested()
 
+    // Gives the keyboard to the current entry (the first one until the user moves).
+    function focusEntries() {
+        list.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     readonly property var options: [
         { title: "Dashboard", path: "/home" },
         { title: "My Company", path: "/hierarchy" },
@@ -92,20 +97,34 @@ Item {
 
         ListView {
             id: list
+            objectName: "drawerEntries"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
             model: root.options
             boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            // Over the page the drawer is a popup of its own and its entries take its keys;
+            // pinned, they are Tab stops of the page and take nothing on their own.
+            focus: !root.pinned
             ScrollBar.vertical: ScrollBar {}
+            // The arrows move the current entry, which holds the list's focus; a short window
+            // scrolls it into sight.
+            onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: ItemDelegate {
+                id: entry
                 required property var modelData
+                required property int index
                 objectName: "drawerEntry:" + modelData.path
                 width: ListView.view.width
                 text: modelData.title
                 font.pixelSize: root.entryPixelSize
                 leftPadding: root.entryLeftPadding
                 rightPadding: root.entryRightPadding
+                // Each entry is a Tab stop; Tab and the arrows walk the same entries.
+                focusPolicy: Qt.StrongFocus
+                focus: ListView.isCurrentItem
+                onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
                 // A narrow drawer wraps a long entry: a cut label cannot be told from its
                 // neighbours.
                 contentItem: Text {
@@ -116,7 +135,19 @@ Item {
                     wrapMode: Text.WordWrap
                     verticalAlignment: Text.AlignVCenter
                 }
+                Rectangle {
+                    objectName: "drawerEntryFocusRing"
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 4
+                    color: "transparent"
+                    border.width: 2
+                    border.color: MyColors.textTitleColor
+                    visible: entry.visualFocus
+                }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: root.optionSelected(modelData)
             }
         }

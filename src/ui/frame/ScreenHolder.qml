@@ -20,6 +20,20 @@ Item {
     readonly property alias drawer: overlayDrawer
     readonly property alias screenItem: screenLoader.item
 
+    // Gives the keyboard to the page's screen, unless a dialog or menu over the page, or a control
+    // of this page the user already went to, holds it.
+    function focusPage() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === holder.Overlay.overlay || item === holder)
+                return
+        }
+        screenLoader.forceActiveFocus()
+    }
+
+    // A page made by a route change (from the drawer, say) takes the keyboard; the page that had
+    // it is gone.
+    Component.onCompleted: Qt.callLater(focusPage)
+
     GeneralSearchCubit {
         id: search
         objectName: "generalSearchCubit"
@@ -88,10 +102,15 @@ Item {
         width: holder.width * (wide ? 0.14 : 0.5)
         height: holder.height
         interactive: !holder.pinned
+        focus: true
+        // The entries take the keyboard while the drawer is open, the page once it closed.
+        onOpened: overlayEntries.focusEntries()
+        onClosed: screenLoader.forceActiveFocus()
         Overlay.modal: Rectangle { color: MyColors.alertBarrierColor }
         background: Rectangle { color: MyColors.backgroundColor }
 
         AppDrawer {
+            id: overlayEntries
             anchors.fill: parent
             wide: overlayDrawer.wide
             pinned: false

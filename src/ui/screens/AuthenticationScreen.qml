@@ -37,6 +37,8 @@ Rectangle {
             anchors.fill: parent
             app: root.app
             enabled: !card.flipped
+            // The face turned away is hidden (from screen readers too) once the turn passed it.
+            visible: !card.flipped || card.side === Flipable.Front
             onToggleCard: root.toggleCardFlip()
             onFailed: (message) => root.showSnackBar(message)
         }
@@ -46,6 +48,7 @@ Rectangle {
             anchors.fill: parent
             app: root.app
             enabled: card.flipped
+            visible: card.flipped || card.side === Flipable.Back
             onToggleCard: root.toggleCardFlip()
         }
 

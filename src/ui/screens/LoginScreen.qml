@@ -45,6 +45,9 @@ Item {
         }
     }
 
+    // Tab keeps the focused field in view when the form is taller than the window.
+    FocusScroller { flickable: flick }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -157,10 +160,12 @@ Item {
                         Accessible.name: MyLocalization.rememberLoginText
                     }
                     AbstractButton {
+                        id: rememberText
                         objectName: "rememberLoginText"
                         implicitWidth: rememberLabel.implicitWidth + 8
                         implicitHeight: 32
                         focusPolicy: Qt.TabFocus
+                        Accessible.name: MyLocalization.rememberLoginText
                         onClicked: root.rememberLogin = !root.rememberLogin
                         contentItem: Item {}
                         background: Item {}
@@ -170,6 +175,16 @@ Item {
                             text: MyLocalization.rememberLoginText
                             color: MyColors.cardTextColor
                             font.pixelSize: 13
+                        }
+                        // A Tab stop shows that it has the keyboard.
+                        Rectangle {
+                            objectName: "rememberLoginFocus"
+                            anchors.fill: parent
+                            radius: 4
+                            color: "transparent"
+                            border.width: 1
+                            border.color: MyColors.textTitleColor
+                            visible: rememberText.visualFocus
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }

@@ -41,6 +41,9 @@ Item {
         }
     }
 
+    // Tab keeps the focused field in view when the form is taller than the window.
+    FocusScroller { flickable: flick }
+
     Flickable {
         id: flick
         anchors.fill: parent

@@ -15,8 +15,10 @@ QString MyFieldValidations::validateEmail(const QString &text)
 {
     if (text.isEmpty())
         return MyLocalization::emailEmptyError();
-    // Unicode properties so that \s means white space of any script, as users type it.
-    static const QRegularExpression email(emailPattern(),
+    // Unicode properties so that \s means white space of any script, as users type it. The pattern
+    // ends in `$`, which also matches before a final line break (a pasted address often carries
+    // one): the whole text must match, up to its very end.
+    static const QRegularExpression email(QRegularExpression::anchoredPattern(emailPattern()),
                                           QRegularExpression::UseUnicodePropertiesOption);
     if (!email.match(text).hasMatch())
         return MyLocalization::emailNotValidFormat();

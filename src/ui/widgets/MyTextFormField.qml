@@ -107,7 +107,17 @@ FocusScope {
                 implicitHeight: 40
                 Material.accent: MyColors.accentColor
                 Accessible.name: root.label
+                Accessible.passwordEdit: hidden
                 onAccepted: root.accepted()
+                // The eye stays out of the Tab chain; its shortcut works from the field.
+                Keys.onPressed: (event) => {
+                    if (root.isPassword && event.key === Qt.Key_F8 && (event.modifiers & Qt.AltModifier)) {
+                        root.obscure = !root.obscure
+                        event.accepted = true
+                    } else {
+                        event.accepted = false
+                    }
+                }
                 // A field that has shown an error checks the text again as it is edited.
                 onTextChanged: if (root._checking) root.validate()
 
@@ -136,6 +146,11 @@ FocusScope {
                 focusPolicy: Qt.NoFocus
                 activeFocusOnTab: false
                 Accessible.name: root.obscure ? "Show password" : "Hide password"
+                Accessible.description: "Alt+F8"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: Accessible.name + " (Alt+F8)"
+                hoverEnabled: true
                 onClicked: root.obscure = !root.obscure
                 contentItem: Image {
                     source: root.obscure ? "icons/eye.svg" : "icons/eye_off.svg"

@@ -508,6 +508,79 @@ private slots:
         QVERIFY(fleetWrites().isEmpty());
     }
 
+    // Both grids from the keyboard alone: the arrows move the current row, Enter selects it, F2
+    // opens it to rename as a double click does, and the Delete key deletes it. "Delete type"
+    // stays inert while no type is selected.
+    void gridsByKeyboard_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("editTitle");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("pools") << "/pools" << "poolsCubit" << "poolsGridView" << "pools" << "newPoolButton"
+                               << "poolDialog" << "Edit Pool" << "DELETE Pools";
+        QTest::newRow("vehicle types") << "/vehicletypes" << "vehicleTypesCubit" << "vehicleTypesGridView"
+                                       << "vehicleTypes" << "newTypeButton" << "vehicleTypeDialog"
+                                       << "Edit VehicleType" << "DELETE VehicleTypes";
+    }
+    void gridsByKeyboard()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, grid);
+        QFETCH(QString, list);
+        QFETCH(QString, opener);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, editTitle);
+        QFETCH(QString, write);
+        QVERIFY(w.open(route, cubitName));
+        if (QQuickItem *deleteType = item(QStringLiteral("deleteTypeButton")))
+            QVERIFY(!deleteType->isEnabled());
+
+        frame::click(item(opener));
+        QQuickItem *d = dialog(dialogName);
+        QVERIFY(d);
+        frame::typeText(w.window, QStringLiteral("Keyed In"));
+        QTest::keyClick(w.window, Qt::Key_Return);
+        QVERIFY(dialogGone(dialogName));
+        QVERIFY(loaded(cubitName));
+        const QByteArray listName = list.toLatin1();
+        const QStringList names = rowsOf(cubitName, listName.constData());
+        const int at = names.indexOf(QStringLiteral("Keyed In"));
+        QVERIFY(at > 0);
+        QVERIFY(waitFor([&] { return current(grid) == 0 && item(grid)->hasActiveFocus(); }));
+
+        for (int i = 0; i < at; ++i)
+            QTest::keyClick(w.window, Qt::Key_Down);
+        QCOMPARE(current(grid), at);
+        QTest::keyClick(w.window, Qt::Key_Return);
+        const QString selectedMember = list == QLatin1String("pools") ? "selectedPool" : "selectedVehicleType";
+        QCOMPARE(cubit(cubitName)->property(selectedMember.toLatin1()).toMap().value("name").toString(),
+                 QStringLiteral("Keyed In"));
+        if (QQuickItem *deleteType = item(QStringLiteral("deleteTypeButton")))
+            QVERIFY(deleteType->isEnabled());
+
+        QTest::keyClick(w.window, Qt::Key_F2);
+        d = dialog(dialogName);
+        QVERIFY(d);
+        QCOMPARE(inDialog(d, QStringLiteral("dialogTitle"))->property("text").toString(), editTitle);
+        QCOMPARE(fieldText(d), QStringLiteral("Keyed In"));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QVERIFY(dialogGone(dialogName));
+        QVERIFY(waitFor([&] { return item(grid)->hasActiveFocus(); }));
+        QCOMPARE(current(grid), at);
+
+        w.sandbox->clearJournal();
+        QTest::keyClick(w.window, Qt::Key_Delete);
+        QVERIFY(waitFor([&] { return !rowsOf(cubitName, listName.constData()).contains(QStringLiteral("Keyed In")); }));
+        QCOMPARE(fleetWrites(), QStringList{write});
+        QVERIFY(loaded(cubitName));
+    }
+
     // The table opens in the service's order with "Name" ascending marked; the first tap sorts
     // descending, the next ascending. Create, rename; the delete alert's Cancel keeps the dialog,
     // its Confirm deletes and closes both.

@@ -1,6 +1,7 @@
 // The vehicle list in the real window against the sandbox, driven by mouse and keyboard: the
 // table and its sorting, the filter side sheet, creating, editing and deleting through the vehicle
 // dialog, the service's failures, and dialogs closed while their requests still run.
+#include "keyboard_driver.h"
 #include "vehicles_driver.h"
 
 #include <QJSValue>
@@ -271,6 +272,25 @@ private slots:
         QCOMPARE(body.find(u"LicencePlate")->toString(), QStringLiteral("KB 1"));
         QCOMPARE(body.find(u"PoolId")->toString(), ui.cubit()->property("pools").toList().at(0).toMap().value("id").toString());
         QVERIFY(column(0).contains(QStringLiteral("Keyboard van")));
+    }
+
+    // In a small window the form scrolls: each field, dropdown and button Tab reaches is in view.
+    void smallWindowKeepsTheFocusedFieldInView()
+    {
+        ui.window->resize(800, 600);
+        QVERIFY(waitFor([&] { return ui.window->height() == 600; }));
+        frame::click(ui.onTop(QStringLiteral("newVehicleButton")));
+        QVERIFY(waitForForm());
+        QQuickItem *name = ui.item(QStringLiteral("displayNameField"));
+        QVERIFY(waitFor([&] { return name->property("controller").value<QQuickItem *>()->hasActiveFocus(); }));
+        QTest::qWait(300); // the dialog's fade
+        QVERIFY2(frame::keyTo(ui.window, QStringLiteral("availabilityField")), "availability not reached");
+        QVERIFY2(frame::keyTo(ui.window, QStringLiteral("vehicleConfirmButton")), "confirm not reached");
+        QVERIFY2(frame::keyTo(ui.window, QStringLiteral("displayNameField")), "the first field not reached again");
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(waitForDialogGone());
+        ui.window->resize(1400, 900);
+        QVERIFY(waitFor([&] { return ui.window->height() == 900; }));
     }
 
     void updateFromARowInPlace()

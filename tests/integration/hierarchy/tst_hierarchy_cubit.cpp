@@ -345,18 +345,21 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QStringList>("expected");
         const QString n = QStringLiteral("Vantrel Logistics North: "), s = QStringLiteral("Vantrel Logistics South: ");
-        QTest::newRow("a deep hit stands under its tenant") << QStringList{"Drivers"}
-                                                            << QStringList{n + "East Drivers", s + "East Drivers"};
+        QTest::newRow("deep hits stand under their tenant")
+            << QStringList{"Drivers"} << QStringList{n + "East Drivers, West Drivers", s + "East Drivers, West Drivers"};
+        QTest::newRow("every match of one top-level unit")
+            << QStringList{"Workshop"} << QStringList{n + "East Workshop, West Workshop", s + "East Workshop, West Workshop"};
         QTest::newRow("a top-level hit") << QStringList{"Operations"} << QStringList{n + "Operations", s + "Operations"};
-        QTest::newRow("one hit per top-level unit, first in pre-order")
+        QTest::newRow("a hit stands for its subtree: the matches below it are not listed again")
             << QStringList{"West"} << QStringList{n + "Operations West, Administration West",
                                                   s + "Operations West, Administration West"};
         QTest::newRow("case matters") << QStringList{"drivers"} << QStringList{};
         QTest::newRow("no hit") << QStringList{"Nowhere"} << QStringList{};
         QTest::newRow("after no hit, a corrected typo finds")
-            << QStringList{"Drivrs", "Drivers"} << QStringList{n + "East Drivers", s + "East Drivers"};
+            << QStringList{"Drivrs", "Drivers"} << QStringList{n + "East Drivers, West Drivers", s + "East Drivers, West Drivers"};
         QTest::newRow("a second search runs over the whole hierarchy")
-            << QStringList{"Workshop", "Accounting"} << QStringList{n + "East Accounting", s + "East Accounting"};
+            << QStringList{"Workshop", "Accounting"}
+            << QStringList{n + "East Accounting, West Accounting", s + "East Accounting, West Accounting"};
     }
 
     void search()

@@ -103,6 +103,8 @@ Item {
             return [
                 { tag: "cancel button", action: "cancel", calls: 0 },
                 { tag: "confirm button", action: "confirm", calls: 1 },
+                // The second click lands on the alert as it fades out: it asks nothing more.
+                { tag: "confirm button clicked twice", action: "double", calls: 1 },
                 { tag: "enter", action: "enter", calls: 1 },
                 { tag: "escape", action: "escape", calls: 0 },
             ]
@@ -122,6 +124,8 @@ Item {
             if (data.action === "cancel" || data.action === "confirm") {
                 const button = findButton(alert, data.action === "cancel" ? "Cancel" : "Confirm")
                 mouseClick(button)
+            } else if (data.action === "double") {
+                mouseDoubleClickSequence(findButton(alert, "Confirm"))
             } else {
                 keyClick(data.action === "enter" ? Qt.Key_Return : Qt.Key_Escape)
             }

@@ -97,6 +97,16 @@ Item {
             for (let i = 0; i < text.length; ++i)
                 keyClick(text[i])
         }
+        // Up or Down until the tree's current row is that row.
+        function keyToRow(target) {
+            const at = () => {
+                const current = rows().filter(r => r.current)
+                return current.length ? current[0].row : -1
+            }
+            for (let i = 0; i < 100 && at() !== target; ++i)
+                keyClick(at() < target ? Qt.Key_Down : Qt.Key_Up)
+            compare(at(), target)
+        }
         function requests(method, path) { return HierarchySandbox.journal(method, path) }
 
         // Press, hold past the long press, move to the target with the button down, and leave
@@ -163,6 +173,75 @@ Item {
             verify(row("Ops East", south))
             // The first tenant is selected again.
             compare(screen.details.nameField.text, "Vantrel Logistics North")
+        }
+
+        // After a change the reload shows the first tenant: the keys the user goes on typing,
+        // and Enter, must not rename it.
+        function test_keysAfterAReloadRenameNothing() {
+            tap(row("Operations East", south))
+            typeInto(screen.details.nameField, "Ops East")
+            keyClick(Qt.Key_Return)
+            reloaded()
+            tryCompare(screen.details.nameField, "text", "Vantrel Logistics North", 10000)
+            compare(screen.details.nameField.controller.activeFocus, false)
+            for (const c of "Ltd")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            wait(300)
+            compare(requests("PUT", "/Tenants/").length, 0)
+            compare(requests("PUT", "/OrgUnits/").length, 1)
+            verify(row("Vantrel Logistics North"))
+        }
+
+        // A double click on a change button asks once: the second click finds the button inert
+        // until the change ended, and no error tells of a second request that failed.
+        function test_doubleClickSendsOneRequest_data() {
+            return [
+                { tag: "delete", button: "deleteButton", method: "DELETE" },
+                { tag: "rename", button: "updateButton", method: "PUT" }
+            ]
+        }
+        function test_doubleClickSendsOneRequest(data) {
+            // A unit of its own, which no person belongs to.
+            tap(row("Operations West", north))
+            mouseClick(screen.tree.createButton)
+            tryVerify(() => Util.topSurface(root) !== null)
+            const dialog = Util.topSurface(root).content
+            tryVerify(() => dialog.nameField.controller.activeFocus)
+            for (const c of "Spare Desk")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            tryCompare(Util, "openCount", 0, 10000)
+            reloaded()
+            wait(500)
+            tap(row("Spare Desk", north))
+            compare(screen.details.canDelete, true)
+            // The first answer comes late: the second click falls inside the change.
+            HierarchySandbox.addFault({ method: data.method, path: "/OrgUnits", delay_ms: 400, times: 1 })
+            mouseDoubleClickSequence(screen.details[data.button])
+            reloaded()
+            wait(500)
+            compare(requests(data.method, "/OrgUnits/").length, 1)
+            compare(Util.openCount, 0, Util.openCount ? Util.topSurface(root).content.title : "")
+        }
+
+        // Escape while the create runs closes the dialog; a refusal that comes later is still told.
+        function test_createClosedWhileRunningStillTellsTheOutcome() {
+            HierarchySandbox.addFault({ method: "POST", path: "/OrgUnits", status: 500, delay_ms: 600, times: 1 })
+            tap(row("Operations West", north))
+            mouseClick(screen.tree.createButton)
+            tryVerify(() => Util.topSurface(root) !== null)
+            const dialog = Util.topSurface(root).content
+            tryVerify(() => dialog.nameField.controller.activeFocus)
+            for (const c of "Depot")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "busy", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(Util, "openCount", 0)
+            tryCompare(Util, "openCount", 1, 10000)
+            compare(Util.topSurface(root).content.title, "The unit was not created")
+            compare(requests("POST", "/OrgUnits").length, 1)
         }
 
         function test_fieldKeepsTypingUntilTheSelectionChanges() {
@@ -276,6 +355,43 @@ Item {
             compare(screen.details.childNames.slice().sort(), ["East Accounting", "East Planning", "West Drivers"])
         }
 
+        // Without a mouse: Ctrl+X on the unit, the arrows to its new parent, Ctrl+V; the details
+        // tell what is going on, and a paste the drag would refuse moves nothing.
+        function test_moveAUnitWithTheKeyboard() {
+            const view = screen.tree.treeView
+            const dragged = row("West Drivers", south)
+            const target = row("Administration East", south)
+            const draggedId = dragged.nodeId
+            const targetId = target.nodeId
+            const from = dragged.row
+            const to = target.row
+            screen.tree.createButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(view.activeFocus, true)
+            keyToRow(from)
+            keyClick(Qt.Key_X, Qt.ControlModifier)
+            const note = findChild(screen, "nodeItemMoveNote")
+            compare(note.visible, true)
+            verify(note.text.indexOf("West Drivers") >= 0, note.text)
+            // Onto a tenant: refused, the cut unit stays cut.
+            keyToRow(row("Vantrel Logistics North").row)
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+            wait(200)
+            compare(requests("PUT", "/OrgUnits/").length, 0)
+            verify(note.text.indexOf("only below another unit") >= 0, note.text)
+            keyToRow(to)
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+            tryVerify(() => requests("PUT", "/OrgUnits/").length > 0, 10000)
+            reloaded()
+            const puts = requests("PUT", "/OrgUnits/")
+            compare(puts.length, 1)
+            compare(puts[0].tenant, south)
+            verify(puts[0].target.endsWith(draggedId))
+            verify(puts[0].body.indexOf("\"ParentOrgUnitId\":\"" + targetId + "\"") > 0)
+            tap(row("Administration East", south))
+            compare(screen.details.childNames.slice().sort(), ["East Accounting", "East Planning", "West Drivers"])
+        }
+
         function test_dropsThatAreRefused_data() {
             return [
                 { tag: "onto a unit of another tenant", source: "West Drivers", sourceTenant: 1,
@@ -336,12 +452,13 @@ Item {
             search.notifySearch("Drivers")
             compare(search.stateName, "GeneralSearchExecuted")
             waitForRendering(screen)
-            // Each tenant shows its hit directly below it; nothing is selected.
+            // Each tenant shows every hit directly below it; nothing is selected.
             compare(row("East Drivers", north).depth, 2)
             compare(row("East Drivers", south).depth, 2)
-            compare(findRow("West Drivers"), null)
+            compare(row("West Drivers", north).depth, 2)
+            compare(row("West Drivers", south).depth, 2)
             compare(findRow("Operations"), null)
-            compare(rows().length, 5)
+            compare(rows().length, 7)
             compare(screen.tree.createButton.isEnabled, false)
             compare(screen.details.visible, false)
             mouseClick(screen.tree.createButton)
@@ -367,6 +484,47 @@ Item {
             compare(search.stateName, "GeneralSearchExecuted")
             waitForRendering(screen)
             compare(row("East Workshop", north).depth, 2)
+            compare(row("West Workshop", north).depth, 2)
+        }
+
+        // Without a selection the narrow layout, which has no tree, says how to get one.
+        function test_narrowWithoutSelectionSaysWhatToDo() {
+            search.notifySearch("Drivers")
+            waitForRendering(screen)
+            const message = findChild(screen, "hierarchyNothingSelected")
+            compare(message.text, "Select a tenant or a unit to see its details.")
+            screen.width = 560
+            waitForRendering(screen)
+            compare(screen.tree.visible, false)
+            compare(message.visible, true)
+            compare(message.text, "Widen the window to see the tree and choose a tenant or a unit.")
+            screen.width = root.width
+            search.notifySearch("")
+            reloaded()
+        }
+
+        // A name longer than the tree is wide ends in an ellipsis inside the view.
+        function test_longNamesEndInAnEllipsis() {
+            const longName = "East Drivers and the Night Shift Maintenance Crew"
+            tap(row("East Drivers", north))
+            typeInto(screen.details.nameField, longName)
+            keyClick(Qt.Key_Return)
+            reloaded()
+            const label = labelOf(row(longName, north))
+            const view = screen.tree.treeView
+            verify(label.mapToItem(view, label.width, 0).x <= view.width, "the label runs past the tree")
+            compare(label.truncated, true)
+        }
+
+        // The tree shows its focus ring on the first Tab, before any arrow.
+        function test_treeShowsFocusFromTheFirstTab() {
+            const view = screen.tree.treeView
+            screen.tree.createButton.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(view.activeFocus, true)
+            tryVerify(() => rows().some(r => r.current), 2000, "no current row")
+            const ring = rows().filter(r => r.current)[0]
+            compare(ring.children[0].border.width, 1)
         }
 
         function test_keyboardSelectsTheCurrentRow() {

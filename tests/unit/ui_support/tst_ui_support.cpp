@@ -74,6 +74,7 @@ private slots:
             {"email no at", "email", "example.com", badEmail},
             {"email hyphen labels", "email", "x.y@mail-1.example.org", {}},
             {"email space in local part", "email", "jo e@example.com", badEmail},
+            {"email pasted with a final line break", "email", "demo@vantrel.test\n", badEmail},
             {"password empty", "password", "", QStringLiteral("Password can not be empty")},
             {"password space", "password", " ", {}},
             {"required empty", "required", "", QStringLiteral("This field can not be empty")},

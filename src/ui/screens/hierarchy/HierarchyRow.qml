@@ -37,9 +37,8 @@ Item {
     objectName: "hierarchyRow:" + (kind === "root" ? "root" : name)
     implicitWidth: label.x + label.implicitWidth + 12
     implicitHeight: 34
-
-    onImplicitWidthChanged: view.noteRowWidth(implicitWidth)
-    Component.onCompleted: view.noteRowWidth(implicitWidth)
+    Accessible.role: Accessible.TreeItem
+    Accessible.name: name
 
     Rectangle {
         anchors.fill: parent
@@ -69,7 +68,9 @@ Item {
         id: label
         objectName: "hierarchyLabel"
         x: toggle.x + toggle.width + 4
+        width: Math.max(0, row.width - x - 12)
         height: parent.height
+        elide: Text.ElideRight
         nodeName: row.name
         color: row.highlighted ? MyColors.textTitleColor : MyColors.cardTextColor
         font.bold: row.highlighted

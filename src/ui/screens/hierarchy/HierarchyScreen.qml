@@ -18,9 +18,14 @@ Item {
 
     // Changes this screen waits for: ticket → the title of the error shown if it fails.
     property var pendingChanges: ({})
+    // One change at a time: from the first click until its answer every change control is
+    // inert, so a double click sends one request.
+    property int changesRunning: 0
+    readonly property bool changing: changesRunning > 0
 
     function track(ticket, title) {
         pendingChanges[ticket] = title
+        changesRunning += 1
     }
 
     // A search asked for while the tree is not shown (loading, or the narrow layout) waits until
@@ -48,7 +53,8 @@ Item {
             tenantId: d.tenantId,
             tenantName: d.tenantName,
             parentId: unit ? d.id : "",
-            parentName: unit ? d.name : ""
+            parentName: unit ? d.name : "",
+            handOver: (ticket) => screen.track(ticket, "The unit was not created")
         })
     }
 
@@ -65,6 +71,9 @@ Item {
             if (title === undefined)
                 return
             delete screen.pendingChanges[ticket]
+            screen.changesRunning -= 1
+            // A keyboard move has ended either way; a failure is told by the error below.
+            treePart.moveNote = ""
             if (!ok)
                 Util.showErrorDialog(screen, errorText, title)
         }
@@ -103,8 +112,11 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredWidth: Math.max(240, (screen.Window.width > 0 ? screen.Window.width : screen.width) * 0.2)
                 onCreateRequested: screen.openCreateDialog()
-                onMoveRequested: (draggedId, targetId, tenantId) =>
-                    screen.track(cubit.startUpdateChildNode(draggedId, targetId, tenantId), "The unit was not moved")
+                changing: screen.changing
+                onMoveRequested: (draggedId, targetId, tenantId) => {
+                    if (!screen.changing)
+                        screen.track(cubit.startUpdateChildNode(draggedId, targetId, tenantId), "The unit was not moved")
+                }
             }
 
             NodeItemDetails {
@@ -113,8 +125,12 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.maximumWidth: 600
+                changing: screen.changing
+                moveNote: treePart.moveNote
                 onUpdateRequested: (name, nodeId, tenantId) =>
                     screen.track(cubit.startUpdateNodeItemName(name, nodeId, tenantId), "The name was not changed")
+                // The keyboard goes to the tree, where keys select and change nothing.
+                onFocusReleased: screen.wide ? treePart.treeView.forceActiveFocus() : screen.forceActiveFocus()
                 onDeleteRequested: (nodeId, tenantId) =>
                     screen.track(cubit.startDeleteOrgUnit(nodeId, tenantId), "The unit was not deleted")
             }
@@ -131,7 +147,9 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 40
                     width: parent.width - 40
-                    text: "Select a tenant or a unit to see its details."
+                    // The narrow layout has no tree to select from: say what brings it back.
+                    text: screen.wide ? "Select a tenant or a unit to see its details."
+                                      : "Widen the window to see the tree and choose a tenant or a unit."
                     color: MyColors.cardTextColor
                     font.pixelSize: 16
                     horizontalAlignment: Text.AlignHCenter

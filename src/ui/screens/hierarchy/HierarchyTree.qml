@@ -12,9 +12,16 @@ Item {
     id: part
 
     required property HierarchyCubit cubit
+    // A change of the screen is running: CREATE waits for it.
+    property bool changing: false
 
     signal createRequested()
     signal moveRequested(string draggedId, string targetId, string tenantId)
+
+    // The unit cut with Ctrl+X, waiting for Ctrl+V on its new parent: the keyboard's move.
+    property var cutUnit: null
+    // What the keyboard move has to say (empty when nothing is under way).
+    property string moveNote: ""
 
     readonly property alias treeView: tree
     readonly property alias dragProxy: proxy
@@ -36,7 +43,7 @@ Item {
                 width: parent.width
                 title: "Create".toUpperCase()
                 // Inert until there is a tenant or unit to create under.
-                isEnabled: part.cubit.hasSelectedTenant || part.cubit.hasSelectedNode
+                isEnabled: (part.cubit.hasSelectedTenant || part.cubit.hasSelectedNode) && !part.changing
                 onTap: part.createRequested()
             }
             HoverHandler {
@@ -60,18 +67,8 @@ Item {
                 objectName: "hierarchyTreeView"
 
                 property HierarchyCubit cubit: part.cubit
-                // The widest row built so far: the one column is at least that wide, so long
-                // names scroll sideways instead of being cut.
-                property real widest: 0
 
-                function noteRowWidth(w) {
-                    if (w > widest) {
-                        widest = w
-                        Qt.callLater(tree.forceLayout)
-                    }
-                }
                 function expandAll() {
-                    widest = 0
                     expandRecursively()
                 }
                 function nodeTapped(kind, nodeId) {
@@ -81,6 +78,29 @@ Item {
                         cubit.selectTenantItemById(nodeId)
                     else
                         cubit.selectNodeItemById(nodeId)
+                }
+                function cutCurrent() {
+                    const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
+                    if (node.kind !== "unit") {
+                        part.moveNote = "Only a unit can be moved."
+                        return
+                    }
+                    part.cutUnit = node
+                    part.moveNote = "Moving \u201C" + node.name + "\u201D: go to its new parent unit and press Ctrl+V, or Escape to keep it where it is."
+                }
+                // The same rule as a drop: onto another unit of the same tenant.
+                function pasteOnCurrent() {
+                    const moving = part.cutUnit
+                    if (!moving)
+                        return
+                    const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
+                    if (node.kind !== "unit" || node.tenantId !== moving.tenantId || node.nodeId === moving.nodeId) {
+                        part.moveNote = "\u201C" + moving.name + "\u201D can move only below another unit of its own tenant."
+                        return
+                    }
+                    part.cutUnit = null
+                    part.moveNote = "\u201C" + moving.name + "\u201D is moved below \u201C" + node.name + "\u201D."
+                    part.moveRequested(moving.nodeId, node.nodeId, node.tenantId)
                 }
                 function activateCurrent() {
                     const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
@@ -132,7 +152,10 @@ Item {
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
                 selectionModel: ItemSelectionModel { model: tree.model }
-                columnWidthProvider: (column) => Math.max(tree.width, tree.widest)
+                // The one column is as wide as the view: a name too long for it ends in an
+                // ellipsis (a cut name cannot be told from a shorter one).
+                columnWidthProvider: (column) => tree.width
+                onWidthChanged: forceLayout()
                 // The dark theme leaves these light; the rows paint on the card.
                 palette.base: MyColors.backgroundCardColor
                 palette.alternateBase: MyColors.backgroundCardColor
@@ -141,10 +164,45 @@ Item {
                 ScrollBar.vertical: ScrollBar {
                     policy: tree.contentHeight > tree.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
-                ScrollBar.horizontal: ScrollBar {}
 
                 delegate: HierarchyRow {}
 
+                // The focus ring shows from the first Tab on, on the selected row (the first row
+                // when nothing is selected): Enter or Space there keeps the selection (after a
+                // reload too, which leaves no current row).
+                function currentToSelection() {
+                    const unit = cubit.hasSelectedNode ? cubit.selectedNodeId : ""
+                    const tenant = cubit.hasSelectedTenant ? cubit.selectedTenantId : ""
+                    let found = 0
+                    for (let r = 0; r < rows && (unit !== "" || tenant !== ""); ++r) {
+                        const node = cubit.treeModel.nodeAt(modelIndex(r, 0))
+                        if (unit !== "" ? node.kind === "unit" && node.nodeId === unit
+                                        : node.kind === "tenant" && node.nodeId === tenant) {
+                            found = r
+                            break
+                        }
+                    }
+                    selectionModel.setCurrentIndex(modelIndex(found, 0), ItemSelectionModel.NoUpdate)
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus && !selectionModel.currentIndex.valid && rows > 0)
+                        currentToSelection()
+                }
+
+                Keys.onPressed: (event) => {
+                    if (event.matches(StandardKey.Cut))
+                        cutCurrent()
+                    else if (event.matches(StandardKey.Paste))
+                        pasteOnCurrent()
+                    else if (event.key === Qt.Key_Escape && part.cutUnit) {
+                        part.cutUnit = null
+                        part.moveNote = ""
+                    } else {
+                        event.accepted = false
+                        return
+                    }
+                    event.accepted = true
+                }
                 Keys.onReturnPressed: activateCurrent()
                 Keys.onEnterPressed: activateCurrent()
                 Keys.onSpacePressed: activateCurrent()

@@ -9,6 +9,10 @@ ColumnLayout {
     id: panel
 
     required property HierarchyCubit cubit
+    // A move made with the keyboard, told here as it goes.
+    property string moveNote: ""
+    // A change of this screen is running: nothing more is asked until it ended.
+    property bool changing: false
 
     // {kind, id, name, tenantId, tenantName, children} of the shown item; {} for none.
     readonly property var nodeItem: cubit.details
@@ -22,13 +26,24 @@ ColumnLayout {
 
     signal updateRequested(string name, string nodeId, string tenantId)
     signal deleteRequested(string nodeId, string tenantId)
+    // Another item took the panel's place while the panel held the keyboard: the keys the user
+    // goes on typing must not edit it.
+    signal focusReleased()
+
+    // The record whose name the user began to edit ({id, tenantId}); null until a key edits the
+    // field.
+    property var editedRecord: null
 
     function update() {
-        if (shown)
-            updateRequested(nameField.text, nodeItem.id, nodeItem.tenantId)
+        if (!shown || changing)
+            return
+        const target = editedRecord || { id: nodeItem.id, tenantId: nodeItem.tenantId }
+        if (target.id !== nodeItem.id || target.tenantId !== nodeItem.tenantId)
+            return
+        updateRequested(nameField.text, target.id, target.tenantId)
     }
     function remove() {
-        if (canDelete)
+        if (canDelete && !changing)
             deleteRequested(nodeItem.id, nodeItem.tenantId)
     }
 
@@ -42,8 +57,19 @@ ColumnLayout {
         const key = shown ? nodeItem.kind + "\n" + nodeItem.id + "\n" + nodeItem.name : ""
         if (key === shownKey)
             return
+        const replaced = shownKey !== ""
         shownKey = key
+        editedRecord = null
         nameField.text = shown ? nodeItem.name : ""
+        if (replaced && panel.activeFocusInside())
+            panel.focusReleased()
+    }
+    function activeFocusInside() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === panel)
+                return true
+        }
+        return false
     }
     Connections {
         target: panel.cubit
@@ -74,12 +100,32 @@ ColumnLayout {
                 font.bold: true
             }
 
+            Text {
+                objectName: "nodeItemMoveNote"
+                Layout.fillWidth: true
+                visible: panel.moveNote !== ""
+                text: panel.moveNote
+                color: MyColors.textTitleColor
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+
             MyTextFormField {
                 id: nameField
                 objectName: "nodeItemNameField"
                 Layout.fillWidth: true
                 label: "Name"
                 onAccepted: panel.update()
+            }
+            Connections {
+                target: nameField.controller
+                function onTextEdited() {
+                    if (!panel.editedRecord && panel.shown)
+                        panel.editedRecord = { id: panel.nodeItem.id, tenantId: panel.nodeItem.tenantId }
+                }
             }
 
             Text {
@@ -130,6 +176,7 @@ ColumnLayout {
             objectName: "nodeItemUpdateButton"
             Layout.fillWidth: true
             title: "Update".toUpperCase()
+            isEnabled: !panel.changing
             onTap: panel.update()
         }
 
@@ -146,7 +193,7 @@ ColumnLayout {
                 boxColor: MyColors.dangerColor
                 captionColor: MyColors.backgroundCardColor
                 // A unit with children, and a tenant, cannot be deleted here.
-                enabled: panel.canDelete
+                enabled: panel.canDelete && !panel.changing
                 onTap: panel.remove()
             }
             Rectangle {

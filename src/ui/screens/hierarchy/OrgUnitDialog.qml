@@ -19,6 +19,9 @@ VtlDialogWrapper {
     property int ticket: -1
     readonly property bool busy: ticket >= 0
     readonly property alias nameField: nameField
+    // Given the running create's ticket when the dialog is closed before its answer, so that the
+    // screen still tells a failure.
+    property var handOver: null
 
     function confirm() {
         if (busy)
@@ -29,6 +32,11 @@ VtlDialogWrapper {
             return
         }
         ticket = cubit.startCreateOrgUnit(nameField.text, parentId, tenantId)
+    }
+
+    Component.onDestruction: {
+        if (busy && typeof handOver === "function")
+            handOver(ticket)
     }
 
     objectName: "orgUnitDialog"

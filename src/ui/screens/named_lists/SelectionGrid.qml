@@ -7,7 +7,8 @@ import Vantrel
 // Enter, selects it (selected(row)); Escape sends selected(-1), a select without a row. A double
 // click sends only doubleClicked(row): neither the current row nor the selection changes, so a
 // single click waits out the double-click interval before it acts. Up/Down/Home/End/PageUp/
-// PageDown move the current row. `rows` are objects; `field` names the shown member.
+// PageDown move the current row; F2 acts as a double click on the current row and the Delete key
+// sends deleteRequested(row) for it. `rows` are objects; `field` names the shown member.
 FocusScope {
     id: root
 
@@ -23,6 +24,7 @@ FocusScope {
 
     signal selected(int row)
     signal doubleClicked(int row)
+    signal deleteRequested(int row)
 
     function rowAt(index) { return index >= 0 && index < rows.length ? rows[index] : null }
 
@@ -52,6 +54,10 @@ FocusScope {
             list.currentIndex = Math.min(rows.length - 1, list.currentIndex + page)
         else if (event.key === Qt.Key_PageUp)
             list.currentIndex = Math.max(0, list.currentIndex - page)
+        else if (event.key === Qt.Key_F2 && list.currentIndex >= 0)
+            root.doubleClicked(list.currentIndex)
+        else if (event.key === Qt.Key_Delete && list.currentIndex >= 0)
+            root.deleteRequested(list.currentIndex)
         else
             return
         event.accepted = true

@@ -123,6 +123,11 @@ FocusScope {
                         poolsCubit.selectPoolById(rowAt(row).id)
                     }
                     onDoubleClicked: (row) => screen.openDialog("update", rowAt(row))
+                    // As the dialog's delete icon does.
+                    onDeleteRequested: (row) => {
+                        VtlConsole.developer("Started deleting pool")
+                        poolsCubit.startDeletePool(rowAt(row).id)
+                    }
                 }
 
                 Item { Layout.fillHeight: true }

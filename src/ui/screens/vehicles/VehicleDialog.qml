@@ -107,6 +107,8 @@ VtlDialogWrapper {
         const name = vehicle && vehicle.displayName ? vehicle.displayName
                    : vehicle && vehicle.licencePlate ? vehicle.licencePlate : displayName
         Util.showConfirmDialog2(dialog, "Delete " + name + "?", () => {
+            if (_pending !== "")
+                return
             _pending = "delete"
             _ticket = vehiclesCubit.startDeleteVehicle(vehicleId)
         })
@@ -179,6 +181,9 @@ VtlDialogWrapper {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
+
+            // Tab keeps the focused field in view when the form is taller than the window.
+            FocusScroller { flickable: scroller }
 
             Flickable {
                 id: scroller

@@ -88,6 +88,9 @@ FocusScope {
                     CancelButton {
                         objectName: "deleteTypeButton"
                         title: "Delete type"
+                        // It acts on the selected type: inert while there is none.
+                        enabled: typesCubit.selectedVehicleType.id !== 0
+                        opacity: enabled ? 1 : 0.5
                         onTap: {
                             VtlConsole.developer("Started deleting vehicletype")
                             // Without a selected type nothing is sent and nothing is told.
@@ -118,6 +121,12 @@ FocusScope {
                         typesCubit.selectVehicleTypeById(rowAt(row).id)
                     }
                     onDoubleClicked: (row) => screen.openDialog("update", rowAt(row))
+                    // The current row is selected and deleted, as a select and "Delete type" do.
+                    onDeleteRequested: (row) => {
+                        VtlConsole.developer("Started deleting vehicletype")
+                        typesCubit.selectVehicleTypeById(rowAt(row).id)
+                        typesCubit.startDeleteVehicleType()
+                    }
                 }
 
                 Item { Layout.fillHeight: true }
