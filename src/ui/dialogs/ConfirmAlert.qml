@@ -22,6 +22,7 @@ FocusScope {
 
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.message
             color: "white"
             font.pixelSize: 14

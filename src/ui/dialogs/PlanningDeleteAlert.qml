@@ -27,6 +27,7 @@ VtlDialogWrapper {
     Text {
         objectName: "planningDeleteTitle"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: alert.title
         color: MyColors.textTitleColor
         font.pixelSize: 20
@@ -37,6 +38,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: alert.message
         color: MyColors.cardTextColor
         font.pixelSize: 14

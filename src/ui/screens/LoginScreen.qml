@@ -97,6 +97,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: MyLocalization.loginWelcomeMessage
                         color: MyColors.textTitleColor
                         font.pixelSize: 28
@@ -105,6 +106,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: MyLocalization.loginInstructionMessage
                         color: MyColors.cardTextColor
                         font.pixelSize: 15
@@ -167,6 +169,7 @@ Item {
                         Text {
                             id: rememberLabel
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: MyLocalization.rememberLoginText
                             color: MyColors.cardTextColor
                             font.pixelSize: 13

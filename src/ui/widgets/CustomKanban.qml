@@ -21,6 +21,7 @@ Column {
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: column.title
         color: "white"
         font.pixelSize: 18

@@ -85,6 +85,7 @@ FocusScope {
             color: root.part === segment.index ? MyColors.accentColor : MyColors.darkBoxColor
             Text {
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: segment.value
                 color: root.part === segment.index ? MyColors.backgroundCardColor : "white"
                 font.pixelSize: 40
@@ -119,6 +120,7 @@ FocusScope {
         border.color: MyColors.textTitleColor
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: half.afternoon ? "PM" : "AM"
             color: half.chosen ? MyColors.backgroundCardColor : "white"
             font.pixelSize: 15

@@ -56,6 +56,7 @@ FocusScope {
         spacing: 0
 
         Text {
+            textFormat: Text.PlainText
             text: root.label
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -149,6 +150,7 @@ FocusScope {
 
         Text {
             visible: root._error !== ""
+            textFormat: Text.PlainText
             text: root._error
             color: MyColors.dangerColor
             font.pixelSize: 12

@@ -80,10 +80,11 @@ Rectangle {
                     anchors.leftMargin: 28
                     anchors.rightMargin: 28
 
-                    Text { text: card.title; color: "white"; font.pixelSize: 18 }
+                    Text { text: card.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 18 }
                     Item { width: 1; height: 5 }
                     Text {
                         objectName: "activityCount"
+                        textFormat: Text.PlainText
                         text: "You have " + card.shownActivities.length + " activities"
                         color: MyColors.cardTextColor
                         font.pixelSize: 12
@@ -100,6 +101,7 @@ Rectangle {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.max(0, formatButton.x - 8)
+                            textFormat: Text.PlainText
                             text: card.monthNames[days.focusedMonth - 1]
                             color: MyColors.cardTextColor
                             font.pixelSize: 16
@@ -124,6 +126,7 @@ Rectangle {
                             }
                             contentItem: Text {
                                 id: formatText
+                                textFormat: Text.PlainText
                                 text: days.nextFormatText
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 11
@@ -165,6 +168,7 @@ Rectangle {
                                 required property int index
                                 width: head.width / 7
                                 horizontalAlignment: Text.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: Qt.locale("en_US").dayName(index, Locale.ShortFormat)
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 12
@@ -208,6 +212,7 @@ Rectangle {
                                         y: 4
                                         height: 30
                                         verticalAlignment: Text.AlignVCenter
+                                        textFormat: Text.PlainText
                                         text: cell.modelData.day
                                         font.pixelSize: cell.selected || cell.modelData.today ? 14 : 12
                                         opacity: cell.enabled ? 1 : 0.4

@@ -68,6 +68,7 @@ ColumnLayout {
 
             Text {
                 objectName: "nodeItemDetailsHeading"
+                textFormat: Text.PlainText
                 text: panel.isTenant ? "Tenant" : "Organization"
                 color: MyColors.textTitleColor
                 font.pixelSize: 22

@@ -51,6 +51,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: MyLocalization.createOrgUnit
         color: MyColors.textTitleColor
         font.pixelSize: 22
@@ -67,6 +68,7 @@ VtlDialogWrapper {
 
         Text {
             visible: dialog.parentId !== ""
+            textFormat: Text.PlainText
             text: MyLocalization.parentOrgUnit
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -83,6 +85,7 @@ VtlDialogWrapper {
             textFormat: Text.PlainText
         }
         Text {
+            textFormat: Text.PlainText
             text: MyLocalization.tenant
             color: MyColors.cardTextColor
             font.pixelSize: 14

@@ -109,6 +109,7 @@ VtlDialogWrapper {
         objectName: "bulkImportTitle"
         visible: !dialog.showsLoading
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: dialog.title
         color: MyColors.textTitleColor
         font.pixelSize: 18
@@ -160,6 +161,7 @@ VtlDialogWrapper {
             objectName: "uploadedFileLine"
             visible: importState.hasResponse
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: importState.fileName + ": " + (importState.recordCount === 1 ? "1 record" : importState.recordCount + " records")
                   + " to import"
             color: MyColors.cardTextColor
@@ -187,6 +189,7 @@ VtlDialogWrapper {
                         x: 8
                         width: parent.width - 16
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: modelData
                         font.pixelSize: 14
                         color: Qt.rgba(1, 1, 1, 0.6)
@@ -240,6 +243,7 @@ VtlDialogWrapper {
                     model: dialog.summary
                     Text {
                         width: summaryColumn.width
+                        textFormat: Text.PlainText
                         text: modelData
                         color: index === 0 ? MyColors.textTitleColor : MyColors.cardTextColor
                         font.bold: index === 0
