@@ -83,6 +83,25 @@ Item {
                 width: slot.width - 16
                 height: slot.itemHeight >= 0 ? slot.itemHeight : loader.implicitHeight
                 color: MyColors.backgroundColor
+                // Ctrl+Up and Ctrl+Down move the focused item as a drag would.
+                activeFocusOnTab: true
+                border.width: activeFocus ? 1 : 0
+                border.color: MyColors.accentColor
+                Accessible.role: Accessible.ListItem
+                Accessible.name: slot.kind === "kpis" ? "Indicators" : slot.kind === "graph" ? "Analytics" : "Activities"
+                Keys.onPressed: (event) => {
+                    if (!(event.modifiers & Qt.ControlModifier) || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+                        return
+                    // At either end the key does nothing (and does not reach the list).
+                    event.accepted = true
+                    const to = event.key === Qt.Key_Up ? slot.index - 1 : slot.index + 1
+                    if (to < 0 || to >= items.count)
+                        return
+                    items.move(slot.index, to, 1)
+                    list.positionViewAtIndex(to, ListView.Contain)
+                    // The list takes the focus back from the moved delegate: give it back.
+                    box.forceActiveFocus()
+                }
                 Drag.active: handle.drag.active
                 Drag.keys: ["vantrel/dashboard-item"]
                 Drag.source: box
