@@ -187,6 +187,9 @@ Rectangle {
 
         Text {
             objectName: "appBarFirstName"
+            // A first name of one long word ends in an ellipsis: the menu button stays in the bar.
+            Layout.maximumWidth: Math.max(40, bar.width / 8)
+            elide: Text.ElideRight
             textFormat: Text.PlainText
             text: bar.firstName
             color: "white"
