@@ -324,6 +324,32 @@ Item {
             KpiCards.kpiCards.move(0, 1, 1)
         }
 
+        // The chart item dragged up by a press on the chart itself goes above the indicators.
+        function test_itemDraggedFromItsContent_data() {
+            return [
+                { tag: "chart at 1400", width: 1400, kind: "graph", over: "kpis", kinds: ["graph", "kpis"] },
+                { tag: "chart at 900", width: 900, kind: "graph", over: "kpis", kinds: ["graph", "kpis"] },
+            ]
+        }
+        function test_itemDraggedFromItsContent(data) {
+            const dashboard = createTemporaryObject(dashboardComponent, root, { width: data.width })
+            waitForRendering(dashboard)
+            const list = find(dashboard, "dashboardList")
+            const item = find(dashboard, "dashboardItem:" + data.kind)
+            list.positionViewAtIndex(kinds(dashboard).indexOf(data.kind), ListView.Contain)
+            waitForRendering(dashboard)
+            const over = find(dashboard, "dashboardItem:" + data.over)
+            const from = item.mapToItem(root, item.width / 2, Math.min(item.height / 2, 120))
+            const to = over.mapToItem(root, item.width / 2, 20)
+            mousePress(root, from.x, from.y)
+            for (let i = 1; i <= 16; ++i) {
+                mouseMove(root, from.x, from.y + (to.y - from.y) * i / 16, -1, Qt.LeftButton)
+                wait(10)
+            }
+            mouseRelease(root, to.x, to.y)
+            tryVerify(() => JSON.stringify(kinds(dashboard)) === JSON.stringify(data.kinds))
+        }
+
         // Ctrl+Up and Ctrl+Down move the focused item of the list.
         function test_itemsMoveByKeyboard() {
             const dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })

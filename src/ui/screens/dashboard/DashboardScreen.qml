@@ -102,7 +102,8 @@ Item {
                     // The list takes the focus back from the moved delegate: give it back.
                     box.forceActiveFocus()
                 }
-                Drag.active: handle.drag.active
+                readonly property bool dragged: handle.drag.active || anywhere.active
+                Drag.active: dragged
                 Drag.keys: ["vantrel/dashboard-item"]
                 Drag.source: box
                 Drag.hotSpot.x: 40
@@ -125,8 +126,24 @@ Item {
                     sourceComponent: slot.kind === "kpis" ? kpisItem : slot.kind === "graph" ? graphItem : calendarItem
                 }
 
+                // A press anywhere on the item, also on its content, and an upward or downward drag
+                // move it: the handler only watches until the pointer moves vertically, so taps and
+                // sideways drags stay with the content. On the indicator row a drag moves the card
+                // under it, and a drag on the calendar scrolls it: those move by their margins and
+                // by keys.
+                Item {
+                    anchors.fill: parent
+                    z: 1
+                    DragHandler {
+                        id: anywhere
+                        enabled: slot.kind === "graph"
+                        target: box
+                        xAxis.enabled: false
+                    }
+                }
+
                 states: State {
-                    when: handle.drag.active
+                    when: box.dragged
                     ParentChange { target: box; parent: list }
                     PropertyChanges { target: box; z: 10; opacity: 0.9 }
                 }
