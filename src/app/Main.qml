@@ -39,10 +39,13 @@ ApplicationWindow {
         anchors.centerIn: parent
         width: parent.width - 40
         visible: theApp.errorText !== ""
+        textFormat: Text.PlainText
         text: theApp.errorText
         color: "white"
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
+        // Every ToolTip.text of the window shares one tool tip: it shows names as plain text too.
+        Component.onCompleted: ToolTip.toolTip.contentItem.textFormat = Text.PlainText
     }
 
     Loader {

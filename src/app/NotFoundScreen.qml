@@ -5,6 +5,7 @@ Item {
     Text {
         objectName: "notFoundText"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: MyLocalization.notFound
         color: MyColors.textTitleColor
         font.pixelSize: 24

@@ -1,5 +1,8 @@
 // Entry point of every Qt Quick Test executable: the Vantrel QML module is linked statically, so
-// its plugin is imported here and its resources are made importable.
+// its plugin is imported here and its resources are made importable. A QML warning or script
+// error during a test fails it.
+#include "test_support.h"
+
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -9,7 +12,11 @@ Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 class QuickTestSetup : public QObject {
     Q_OBJECT
 public slots:
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        vtl::test::failOnQmlWarnings(engine);
+    }
 };
 
 int main(int argc, char **argv)

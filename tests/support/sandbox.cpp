@@ -110,6 +110,24 @@ Settings Sandbox::clientSettings(const QString &scheme) const
     return s;
 }
 
+QString fieldText(const json::Value *value)
+{
+    if (!value)
+        return QString();
+    if (value->type() == json::Value::Type::Integer)
+        return QString::number(value->toInteger());
+    return value->isString() ? value->toString() : QString();
+}
+
+QString Sandbox::workingTenant()
+{
+    const json::Value state = control("GET", QStringLiteral("/state"));
+    for (const json::Value &user : state.toObject().find(u"users")->toArray())
+        if (fieldText(user.toObject().find(u"Email")) == demoEmail)
+            return user.toObject().find(u"Tenants")->toArray().at(0).toString();
+    return QString();
+}
+
 json::Value Sandbox::control(const QByteArray &method, const QString &path, const json::Value &body)
 {
     // The sandbox's own: a network manager that outlived the application object would still

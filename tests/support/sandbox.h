@@ -50,6 +50,8 @@ public:
     void clearFaults();
     // The records the service holds in a collection, of one tenant when one is given.
     QList<json::Object> records(const QString &collection, const QString &tenant = {});
+    // The demo user's working tenant (the first of its tenants).
+    QString workingTenant();
     QList<JournalEntry> journal();
     QList<JournalEntry> journal(const QString &listener);
     void clearJournal();
@@ -67,6 +69,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_control;
     QMap<QString, int> m_ports;
 };
+
+// A record field's text: a text as it is, a whole number in decimal, anything else empty.
+QString fieldText(const json::Value *value);
 
 // Adds a text to $VANTREL_TEST_OUTPUT/secrets.txt: the run-wide check fails if any log line holds it.
 void recordSecret(const QString &secret);

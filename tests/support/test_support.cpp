@@ -6,6 +6,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTest>
 
 #include <functional>
@@ -42,7 +46,55 @@ void record(QtMsgType type, const QMessageLogContext &context, const QString &me
         previous(type, context, message);
 }
 
+QtMessageHandler qmlFaultPrevious = nullptr;
+
+bool isQmlFault(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtWarningMsg && type != QtCriticalMsg)
+        return false;
+    const QLatin1String category(context.category ? context.category : "");
+    if (category == QLatin1String("qml") || category == QLatin1String("js") || category.startsWith(QLatin1String("qt.qml")))
+        return true;
+    static const QRegularExpression qmlText(
+        QStringLiteral("\\.qml:\\d+|\\.js:\\d+|TypeError|ReferenceError|SyntaxError|RangeError|Binding loop"));
+    return qmlText.match(message).hasMatch();
+}
+
+// Fails the running test function, if there is one on this thread.
+void failTest(const QString &message, const char *file, int line)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()
+        || !QTest::currentTestFunction())
+        return;
+    const QByteArray text = "QML warning or script error: " + message.toUtf8();
+    QTest::qFail(text.constData(), file ? file : __FILE__, file ? line : __LINE__);
+}
+
+void failOnQmlFault(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (qmlFaultPrevious)
+        qmlFaultPrevious(type, context, message);
+    if (isQmlFault(type, context, message))
+        failTest(message, context.file, context.line);
+}
+
 } // namespace
+
+void failOnQmlWarnings(QQmlEngine *engine)
+{
+    if (engine) {
+        QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings)
+                failTest(warning.toString(), __FILE__, __LINE__);
+        });
+        return;
+    }
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qmlFaultPrevious = qInstallMessageHandler(failOnQmlFault);
+}
 
 // The test framework installs its own handler when the tests start, so the capture installs
 // itself on top of it and hands every message on.

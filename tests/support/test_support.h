@@ -5,6 +5,8 @@
 
 #include <QEventLoop>
 
+class QQmlEngine;
+
 #include <QCoro/QCoroTask>
 
 #include <exception>
@@ -29,6 +31,13 @@ public:
     bool contains(const QString &part) const { return !linesContaining(part).isEmpty(); }
     void clear();
 };
+
+// From the call on, every QML warning, script error (TypeError, ReferenceError, ...) and binding
+// loop written on the main thread during a test function fails that test; the message still
+// reaches the log. Called by the window tests' opener (a message handler over the test
+// framework's) and by the Qt Quick Test entry point with its engine (whose warnings it follows:
+// that framework installs its handler only when the first test case starts).
+void failOnQmlWarnings(QQmlEngine *engine = nullptr);
 
 // Waits (running the event loop) until `done` yields true or `ms` pass; returns the last answer.
 bool waitFor(const std::function<bool()> &done, int ms = 10000);

@@ -133,13 +133,15 @@ void VehicleStatusCubit::fetchLater(bool resetBoard)
 {
     emitState(VehicleStatusLoading{});
     const quint64 request = ++m_request;
+    m_resetPending = m_resetPending || resetBoard;
     // The holder is the timer's context: a holder gone with its screen is never called.
-    QTimer::singleShot(1000, this, [this, request, resetBoard] {
+    QTimer::singleShot(1000, this, [this, request] {
         if (request != m_request)
             return;
         try {
-            if (resetBoard)
+            if (m_resetPending)
                 m_lists = sampleBoard();
+            m_resetPending = false;
             publishFetched();
         } catch (const std::exception &e) {
             qInfo().noquote() << errorText(e);

@@ -46,4 +46,6 @@ private:
     const std::vector<VehicleStat> m_vehicleStats;
     // Each delayed publication carries the number of its request; a later request supersedes it.
     quint64 m_request = 0;
+    // A sample load is still to come: a search or filter that supersedes it keeps it.
+    bool m_resetPending = false;
 };

@@ -74,6 +74,7 @@ PlanningDialogCard {
         Layout.fillWidth: true
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: dialog.dropDownLabel
             color: MyColors.cardTextColor
             font.pixelSize: 14

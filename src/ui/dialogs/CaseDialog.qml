@@ -129,6 +129,7 @@ PlanningDialogCard {
         Layout.fillWidth: true
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: choice.caption
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -137,6 +138,7 @@ PlanningDialogCard {
         MySimpleCircularProgressIndicator { visible: choice.phase === "loading" || choice.phase === "initial" }
         Text {
             visible: choice.phase === "loaded" && choice.options.length === 0
+            textFormat: Text.PlainText
             text: choice.emptyHint
             color: MyColors.cardTextColor
             opacity: 0.7

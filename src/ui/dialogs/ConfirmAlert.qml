@@ -35,6 +35,7 @@ FocusScope {
 
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.message
             color: "white"
             font.pixelSize: 14

@@ -23,6 +23,7 @@ ColumnLayout {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         text: row.caption
         color: MyColors.cardTextColor
         font.pixelSize: 14

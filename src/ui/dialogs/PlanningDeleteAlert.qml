@@ -33,6 +33,7 @@ VtlDialogWrapper {
     Text {
         objectName: "planningDeleteTitle"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: alert.title
         color: MyColors.textTitleColor
         font.pixelSize: 20
@@ -43,6 +44,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: alert.message
         color: MyColors.cardTextColor
         font.pixelSize: 14

@@ -176,6 +176,7 @@ VtlDialogWrapper {
         Text {
             objectName: "planningDialogTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.title
             color: MyColors.textTitleColor
             font.pixelSize: 20
@@ -204,6 +205,7 @@ VtlDialogWrapper {
     Text {
         objectName: "planningDialogHeader"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: root.headerText
         color: MyColors.cardTextColor
         font.pixelSize: 14
@@ -234,6 +236,7 @@ VtlDialogWrapper {
         objectName: "planningDialogError"
         Layout.fillWidth: true
         visible: text !== ""
+        textFormat: Text.PlainText
         text: root.errorText !== "" ? root.errorText : root.hint
         color: root.errorText !== "" ? MyColors.dangerColor : MyColors.cardTextColor
         font.pixelSize: 14

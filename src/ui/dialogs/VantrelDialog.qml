@@ -31,6 +31,7 @@ FocusScope {
         Text {
             id: titleText
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.title
             // The card is white: dark text, as on any light surface.
             color: "#DE000000"
@@ -51,6 +52,7 @@ FocusScope {
             Text {
                 id: messageText
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.message
                 color: "#DE000000"
                 font.pixelSize: 14

@@ -129,6 +129,7 @@ Item {
                 // neighbours.
                 contentItem: Text {
                     objectName: "drawerEntryLabel"
+                    textFormat: Text.PlainText
                     text: parent.text
                     font: parent.font
                     color: "white"

@@ -81,6 +81,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 Layout.preferredHeight: 40
+                textFormat: Text.PlainText
                 text: bar.greeting
                 color: MyTextStyles.appBarTitle.color
                 font.pixelSize: MyTextStyles.appBarTitle.size
@@ -186,6 +187,10 @@ Rectangle {
 
         Text {
             objectName: "appBarFirstName"
+            // A first name of one long word ends in an ellipsis: the menu button stays in the bar.
+            Layout.maximumWidth: Math.max(40, bar.width / 8)
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: bar.firstName
             color: "white"
             font.pixelSize: 16
@@ -227,6 +232,7 @@ Rectangle {
                         contentItem: RowLayout {
                             spacing: 12
                             Text {
+                                textFormat: Text.PlainText
                                 text: entry.text
                                 font: entry.font
                                 color: "white"

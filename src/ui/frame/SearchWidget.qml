@@ -82,6 +82,7 @@ Item {
             width: field.width - x - field.rightPadding
             height: field.height
             visible: field.length === 0 && !field.preeditText
+            textFormat: Text.PlainText
             text: field.placeholderText
             font: field.font
             color: MyColors.cardTextColor

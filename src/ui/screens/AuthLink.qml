@@ -18,6 +18,7 @@ AbstractButton {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         text: link.caption
         color: MyColors.textTitleColor
         font.pixelSize: 13

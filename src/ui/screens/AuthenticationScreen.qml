@@ -23,6 +23,9 @@ Rectangle {
     }
 
     color: MyColors.backgroundColor
+    // The card is shown again after a sign-out: it opens on the sign-in face, whichever face
+    // signed the user in.
+    onVisibleChanged: if (!visible) card.flipped = false
 
     Flipable {
         id: card

@@ -16,6 +16,7 @@ AbstractButton {
     Accessible.name: caption
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.caption.toUpperCase()
         color: MyColors.textTitleColor
         font.pixelSize: 14

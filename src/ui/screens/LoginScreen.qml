@@ -100,6 +100,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.bottomMargin: 8
                     Text {
+                        textFormat: Text.PlainText
                         text: MyLocalization.loginWelcomeMessage
                         color: MyColors.textTitleColor
                         font.pixelSize: 28
@@ -108,6 +109,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: MyLocalization.loginInstructionMessage
                         color: MyColors.cardTextColor
                         font.pixelSize: 15
@@ -172,6 +174,7 @@ Item {
                         Text {
                             id: rememberLabel
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: MyLocalization.rememberLoginText
                             color: MyColors.cardTextColor
                             font.pixelSize: 13

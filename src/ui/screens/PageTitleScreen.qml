@@ -8,6 +8,7 @@ Item {
     Text {
         objectName: "pageTitle"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: parent.title
         color: MyColors.textTitleColor
         font.pixelSize: 28

@@ -101,6 +101,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 6
                         Text {
+                            textFormat: Text.PlainText
                             text: MyLocalization.signup
                             color: MyColors.textTitleColor
                             font.pixelSize: 28
@@ -109,6 +110,7 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: MyLocalization.signupInstructionMessage
                             color: MyColors.cardTextColor
                             font.pixelSize: 15

@@ -45,6 +45,7 @@ Item {
             anchors.leftMargin: 24
             anchors.right: parent.right
             anchors.rightMargin: 24
+            textFormat: Text.PlainText
             text: root.message
             color: "white"
             font.pixelSize: 14

@@ -15,12 +15,18 @@ Column {
     property Item dragLayer: null
     property real windowHeight: Window.height
 
+    // The card at this index takes the keyboard focus when it is made (after a move by keys).
+    property int focusIndex: -1
+
     // A card of another column was dropped here.
     signal cardDropped(int from, int index)
+    // Ctrl+Left or Ctrl+Right on a card of this column: move it to the column `step` away.
+    signal cardMoveRequested(int index, int step)
 
     spacing: 8
 
     Text {
+        textFormat: Text.PlainText
         text: column.title
         color: "white"
         font.pixelSize: 18
@@ -71,6 +77,29 @@ Column {
                 required property int index
                 width: 225
                 height: 120
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.name + ", " + modelData.carMake + ", " + column.title
+                // Later: the board is shown again once the move is published.
+                Component.onCompleted: if (index === column.focusIndex) Qt.callLater(() => slot.forceActiveFocus())
+                Keys.onPressed: (event) => {
+                    if (!(event.modifiers & Qt.ControlModifier) || (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right))
+                        return
+                    column.cardMoveRequested(index, event.key === Qt.Key_Left ? -1 : 1)
+                    event.accepted = true
+                }
+
+                // The keyboard's card.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: 12
+                    color: "transparent"
+                    border.color: MyColors.accentColor
+                    border.width: 2
+                    visible: slot.activeFocus
+                    z: 2
+                }
 
                 // The card's place while it is dragged away.
                 Rectangle {

@@ -108,6 +108,7 @@ FocusScope {
         }
         Text {
             objectName: "datePickerCurrent"
+            textFormat: Text.PlainText
             text: root.current.toLocaleDateString(root.englishLocale, "ddd, MMM d")
             color: MyColors.textTitleColor
             font.pixelSize: 28
@@ -119,6 +120,7 @@ FocusScope {
             Text {
                 objectName: "datePickerMonth"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: root.shownMonth.toLocaleDateString(root.englishLocale, "MMMM yyyy")
                 color: MyColors.cardTextColor
                 font.pixelSize: 15
@@ -157,6 +159,7 @@ FocusScope {
                     required property string modelData
                     width: 40
                     height: 28
+                    textFormat: Text.PlainText
                     text: modelData
                     color: MyColors.cardTextColor
                     opacity: 0.7
@@ -193,6 +196,7 @@ FocusScope {
                     Text {
                         anchors.centerIn: parent
                         visible: cell.inMonth
+                        textFormat: Text.PlainText
                         text: cell.day.getDate()
                         color: cell.marked ? MyColors.backgroundCardColor : "white"
                         opacity: cell.selectable ? 1 : 0.3

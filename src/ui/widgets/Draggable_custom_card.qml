@@ -40,6 +40,7 @@ Rectangle {
                 width: parent.width - 12
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: card.name
                 color: "white"
                 font.pixelSize: 18
@@ -55,6 +56,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.carMake
                 color: MyTextStyles.draggablecardtext.color
                 font.pixelSize: MyTextStyles.draggablecardtext.size
@@ -71,6 +73,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 text: card.distance
                 color: MyTextStyles.draggablecardtext.color
                 font.pixelSize: MyTextStyles.draggablecardtext.size

@@ -62,6 +62,7 @@ ComboBox {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.displayText
         color: MyColors.cardTextColor
         font.pixelSize: 14
@@ -85,6 +86,7 @@ ComboBox {
         width: ListView.view ? ListView.view.width : root.width
         highlighted: root.highlightedIndex === index
         contentItem: Text {
+            textFormat: Text.PlainText
             text: modelData.label
             color: MyColors.cardTextColor
             font.pixelSize: 14

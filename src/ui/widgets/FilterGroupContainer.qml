@@ -19,6 +19,7 @@ Column {
     spacing: 0
 
     Text {
+        textFormat: Text.PlainText
         text: root.group ? root.group.title : ""
         color: MyColors.cardTextColor
         font.pixelSize: 14
@@ -65,6 +66,7 @@ Column {
 
                 contentItem: Text {
                     id: chipText
+                    textFormat: Text.PlainText
                     text: (chip.checked ? "\u2713 " : "") + chip.modelData.label
                     color: "white"
                     font.pixelSize: 14

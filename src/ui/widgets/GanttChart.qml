@@ -104,6 +104,7 @@ FocusScope {
                     Text {
                         anchors.fill: parent
                         anchors.margins: 12
+                        textFormat: Text.PlainText
                         text: chart.title
                         color: MyColors.cardTextColor
                         font.pixelSize: 20
@@ -196,6 +197,7 @@ FocusScope {
                         anchors.leftMargin: 12
                         anchors.right: filterButton.left
                         height: parent.height
+                        textFormat: Text.PlainText
                         text: body.monthLabel(chart.startDate)
                         color: MyColors.cardTextColor
                         font.pixelSize: 26
@@ -240,6 +242,7 @@ FocusScope {
                             height: parent.height
                             leftPadding: index === 0 ? leftArrow.width : 2
                             rightPadding: index === chart.numberOfDays - 1 ? rightArrow.width : 2
+                            textFormat: Text.PlainText
                             text: body.dayLabel(new Date(chart.startDate.getTime() + index * 24 * 3600 * 1000))
                             color: MyColors.cardTextColor
                             font.pixelSize: 14
@@ -323,6 +326,7 @@ FocusScope {
                     x: body.hoveredReportRect.x + body.hoveredReportRect.width + 4
                     y: body.hoveredReportRect.y - height - 4
                     delay: 0
+                    Component.onCompleted: contentItem.textFormat = Text.PlainText
                 }
             }
         }
@@ -342,6 +346,7 @@ FocusScope {
         width: labelWidth
         height: labelHeight
         visible: shown && labelWidth > 4
+        textFormat: Text.PlainText
         text: labelText
         color: "#1E1E2F"
         // Fitted to the width by the chart (the Text's own fitting is too slow for a fast scroll).

@@ -131,6 +131,7 @@ FocusScope {
             color: root.part === segment.index ? MyColors.accentColor : MyColors.darkBoxColor
             Text {
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: segment.value
                 color: root.part === segment.index ? MyColors.backgroundCardColor : "white"
                 font.pixelSize: 40
@@ -165,6 +166,7 @@ FocusScope {
         border.color: MyColors.textTitleColor
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: half.afternoon ? "PM" : "AM"
             color: half.chosen ? MyColors.backgroundCardColor : "white"
             font.pixelSize: 15

@@ -55,6 +55,7 @@ FocusScope {
         width: parent.width
 
         Text {
+            textFormat: Text.PlainText
             text: root.label
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -97,6 +98,7 @@ FocusScope {
                 background: Item {}
                 contentItem: Text {
                     leftPadding: 0
+                    textFormat: Text.PlainText
                     text: box.displayText
                     color: "white"
                     font.pixelSize: 14
@@ -119,6 +121,7 @@ FocusScope {
                     height: 40
                     highlighted: box.highlightedIndex === index
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: root.textOf(modelData)
                         color: "white"
                         font.pixelSize: 14

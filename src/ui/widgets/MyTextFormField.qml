@@ -56,6 +56,7 @@ FocusScope {
         spacing: 0
 
         Text {
+            textFormat: Text.PlainText
             text: root.label
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -165,6 +166,7 @@ FocusScope {
         Text {
             objectName: "fieldError"
             visible: root._error !== ""
+            textFormat: Text.PlainText
             text: root._error
             color: MyColors.dangerColor
             font.pixelSize: 12

@@ -23,6 +23,7 @@ AbstractButton {
 
     contentItem: Text {
         id: captionText
+        textFormat: Text.PlainText
         text: control.caption
         color: control.captionColor
         font.pixelSize: 16

@@ -135,6 +135,7 @@ Item {
                         spacing: 4
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: String(headingButton.modelData)
                             color: MyColors.textTitleColor
                             font.pixelSize: 14
@@ -232,6 +233,7 @@ Item {
                                 leftPadding: 16
                                 rightPadding: 16
                                 verticalAlignment: Text.AlignVCenter
+                                textFormat: Text.PlainText
                                 text: cell.value === undefined || cell.value === null ? "" : String(cell.value)
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 14

@@ -11,6 +11,7 @@ Item {
     Text {
         id: text
         anchors.fill: parent
+        textFormat: Text.PlainText
         text: parent.message
         color: "white"
         font.pixelSize: 30

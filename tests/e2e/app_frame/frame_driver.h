@@ -3,6 +3,8 @@
 // Drives the real window as a user would: finds items by objectName, clicks their centres and
 // types into the focused field.
 
+#include "test_support.h"
+
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -86,6 +88,7 @@ inline QQuickItem *confirmAlert(QObject *root)
 // `size` when one is given); the window, or null.
 inline QQuickWindow *openMainWindow(QQmlApplicationEngine &engine, QSize size = {})
 {
+    vtl::test::failOnQmlWarnings();
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Vantrel/app/Main.qml")));
     if (engine.rootObjects().isEmpty())

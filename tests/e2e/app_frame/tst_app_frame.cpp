@@ -297,10 +297,11 @@ private slots:
         QCOMPARE(authState(), QStringLiteral("AuthenticationUnauthenticated"));
         for (const QString &field : fields)
             QCOMPARE(frame::find(window, field)->property("text").toString(), QString());
-
-        frame::click(item(QStringLiteral("backToLoginButton")));
+        // The card opens on its sign-in face, not on the face that signed the user up.
+        QCOMPARE(frame::find(window, QStringLiteral("authenticationCard"))->property("flipped").toBool(), false);
         QVERIFY(waitFor([&] { return frame::showing(item(QStringLiteral("loginCard"))); }));
         QTest::qWait(600);
+        QVERIFY(frame::item(window, QStringLiteral("loginEmailField"))->isEnabled());
     }
 
     void secondStartFindsTheStoredCredentials()

@@ -1,6 +1,6 @@
 // board_pictures <out dir>: pictures of the dashboard and the vehicle status board in the real
-// window against the sandbox (run under Xvfb), at 1400x900 and 800x700, and the board's filter
-// sheet.
+// window against the sandbox (run under Xvfb), at 1400x900, 900x700 and 800x600, and the board's
+// filter sheet, also in a window 480 high.
 #include "app_frame/app_window.h"
 
 #include <QDir>
@@ -24,18 +24,26 @@ int main(int argc, char *argv[])
     };
 
     int failures = 0;
-    failures += !w.shoot(out + QStringLiteral("/dashboard-1400x900.png"));
-    w.window->resize(800, 700);
-    failures += !w.shoot(out + QStringLiteral("/dashboard-800x700.png"));
-
-    w.window->resize(1400, 900);
-    failures += !w.go(QStringLiteral("/vehiclestatus")) || !boardShown()
-                || !w.shoot(out + QStringLiteral("/board-1400x900.png"));
-    frame::click(w.item(QStringLiteral("filterButton")));
-    failures += !w.shoot(out + QStringLiteral("/board-filter-1400x900.png"));
-    QTest::keyClick(w.window, Qt::Key_Escape);
-    QTest::qWait(500);
-    w.window->resize(800, 700);
-    failures += !w.shoot(out + QStringLiteral("/board-800x700.png"));
+    const QList<QSize> sizes{{1400, 900}, {900, 700}, {800, 600}};
+    const auto name = [](const QString &what, QSize size) {
+        return QStringLiteral("/%1-%2x%3.png").arg(what).arg(size.width()).arg(size.height());
+    };
+    for (const QSize size : sizes) {
+        w.window->resize(size);
+        failures += !w.shoot(out + name(QStringLiteral("dashboard"), size));
+    }
+    failures += !w.go(QStringLiteral("/vehiclestatus")) || !boardShown();
+    for (const QSize size : sizes) {
+        w.window->resize(size);
+        failures += !w.shoot(out + name(QStringLiteral("board"), size));
+    }
+    for (const QSize size : {QSize(1400, 900), QSize(900, 480)}) {
+        w.window->resize(size);
+        QTest::qWait(300);
+        frame::click(w.item(QStringLiteral("filterButton")));
+        failures += !w.shoot(out + name(QStringLiteral("board-filter"), size));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QTest::qWait(500);
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -31,9 +31,51 @@ Item {
         return null
     }
 
+    // Every visible item below `item` that `test` accepts (popups closed are not below it).
+    function all(item, test, out) {
+        out = out || []
+        if (!item || !item.visible)
+            return out
+        if (test(item))
+            out.push(item)
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            all(kids[i], test, out)
+        return out
+    }
+    // Where a Text draws its letters, in `to`'s coordinates.
+    function paintedRect(text, to) {
+        const dx = text.horizontalAlignment === Text.AlignRight ? text.width - text.contentWidth
+                 : text.horizontalAlignment === Text.AlignHCenter ? (text.width - text.contentWidth) / 2 : 0
+        const dy = text.verticalAlignment === Text.AlignBottom ? text.height - text.contentHeight
+                 : text.verticalAlignment === Text.AlignVCenter ? (text.height - text.contentHeight) / 2 : 0
+        const p = text.mapToItem(to, dx, dy)
+        return { x: p.x, y: p.y, width: text.contentWidth, height: text.contentHeight, text: text.text }
+    }
+    // Texts closer than a pixel run together.
+    function overlaps(a, b) {
+        return a.x < b.x + b.width + 1 && b.x < a.x + a.width + 1
+            && a.y < b.y + b.height - 0.5 && b.y < a.y + a.height - 0.5
+    }
+    // Where an image or icon draws itself (centred in its box), in `to`'s coordinates.
+    function imageRect(image, to) {
+        const p = image.mapToItem(to, (image.width - image.paintedWidth) / 2, (image.height - image.paintedHeight) / 2)
+        return { x: p.x, y: p.y, width: image.paintedWidth, height: image.paintedHeight, text: "icon " + image.source }
+    }
+    function within(inner, outer) {
+        const a = inner.mapToItem(outer, 0, 0)
+        return a.x >= -0.5 && a.y >= -0.5 && a.x + inner.width <= outer.width + 0.5 && a.y + inner.height <= outer.height + 0.5
+    }
+
     TestCase {
         name: "StatusBoard"
         when: windowShown
+
+        function cleanup() {
+            root.Window.window.height = 900
+            while (Util.openCount > 0)
+                Util.pop(root)
+        }
 
         function columnNames(board, list) {
             return board.vehicleStatusCubit.columns[list].map(c => c.name)
@@ -108,6 +150,113 @@ Item {
             compare(columnNames(board, 4), ["Olvar"])
         }
 
+        // A search during the first second: the board still gets its sample cards.
+        function test_searchDuringTheFirstLoadKeepsTheSamples_data() {
+            return [{ tag: "a text", text: "skoda" }, { tag: "empty", text: "" }]
+        }
+        function test_searchDuringTheFirstLoadKeepsTheSamples(data) {
+            const search = createTemporaryObject(searchComponent, root)
+            const board = createTemporaryObject(boardComponent, root, { generalSearchCubit: search })
+            compare(board.vehicleStatusCubit.phase, "loading")
+            wait(300)
+            search.notifySearch(data.text)
+            tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
+            const names = []
+            for (let list = 0; list < 5; ++list)
+                names.push(columnNames(board, list).join())
+            compare(names, ["Perrin", "Mirel", "Kestrin", "Brennik", "Olvar"])
+            waitForRendering(board)
+            verify(find(board, "card:Olvar").visible)
+        }
+
+        // The columns' boxes and the scroll bar lie inside the panel at every window size.
+        function test_columnsInsideThePanel_data() {
+            return [
+                { tag: "1400x900", width: 1400, height: 900 },
+                { tag: "900x700", width: 900, height: 700 },
+                { tag: "800x600", width: 800, height: 600 },
+            ]
+        }
+        function test_columnsInsideThePanel(data) {
+            root.Window.window.height = data.height
+            const board = createTemporaryObject(boardComponent, root, { width: data.width, height: data.height - 100 })
+            tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
+            waitForRendering(board)
+            const panel = find(board, "boardPanel")
+            const scroller = find(board, "boardScroller")
+            for (const key of ["1", "5", "2", "3", "4"]) {
+                const box = find(find(board, "kanban:" + key), "kanbanBox")
+                verify(box.height > 0)
+                // Vertically inside the panel and the scrolling area (which clips).
+                const top = box.mapToItem(panel, 0, 0).y
+                verify(top >= 0 && top + box.height <= panel.height + 0.5, key + ": " + top + "+" + box.height + " in " + panel.height)
+                const inScroller = box.mapToItem(scroller, 0, 0).y
+                verify(inScroller + box.height <= scroller.height + 0.5, key + " cut by the scrolling area")
+            }
+            verify(within(panel, board))
+            if (scroller.scrolls) {
+                const bar = scroller.ScrollBar.horizontal
+                verify(bar.visible && bar.height > 0)
+                const barTop = bar.mapToItem(panel, 0, 0).y
+                const boxBottom = find(find(board, "kanban:1"), "kanbanBox").mapToItem(panel, 0, 0).y
+                                  + find(find(board, "kanban:1"), "kanbanBox").height
+                verify(barTop >= boxBottom - 0.5, "the scroll bar lies over the boxes")
+                verify(barTop + bar.height <= panel.height + 0.5)
+            }
+        }
+
+        // Ctrl+Right and Ctrl+Left move the focused card to the next and back to the previous
+        // column; the card keeps the focus.
+        function test_cardsMoveByKeyboard() {
+            const board = createTemporaryObject(boardComponent, root)
+            tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
+            waitForRendering(board)
+            const slotOf = (name) => find(board, "card:" + name).parent
+            // Tab reaches the cards: from the filter icon to the first card.
+            find(board, "filterButton").forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => slotOf("Perrin").activeFocus)
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            tryVerify(() => board.vehicleStatusCubit.columns[1].length === 2)
+            compare(columnNames(board, 0), [])
+            compare(columnNames(board, 1), ["Mirel", "Perrin"])
+            tryVerify(() => find(board, "card:Perrin") && slotOf("Perrin").activeFocus)
+            keyClick(Qt.Key_Left, Qt.ControlModifier)
+            tryVerify(() => board.vehicleStatusCubit.columns[0].length === 1)
+            compare(columnNames(board, 0), ["Perrin"])
+            tryVerify(() => find(board, "card:Perrin") && slotOf("Perrin").activeFocus)
+            // No column left of the first.
+            keyClick(Qt.Key_Left, Qt.ControlModifier)
+            wait(50)
+            compare(columnNames(board, 0), ["Perrin"])
+        }
+
+        // A short window: the filter sheet scrolls to its FILTER button.
+        function test_filterSheetScrollsInAShortWindow() {
+            root.Window.window.height = 480
+            const board = createTemporaryObject(boardComponent, root, { height: 380 })
+            tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
+            waitForRendering(board)
+            mouseClick(find(board, "filterButton"))
+            tryVerify(() => Util.openCount === 1)
+            const sheet = Util.topSurface(board).content
+            let confirm = null
+            tryVerify(() => (confirm = findChild(sheet, "filterConfirm")) !== null)
+            wait(400) // the sheet slides in
+            const scroller = findChild(sheet, "filterSheetScroller")
+            verify(scroller)
+            const bottom = () => confirm.mapToItem(null, 0, confirm.height).y
+            verify(bottom() > 480, "the sheet is taller than the window")
+            for (let i = 0; i < 30 && bottom() > 480; ++i)
+                mouseWheel(scroller, scroller.width / 2, scroller.height / 2, 0, -120)
+            tryVerify(() => bottom() <= 480)
+            const top = confirm.mapToItem(null, 0, 0).y
+            verify(top >= 0)
+            mouseClick(confirm)
+            tryCompare(board.vehicleStatusCubit, "phase", "loading")
+            tryCompare(Util, "openCount", 0)
+        }
+
         function test_screenClosedDuringTheDelay() {
             const board = boardComponent.createObject(root)
             compare(board.vehicleStatusCubit.phase, "loading")
@@ -175,6 +324,64 @@ Item {
             KpiCards.kpiCards.move(0, 1, 1)
         }
 
+        // The chart item dragged up by a press on the chart itself goes above the indicators.
+        function test_itemDraggedFromItsContent_data() {
+            return [
+                { tag: "chart at 1400", width: 1400, kind: "graph", over: "kpis", kinds: ["graph", "kpis"] },
+                { tag: "chart at 900", width: 900, kind: "graph", over: "kpis", kinds: ["graph", "kpis"] },
+            ]
+        }
+        function test_itemDraggedFromItsContent(data) {
+            const dashboard = createTemporaryObject(dashboardComponent, root, { width: data.width })
+            waitForRendering(dashboard)
+            const list = find(dashboard, "dashboardList")
+            const item = find(dashboard, "dashboardItem:" + data.kind)
+            list.positionViewAtIndex(kinds(dashboard).indexOf(data.kind), ListView.Contain)
+            waitForRendering(dashboard)
+            const over = find(dashboard, "dashboardItem:" + data.over)
+            const from = item.mapToItem(root, item.width / 2, Math.min(item.height / 2, 120))
+            const to = over.mapToItem(root, item.width / 2, 20)
+            mousePress(root, from.x, from.y)
+            for (let i = 1; i <= 16; ++i) {
+                mouseMove(root, from.x, from.y + (to.y - from.y) * i / 16, -1, Qt.LeftButton)
+                wait(10)
+            }
+            mouseRelease(root, to.x, to.y)
+            tryVerify(() => JSON.stringify(kinds(dashboard)) === JSON.stringify(data.kinds))
+        }
+
+        // Ctrl+Up and Ctrl+Down move the focused item of the list.
+        function test_itemsMoveByKeyboard() {
+            const dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })
+            waitForRendering(dashboard)
+            const graph = find(dashboard, "dashboardItem:graph")
+            graph.forceActiveFocus()
+            verify(graph.activeFocus)
+            keyClick(Qt.Key_Up, Qt.ControlModifier)
+            compare(kinds(dashboard), ["graph", "kpis"])
+            verify(find(dashboard, "dashboardItem:graph").activeFocus)
+            keyClick(Qt.Key_Up, Qt.ControlModifier)
+            compare(kinds(dashboard), ["graph", "kpis"])
+            keyClick(Qt.Key_Down, Qt.ControlModifier)
+            compare(kinds(dashboard), ["kpis", "graph"])
+        }
+
+        // At 1400 the row is wider than its place beside the calendar: the wheel brings the
+        // fifth card out from under it.
+        function test_wheelScrollsTheIndicatorRow() {
+            const dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })
+            waitForRendering(dashboard)
+            const calendar = find(dashboard, "sideCalendar")
+            const last = find(dashboard, "kpiBox:" + KpiCards.kpiCards.get(4).title)
+            const first = find(dashboard, "kpiBox:" + KpiCards.kpiCards.get(0).title)
+            const right = () => last.mapToItem(dashboard, last.width, 0).x
+            verify(right() > calendar.x, "the fifth card reaches under the calendar")
+            for (let i = 0; i < 10 && right() > calendar.x; ++i)
+                mouseWheel(first, first.width / 2, first.height / 2, 0, -120)
+            tryVerify(() => right() <= calendar.x + 0.5, 2000, "the wheel moves the row")
+            verify(last.mapToItem(dashboard, 0, 0).x >= 0)
+        }
+
         function test_percentageTexts_data() {
             return [
                 { tag: "whole positive", x: 12, text: "+12.0%" },
@@ -225,6 +432,59 @@ Item {
             compare(find(calendar.activityFilterMenu.contentItem, "filter:TASK").checked, false)
             compare(find(calendar.activityFilterMenu.contentItem, "filter:SCHEDULED").checked, true)
             keyClick(Qt.Key_Escape)
+        }
+
+        // The arrows move the calendar's day, Enter chooses it.
+        function test_daysChosenByKeyboard() {
+            const calendar = createTemporaryObject(calendarComponent, root)
+            waitForRendering(calendar)
+            const days = calendar.calendarDays
+            const grid = find(calendar, "calendarGrid")
+            grid.forceActiveFocus()
+            verify(grid.activeFocus)
+            const start = days.focusedDay
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Down)
+            const parts = start.split("-").map(Number)
+            const expected = Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + 8), "yyyy-MM-dd")
+            compare(days.focusedDay, expected)
+            verify(days.days.some(d => d.key === expected), "the view follows the day")
+            compare(calendar.selectedDay, days.todayKey)
+            keyClick(Qt.Key_Return)
+            compare(calendar.selectedDay, expected)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Space)
+            compare(calendar.selectedDay, Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + 7), "yyyy-MM-dd"))
+        }
+
+        // At the widths the dashboard gives it (a fifth of 801 to 1400 and more, or the whole list
+        // under 800), in each format, no text runs into another or out of the card.
+        function test_textsFitAtEveryWidth_data() {
+            const rows = []
+            for (const width of [160, 180, 220, 280, 360, 800])
+                rows.push({ tag: String(width), width: width })
+            return rows
+        }
+        function test_textsFitAtEveryWidth(data) {
+            const calendar = createTemporaryObject(calendarComponent, root, { width: data.width })
+            for (let format = 0; format < 3; ++format) {
+                waitForRendering(calendar)
+                const texts = root.all(calendar, i => i.text !== undefined && i.contentWidth !== undefined
+                                                   && String(i.text) !== "" && i.opacity > 0)
+                                  .map(t => paintedRect(t, calendar))
+                verify(texts.length > 20)
+                // The icons count too: no text runs under the filter's or the arrows' icons.
+                texts.push(...root.all(calendar, i => i.paintedWidth !== undefined && i.source !== undefined
+                                                    && String(i.source) !== "" && i.paintedWidth > 0)
+                               .map(i => imageRect(i, calendar)))
+                for (const t of texts)
+                    verify(t.x >= -0.5 && t.x + t.width <= calendar.width + 0.5, t.text + " leaves the card")
+                for (let i = 0; i < texts.length; ++i)
+                    for (let j = i + 1; j < texts.length; ++j)
+                        verify(!overlaps(texts[i], texts[j]), texts[i].text + " overlaps " + texts[j].text
+                               + " at " + data.width + " in format " + format)
+                mouseClick(find(calendar, "formatButton"))
+            }
         }
 
         function test_formatsKeepTheFocusedDayInView() {

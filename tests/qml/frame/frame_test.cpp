@@ -3,6 +3,7 @@
 // its tree. import VantrelTest; touch FrameTest before making a MyApp; FrameTest.setAvatarUrl()
 // changes the address that the next MyApp fetches its avatar from.
 #include "sandbox.h"
+#include "test_support.h"
 
 #include "app/vantrel_app.h"
 #include "auth/local_storage.h"
@@ -42,6 +43,12 @@ public:
 
     bool ready() const { return run && run->sandbox.isRunning(); }
     QString sandboxAvatarUrl() const { return run->sandbox.clientSettings().avatarUrl; }
+
+    // Stores the user's full name, as a sign-in would; the next MyApp reads it.
+    Q_INVOKABLE void setUserName(const QString &name)
+    {
+        vtl::test::run(VantrelApp::localStorage()->setUserName(name));
+    }
 
     Q_INVOKABLE void setAvatarUrl(const QString &url)
     {

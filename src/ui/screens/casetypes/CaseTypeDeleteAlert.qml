@@ -27,6 +27,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: MyLocalization.deleteCaseType
         color: MyColors.textTitleColor
         font.pixelSize: 20
@@ -37,6 +38,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: MyLocalization.deleteCaseTypeConfirmation
         color: MyColors.cardTextColor
         font.pixelSize: 14

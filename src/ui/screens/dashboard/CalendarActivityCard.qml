@@ -38,6 +38,7 @@ Item {
             color: card.tag.background
             Text {
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: card.tag.text
                 color: card.tag.color
                 font.pixelSize: 10
@@ -46,6 +47,7 @@ Item {
         Item { width: 1; height: 15 }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: card.activity.description
             color: "white"
             font.pixelSize: 14

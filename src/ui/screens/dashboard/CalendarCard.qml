@@ -25,12 +25,20 @@ Rectangle {
     property var activityFilter: ({ SCHEDULED: true, ONGOING: true, OVERDUE: true, TASK: true })
     readonly property var shownActivities: activities.filter(a => activityFilter[a.status])
     property string selectedDay: days.todayKey
+    // A card too narrow for the header in one line (the dashboard's side at 900 is about 180
+    // wide): "VIEW CALENDAR" goes under the count and the format button under the month.
+    readonly property bool narrow: head.width < 250
 
     function dotsFor(key) {
         let n = 0
         for (const a of shownActivities)
             n += a.date === key ? 1 : 0
         return n
+    }
+    // The day `delta` days from the focused one, as a "yyyy-MM-dd" key.
+    function dayFrom(key, delta) {
+        const parts = key.split("-").map(Number)
+        return Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + delta), "yyyy-MM-dd")
     }
     function setShown(status, shown) {
         const next = Object.assign({}, activityFilter)
@@ -80,26 +88,31 @@ Rectangle {
                     anchors.leftMargin: 28
                     anchors.rightMargin: 28
 
-                    Text { text: card.title; color: "white"; font.pixelSize: 18 }
+                    Text { text: card.title; textFormat: Text.PlainText; color: "white"; font.pixelSize: 18 }
                     Item { width: 1; height: 5 }
                     Text {
                         objectName: "activityCount"
+                        width: parent.width
+                        textFormat: Text.PlainText
                         text: "You have " + card.shownActivities.length + " activities"
                         color: MyColors.cardTextColor
                         font.pixelSize: 12
+                        wrapMode: Text.Wrap
                     }
+                    Item { id: viewCalendarPlace; width: 1; height: card.narrow ? viewCalendar.height + 6 : 0 }
                     Item { width: 1; height: 10 }
 
                     // Header: month, format button, page arrows.
                     Item {
                         width: parent.width
-                        height: 36
+                        height: card.narrow ? 36 + 30 : 36
                         Text {
                             id: monthTitle
                             objectName: "monthTitle"
                             anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.max(0, formatButton.x - 8)
+                            y: (36 - height) / 2
+                            width: Math.max(0, (card.narrow ? previous.x : formatButton.x) - 8)
+                            textFormat: Text.PlainText
                             text: card.monthNames[days.focusedMonth - 1]
                             color: MyColors.cardTextColor
                             font.pixelSize: 16
@@ -110,9 +123,8 @@ Rectangle {
                         AbstractButton {
                             id: formatButton
                             objectName: "formatButton"
-                            anchors.right: previous.left
-                            anchors.rightMargin: 4
-                            anchors.verticalCenter: parent.verticalCenter
+                            x: card.narrow ? 0 : previous.x - 4 - width
+                            y: card.narrow ? 36 + 3 : (36 - height) / 2
                             implicitWidth: formatText.implicitWidth + 16
                             implicitHeight: 24
                             focusPolicy: Qt.StrongFocus
@@ -124,6 +136,7 @@ Rectangle {
                             }
                             contentItem: Text {
                                 id: formatText
+                                textFormat: Text.PlainText
                                 text: days.nextFormatText
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 11
@@ -135,7 +148,7 @@ Rectangle {
                             id: previous
                             objectName: "previousPage"
                             anchors.right: next.left
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: (36 - height) / 2
                             width: 28; height: 28
                             enabled: days.canGoBack
                             text: "\u2039"
@@ -147,7 +160,7 @@ Rectangle {
                             id: next
                             objectName: "nextPage"
                             anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: (36 - height) / 2
                             width: 28; height: 28
                             enabled: days.canGoForward
                             text: "\u203A"
@@ -165,17 +178,37 @@ Rectangle {
                                 required property int index
                                 width: head.width / 7
                                 horizontalAlignment: Text.AlignHCenter
-                                text: Qt.locale("en_US").dayName(index, Locale.ShortFormat)
+                                textFormat: Text.PlainText
+                                // Columns too narrow for "Mon" show "M".
+                                text: Qt.locale("en_US").dayName(index, width < 28 ? Locale.NarrowFormat : Locale.ShortFormat)
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 12
+                                // Narrow columns draw the names smaller rather than into each other.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 6
                             }
                         }
                     }
 
+                    // The arrows move the focused day (the view follows it); Enter or Space chooses it.
                     Grid {
                         id: grid
                         objectName: "calendarGrid"
                         columns: 7
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Table
+                        Accessible.name: "Calendar, " + days.focusedDay
+                        Keys.onPressed: (event) => {
+                            const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
+                            if (event.key in steps) {
+                                const next = card.dayFrom(days.focusedDay, steps[event.key])
+                                days.focusedDay = next
+                                event.accepted = true
+                            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                card.selectedDay = days.focusedDay
+                                event.accepted = true
+                            }
+                        }
                         Repeater {
                             model: days.days
                             delegate: AbstractButton {
@@ -193,11 +226,22 @@ Rectangle {
                                     days.focusedDay = modelData.key
                                 }
                                 background: Item {
+                                    // The keyboard's day while the calendar has the focus.
                                     Rectangle {
                                         anchors.horizontalCenter: parent.horizontalCenter
-                                        y: 4
-                                        width: 30; height: 30
-                                        radius: 15
+                                        y: 4 + (30 - height) / 2
+                                        width: Math.min(34, cell.width); height: width
+                                        radius: width / 2
+                                        color: "transparent"
+                                        border.color: MyColors.accentColor
+                                        border.width: 1
+                                        visible: grid.activeFocus && cell.modelData.key === days.focusedDay
+                                    }
+                                    Rectangle {
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        y: 4 + (30 - height) / 2
+                                        width: Math.min(30, cell.width); height: width
+                                        radius: width / 2
                                         color: cell.selected ? "#5C6BC0" : "#585876"
                                         visible: cell.selected || cell.modelData.today
                                     }
@@ -206,8 +250,13 @@ Rectangle {
                                     Text {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         y: 4
+                                        width: Math.max(0, cell.width - 3)
                                         height: 30
+                                        horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
+                                        fontSizeMode: Text.HorizontalFit
+                                        minimumPixelSize: 6
+                                        textFormat: Text.PlainText
                                         text: cell.modelData.day
                                         font.pixelSize: cell.selected || cell.modelData.today ? 14 : 12
                                         opacity: cell.enabled ? 1 : 0.4
@@ -232,10 +281,10 @@ Rectangle {
 
                 // A link to a full calendar, not there yet.
                 AbstractButton {
+                    id: viewCalendar
                     objectName: "viewCalendar"
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.rightMargin: 28
+                    x: card.narrow ? 28 : parent.width - 28 - width
+                    y: card.narrow ? head.y + viewCalendarPlace.y + 3 : 0
                     implicitWidth: viewText.implicitWidth
                     implicitHeight: viewText.implicitHeight + 3
                     contentItem: Text { id: viewText; text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
@@ -256,9 +305,13 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.leftMargin: 28 + 8
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, filterButton.x - x - 4)
                     text: "Filter Activities"
                     color: MyColors.cardTextColor
                     font.bold: true
+                    font.pixelSize: 14
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 5
                 }
                 ToolButton {
                     id: filterButton

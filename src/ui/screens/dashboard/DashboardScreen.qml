@@ -83,7 +83,27 @@ Item {
                 width: slot.width - 16
                 height: slot.itemHeight >= 0 ? slot.itemHeight : loader.implicitHeight
                 color: MyColors.backgroundColor
-                Drag.active: handle.drag.active
+                // Ctrl+Up and Ctrl+Down move the focused item as a drag would.
+                activeFocusOnTab: true
+                border.width: activeFocus ? 1 : 0
+                border.color: MyColors.accentColor
+                Accessible.role: Accessible.ListItem
+                Accessible.name: slot.kind === "kpis" ? "Indicators" : slot.kind === "graph" ? "Analytics" : "Activities"
+                Keys.onPressed: (event) => {
+                    if (!(event.modifiers & Qt.ControlModifier) || (event.key !== Qt.Key_Up && event.key !== Qt.Key_Down))
+                        return
+                    // At either end the key does nothing (and does not reach the list).
+                    event.accepted = true
+                    const to = event.key === Qt.Key_Up ? slot.index - 1 : slot.index + 1
+                    if (to < 0 || to >= items.count)
+                        return
+                    items.move(slot.index, to, 1)
+                    list.positionViewAtIndex(to, ListView.Contain)
+                    // The list takes the focus back from the moved delegate: give it back.
+                    box.forceActiveFocus()
+                }
+                readonly property bool dragged: handle.drag.active || anywhere.active
+                Drag.active: dragged
                 Drag.keys: ["vantrel/dashboard-item"]
                 Drag.source: box
                 Drag.hotSpot.x: 40
@@ -106,8 +126,24 @@ Item {
                     sourceComponent: slot.kind === "kpis" ? kpisItem : slot.kind === "graph" ? graphItem : calendarItem
                 }
 
+                // A press anywhere on the item, also on its content, and an upward or downward drag
+                // move it: the handler only watches until the pointer moves vertically, so taps and
+                // sideways drags stay with the content. On the indicator row a drag moves the card
+                // under it, and a drag on the calendar scrolls it: those move by their margins and
+                // by keys.
+                Item {
+                    anchors.fill: parent
+                    z: 1
+                    DragHandler {
+                        id: anywhere
+                        enabled: slot.kind === "graph"
+                        target: box
+                        xAxis.enabled: false
+                    }
+                }
+
                 states: State {
-                    when: handle.drag.active
+                    when: box.dragged
                     ParentChange { target: box; parent: list }
                     PropertyChanges { target: box; z: 10; opacity: 0.9 }
                 }

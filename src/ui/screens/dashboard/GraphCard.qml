@@ -40,6 +40,7 @@ Rectangle {
             id: titleText
             anchors.left: parent.left
             anchors.verticalCenter: yearMenu.verticalCenter
+            textFormat: Text.PlainText
             text: card.title
             color: "white"
             font.pixelSize: 18
@@ -101,6 +102,7 @@ Rectangle {
                     width: 30
                     y: chart.py(index) - height / 2
                     horizontalAlignment: Text.AlignRight
+                    textFormat: Text.PlainText
                     text: card.leftTitle(index)
                     color: MyColors.cardTextColor
                     font.pixelSize: 12
@@ -113,6 +115,7 @@ Rectangle {
                 delegate: Text {
                     required property int index
                     objectName: "bottomLabel:" + index
+                    textFormat: Text.PlainText
                     text: card.bottomTitle(index)
                     color: MyColors.cardTextColor
                     font.pixelSize: 12
@@ -206,6 +209,7 @@ Rectangle {
                 Text {
                     id: tipText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: String(parent.point.y)
                     color: MyColors.accentColor
                     font.pixelSize: 12

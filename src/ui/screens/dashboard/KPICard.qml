@@ -27,6 +27,7 @@ Rectangle {
             objectName: "kpiTitle"
             width: parent.width
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: card.title
             color: KpiCards.kCardKpiTitleStyle.color
             font.pixelSize: KpiCards.kCardKpiTitleStyle.size
@@ -34,6 +35,7 @@ Rectangle {
         }
         Text {
             id: valueText
+            textFormat: Text.PlainText
             text: card.value
             color: KpiCards.kCardKpiValueStyle.color
             font.pixelSize: KpiCards.kCardKpiValueStyle.size
@@ -55,12 +57,14 @@ Rectangle {
                 objectName: "kpiPercentage"
                 readonly property var style: card.positive ? KpiCards.kCardKpiPositivePercentageStyle
                                                            : KpiCards.kCardKpiNegativePercentageStyle
+                textFormat: Text.PlainText
                 text: KpiCards.formatPercentage(card.percentage)
                 color: style.color
                 font.pixelSize: style.size
                 font.weight: Font.Bold
             }
             Text {
+                textFormat: Text.PlainText
                 text: "(" + card.interval + " days)"
                 color: KpiCards.kCardKpiIntervalStyle.color
                 font.pixelSize: KpiCards.kCardKpiIntervalStyle.size

@@ -19,6 +19,18 @@ ListView {
     clip: true
     ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    // A mouse wheel turns vertically: it moves a row wider than its place sideways.
+    WheelHandler {
+        objectName: "kpiRowWheel"
+        enabled: row.contentWidth > row.width
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: (event) => {
+            const delta = Math.abs(event.angleDelta.x) > Math.abs(event.angleDelta.y) ? event.angleDelta.x : event.angleDelta.y
+            const end = Math.max(0, row.contentWidth - row.width)
+            row.contentX = Math.max(0, Math.min(end, row.contentX - delta))
+        }
+    }
+
     delegate: DropArea {
         id: slot
         required property int index

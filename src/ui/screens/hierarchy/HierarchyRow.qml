@@ -58,6 +58,7 @@ Item {
         width: 16
         anchors.verticalCenter: parent.verticalCenter
         visible: row.hasChildren
+        textFormat: Text.PlainText
         text: row.expanded ? "\u25BE" : "\u25B8"
         color: MyColors.textTitleColor
         font.pixelSize: 14

@@ -94,6 +94,7 @@ ColumnLayout {
 
             Text {
                 objectName: "nodeItemDetailsHeading"
+                textFormat: Text.PlainText
                 text: panel.isTenant ? "Tenant" : "Organization"
                 color: MyColors.textTitleColor
                 font.pixelSize: 22

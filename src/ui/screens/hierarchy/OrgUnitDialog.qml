@@ -59,6 +59,7 @@ VtlDialogWrapper {
 
     Text {
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: MyLocalization.createOrgUnit
         color: MyColors.textTitleColor
         font.pixelSize: 22
@@ -75,6 +76,7 @@ VtlDialogWrapper {
 
         Text {
             visible: dialog.parentId !== ""
+            textFormat: Text.PlainText
             text: MyLocalization.parentOrgUnit
             color: MyColors.cardTextColor
             font.pixelSize: 14
@@ -91,6 +93,7 @@ VtlDialogWrapper {
             textFormat: Text.PlainText
         }
         Text {
+            textFormat: Text.PlainText
             text: MyLocalization.tenant
             color: MyColors.cardTextColor
             font.pixelSize: 14

@@ -44,6 +44,7 @@ VtlDialogWrapper {
         Text {
             objectName: "dialogTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.title
             color: MyColors.textTitleColor
             font.pixelSize: 20
@@ -82,6 +83,7 @@ VtlDialogWrapper {
         objectName: "dialogErrorText"
         Layout.fillWidth: true
         visible: root.errorText !== ""
+        textFormat: Text.PlainText
         text: root.errorText
         color: MyColors.dangerColor
         font.pixelSize: 14

@@ -81,6 +81,7 @@ FocusScope {
         height: root.headingHeight
         leftPadding: 16
         verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
         text: root.columnTitle
         color: MyColors.cardTextColor
         font.pixelSize: 14
@@ -139,6 +140,7 @@ FocusScope {
                 leftPadding: 16
                 rightPadding: 16
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: row.modelData[root.field] === undefined ? "" : String(row.modelData[root.field])
                 color: MyColors.cardTextColor
                 font.pixelSize: 14

@@ -102,6 +102,7 @@ VtlDialogWrapper {
     Text {
         objectName: "personDialogTitle"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: dialog.title()
         color: MyColors.textTitleColor
         font.pixelSize: 20
@@ -172,6 +173,7 @@ VtlDialogWrapper {
         objectName: "personDialogError"
         visible: dialog.errorText !== ""
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: dialog.errorText
         color: MyColors.dangerColor
         font.pixelSize: 14

@@ -33,6 +33,7 @@ RowLayout {
 
     Text {
         visible: root.selectedFilters !== null && root.selectedFilters.count > 0
+        textFormat: Text.PlainText
         text: root.selectedFilters ? root.selectedFilters.count + (root.selectedFilters.count === 1 ? " unit" : " units") : ""
         color: MyColors.cardTextColor
         font.pixelSize: 14

@@ -52,6 +52,7 @@ Item {
         anchors.top: parent.top
         anchors.margins: 12
         // A vehicle without a display name shows its licence plate, else its id.
+        textFormat: Text.PlainText
         text: !heading.rowItem ? "" : (heading.rowItem.displayName || heading.rowItem.licencePlate || heading.rowItem.id)
         color: MyColors.cardTextColor
         font.pixelSize: 14

@@ -111,6 +111,7 @@ VtlDialogWrapper {
         objectName: "bulkImportTitle"
         visible: !dialog.showsLoading
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: dialog.title
         color: MyColors.textTitleColor
         font.pixelSize: 18
@@ -172,6 +173,7 @@ VtlDialogWrapper {
             objectName: "uploadedFileLine"
             visible: importState.hasResponse
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: importState.fileName + ": " + (importState.recordCount === 1 ? "1 record" : importState.recordCount + " records")
                   + " to import"
             color: MyColors.cardTextColor
@@ -199,6 +201,7 @@ VtlDialogWrapper {
                         x: 8
                         width: parent.width - 16
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: modelData
                         font.pixelSize: 14
                         color: Qt.rgba(1, 1, 1, 0.6)
@@ -252,6 +255,7 @@ VtlDialogWrapper {
                     model: dialog.summary
                     Text {
                         width: summaryColumn.width
+                        textFormat: Text.PlainText
                         text: modelData
                         color: index === 0 ? MyColors.textTitleColor : MyColors.cardTextColor
                         font.bold: index === 0

@@ -9,6 +9,7 @@ Button {
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         color: MyColors.accentColor
         font.pixelSize: 15

@@ -174,6 +174,7 @@ VtlDialogWrapper {
             Text {
                 objectName: "vehicleDialogTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: dialog._dialogTitle()
                 color: MyColors.textTitleColor
                 font.pixelSize: 20
@@ -285,6 +286,7 @@ VtlDialogWrapper {
                 objectName: "vehicleDialogError"
                 visible: dialog.errorText !== ""
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: dialog.errorText
                 color: MyColors.dangerColor
                 font.pixelSize: 14

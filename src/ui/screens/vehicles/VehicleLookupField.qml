@@ -39,6 +39,7 @@ Item {
         topPadding: 6
         leftPadding: 10
         width: parent.width
+        textFormat: Text.PlainText
         text: root.emptyHint
         color: MyColors.dangerColor
         font.pixelSize: 12

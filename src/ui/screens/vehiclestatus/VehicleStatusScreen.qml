@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vantrel
 
 // "/vehiclestatus": the board of vehicle cards in five status columns. The board's holder shows
@@ -11,6 +12,8 @@ Item {
     property GeneralSearchCubit generalSearchCubit: null
     readonly property alias vehicleStatusCubit: cubit
     readonly property real windowHeight: Window.height
+    // The card moved by keys, { list, index }: it keeps the focus in its new column.
+    property var focusAfterMove: null
 
     // The columns, left to right: key, title and the holder's list.
     readonly property var columnSpecs: [
@@ -55,7 +58,10 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 16
-        height: Math.max(0, screen.windowHeight - 160)
+        // The window's height minus 160, but never shorter than its columns: their title line,
+        // the filter icon's row and the scroll bar would otherwise cut their boxes' bottoms.
+        height: Math.max(0, screen.windowHeight - 160,
+                         scroller.y + columnsRow.height + scroller.anchors.bottomMargin + 8)
         radius: 10
         color: "#2B2B41"
 
@@ -78,15 +84,24 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            // The scroll bar has a line of its own below the columns.
+            anchors.bottomMargin: scrolls ? boardScrollBar.height : 0
             clip: true
             // From 1300 the row stands; a narrower panel scrolls it sideways.
             readonly property bool scrolls: width < 1300
             contentWidth: scrolls ? 1300 : width
-            contentHeight: height
+            contentHeight: columnsRow.height
             flickableDirection: Flickable.HorizontalFlick
             interactive: scrolls
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.horizontal: ScrollBar { policy: scroller.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+            ScrollBar.horizontal: ScrollBar {
+                id: boardScrollBar
+                parent: panel
+                x: scroller.x
+                y: scroller.y + scroller.height
+                width: scroller.width
+                policy: scroller.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
 
             Row {
                 id: columnsRow
@@ -102,7 +117,19 @@ Item {
                         cardList: cubit.columns.length === 5 ? cubit.columns[modelData.list] : []
                         dragLayer: boardDragLayer
                         windowHeight: screen.windowHeight
-                        onCardDropped: (from, index) => cubit.dropOnTarget(from, columnIndex, index)
+                        focusIndex: screen.focusAfterMove && screen.focusAfterMove.list === modelData.list
+                                    ? screen.focusAfterMove.index : -1
+                        onCardDropped: (from, index) => {
+                            screen.focusAfterMove = null
+                            cubit.dropOnTarget(from, columnIndex, index)
+                        }
+                        onCardMoveRequested: (index, step) => {
+                            const to = columnIndex + step
+                            if (to < 0 || to > 4)
+                                return
+                            screen.focusAfterMove = { list: to, index: cubit.columns[to].length }
+                            cubit.dropOnTarget(columnIndex, to, index)
+                        }
                     }
                 }
             }
@@ -118,32 +145,61 @@ Item {
 
     Component {
         id: filterSheetContent
-        Column {
-            id: sheetColumn
-            width: 268
-            spacing: 0
-            // Chips start unchosen at every opening; the board's sample data cannot be filtered.
-            FilterSelection { id: choices }
-            Repeater {
-                model: cubit.filterGroups
-                delegate: Column {
-                    required property var modelData
-                    width: sheetColumn.width
-                    FilterGroupContainer {
-                        width: parent.width
-                        group: parent.modelData
-                        selectedFilters: choices
-                    }
-                    Item { width: 1; height: 50 }
-                }
+        // The groups and the button scroll when the window is shorter than the sheet.
+        Flickable {
+            id: sheetScroller
+            objectName: "filterSheetScroller"
+            implicitWidth: 268
+            Layout.preferredWidth: 268
+            Layout.preferredHeight: Math.min(sheetColumn.height, Math.max(0, Window.height - 32))
+            contentWidth: 268
+            contentHeight: sheetColumn.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: sheetScroller.contentHeight > sheetScroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
-            ConfirmButton {
-                objectName: "filterConfirm"
-                anchors.horizontalCenter: parent.horizontalCenter
-                title: MyLocalization.filterLabel.toUpperCase()
-                onTap: {
-                    Util.pop(screen)
-                    cubit.filterCards()
+            // A chip or the button reached with Tab is scrolled into view.
+            readonly property Item focusedItem: Window.activeFocusItem
+            onFocusedItemChanged: {
+                let inside = focusedItem
+                while (inside && inside !== sheetColumn)
+                    inside = inside.parent
+                if (!inside)
+                    return
+                const top = focusedItem.mapToItem(sheetColumn, 0, 0).y
+                if (top < contentY)
+                    contentY = Math.max(0, top)
+                else if (top + focusedItem.height > contentY + height)
+                    contentY = Math.min(Math.max(0, contentHeight - height), top + focusedItem.height - height)
+            }
+            Column {
+                id: sheetColumn
+                width: 268
+                spacing: 0
+                // Chips start unchosen at every opening; the board's sample data cannot be filtered.
+                FilterSelection { id: choices }
+                Repeater {
+                    model: cubit.filterGroups
+                    delegate: Column {
+                        required property var modelData
+                        width: sheetColumn.width
+                        FilterGroupContainer {
+                            width: parent.width
+                            group: parent.modelData
+                            selectedFilters: choices
+                        }
+                        Item { width: 1; height: 50 }
+                    }
+                }
+                ConfirmButton {
+                    objectName: "filterConfirm"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    title: MyLocalization.filterLabel.toUpperCase()
+                    onTap: {
+                        Util.pop(screen)
+                        cubit.filterCards()
+                    }
                 }
             }
         }
