@@ -16,7 +16,7 @@ private slots:
     {
         MyLocalization::load(QLocale(QStringLiteral("en_US")));
         const auto &table = MyLocalization::messageTable();
-        QCOMPARE(table.size(), size_t(87));
+        QCOMPARE(table.size(), size_t(89));
         for (const auto &[key, english] : table)
             QCOMPARE(MyLocalization::lookup(key), english);
         // The getters and the QML properties answer the same.
