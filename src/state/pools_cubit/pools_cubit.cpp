@@ -206,6 +206,17 @@ QString PoolsCubit::stateName() const
     return QString::fromLatin1(names[state().index()]);
 }
 
+QVariantList PoolsCubit::workingPoolsForQml() const
+{
+    QVariantList list;
+    if (is<PoolsLoaded>()) {
+        list.reserve(qsizetype(m_working.size()));
+        for (const Pool &pool : m_working)
+            list.append(poolForQml(pool));
+    }
+    return list;
+}
+
 QVariantList PoolsCubit::poolsForQml() const
 {
     QVariantList list;

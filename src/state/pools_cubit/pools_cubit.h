@@ -31,6 +31,9 @@ class PoolsCubit : public Cubit<PoolsInitial, PoolsLoading, PoolsLoaded, PoolsEr
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded pools as {id, name, tenantId}; empty in the other states.
     Q_PROPERTY(QVariantList pools READ poolsForQml NOTIFY stateChanged)
+    // While loaded: every pool of the working list, also while a filter shows only a part of it
+    // (what the filter sheet offers); else empty.
+    Q_PROPERTY(QVariantList workingPools READ workingPoolsForQml NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap selectedPool READ selectedPoolForQml NOTIFY selectedPoolChanged)
     // The user's text of the error while the state is PoolsError.
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
@@ -46,8 +49,9 @@ public:
     QCoro::Task<bool> updatePool(QString name, Pool pool);
     QCoro::Task<> deletePool();
     bool selectPool(const Pool &pool);
-    // Narrows the shown list to the pool of {"PoolId": id}; the working list stays whole, and the
-    // next load or change shows it again. No request is sent.
+    // Narrows the shown list to the pool of {"PoolId": id}, or shows the whole working list again
+    // for a map without "PoolId"; the working list itself stays whole, and the next load or change
+    // shows all of it. No request is sent.
     Q_INVOKABLE void filterPools(const QVariantMap &filter);
 
     // The same operations with the failure text, for the views.
@@ -61,6 +65,7 @@ public:
     QString phase() const;
     QString stateName() const;
     QVariantList poolsForQml() const;
+    QVariantList workingPoolsForQml() const;
     QVariantMap selectedPoolForQml() const;
     QString errorText() const;
 

@@ -119,8 +119,20 @@ bool VehiclesCubit::findRepositories()
 
 QCoro::Task<> VehiclesCubit::getDataFromApi()
 {
+    m_filter.reset();
+    co_await load(QStringLiteral("VehiclesCubit.getDataFromApi"));
+}
+
+QCoro::Task<> VehiclesCubit::reload()
+{
+    co_await load(QStringLiteral("VehiclesCubit.reload"));
+}
+
+QCoro::Task<> VehiclesCubit::load(QString source)
+{
     QPointer<VehiclesCubit> self(this);
     emitState(VehiclesLoading{});
+    const std::optional<QString> filter = m_filter;
     std::exception_ptr error;
     try {
         if (!findRepositories())
@@ -137,7 +149,8 @@ QCoro::Task<> VehiclesCubit::getDataFromApi()
         auto vehicleTypesTask = r.vehicleTypesRepository->getVehicleTypes(id);
         auto generalStatusesTask = r.generalStatusesRepository->getGeneralStatuses(id);
         auto availabilitiesTask = r.availabilitiesRepository->getAvailabilities(id);
-        auto vehiclesTask = r.vehiclesRepository->getVehicles(id);
+        auto vehiclesTask = filter ? r.vehiclesRepository->getVehiclesByFilter(*filter, id)
+                                   : r.vehiclesRepository->getVehicles(id);
         std::exception_ptr first;
         VehiclesLoaded loaded;
         loaded.pools = co_await settle(std::move(poolsTask), first);
@@ -154,7 +167,7 @@ QCoro::Task<> VehiclesCubit::getDataFromApi()
         error = std::current_exception();
     }
     if (error && self)
-        emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.getDataFromApi")});
+        emitState(VehiclesError{error, source});
 }
 
 QCoro::Task<> VehiclesCubit::filterVehiclesList(QString query)
@@ -164,6 +177,8 @@ QCoro::Task<> VehiclesCubit::filterVehiclesList(QString query)
         co_return;
     VehiclesLoaded previous = *current;
     QPointer<VehiclesCubit> self(this);
+    // In force for the reloads that follow a create or an import; the empty query lists everything.
+    m_filter = query.isEmpty() ? std::nullopt : std::optional<QString>(query);
     emitState(VehiclesLoading{});
     std::exception_ptr error;
     try {
@@ -217,7 +232,7 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::create(VehicleInput inp
         co_return failed;
     }
     if (self)
-        co_await self->getDataFromApi();
+        co_await self->reload();
     co_return ChangeOutcome{true, QString()};
 }
 
@@ -271,7 +286,7 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::update(VehicleInput inp
         emitState(std::move(previous));
     } else {
         // Accepted by the service, but no longer listed here: show what the service has now.
-        co_await getDataFromApi();
+        co_await reload();
     }
     logging::developer(QStringLiteral("Successfuly updated vehicle"));
     co_return ChangeOutcome{true, QString()};
@@ -308,7 +323,7 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::remove(QString id)
         previous.vehicles.erase(it);
         emitState(std::move(previous));
     } else {
-        co_await getDataFromApi();
+        co_await reload();
     }
     co_return ChangeOutcome{true, QString()};
 }
@@ -371,7 +386,7 @@ QCoro::Task<VehiclesCubit::ImportResult> VehiclesCubit::importVehicle(std::vecto
             }
         }
         if (self)
-            co_await self->getDataFromApi();
+            co_await self->reload();
     } catch (...) {
         logging::elog(describe(std::current_exception()));
     }

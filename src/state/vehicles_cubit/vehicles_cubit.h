@@ -29,6 +29,9 @@ class VehiclesRepository;
 // Every operation but getDataFromApi does nothing unless the list is loaded, and shows the loading
 // state while it runs, so two operations never overlap.
 //
+// The filter last asked for stays in force: the reloads after a create or an import apply it
+// again, so the list keeps matching the chips the screen shows. getDataFromApi lists every vehicle.
+//
 // From C++: VehiclesCubit({.availabilitiesRepository = ..., ...}), then co_await the operations.
 // From QML: VehiclesCubit {} finds the repositories in its window's tree (and loads at once when
 // `loadOnStart`); the start... functions run an operation, and the changes answer with
@@ -106,6 +109,8 @@ public:
     QCoro::Task<ChangeOutcome> remove(QString id);
 
     const std::optional<Tenant> &tenant() const { return m_tenant; }
+    // The query of the filter in force; none before the first filter and after getDataFromApi.
+    const std::optional<QString> &filter() const { return m_filter; }
 
     QString phase() const;
     QString stateName() const;
@@ -141,6 +146,10 @@ signals:
 
 private:
     bool findRepositories();
+    // The tenant, the four lookups and the vehicles: those of the filter in force when there is one.
+    QCoro::Task<> load(QString source);
+    // The load again, with the filter in force still applied.
+    QCoro::Task<> reload();
     bool haveRepositories() const;
     const Vehicle *loadedVehicle(const QString &id) const;
     static VehicleInput inputFromQml(const QVariantMap &fields);
@@ -148,6 +157,7 @@ private:
 
     Repositories m_repositories;
     std::optional<Tenant> m_tenant;
+    std::optional<QString> m_filter;
     bool m_loadOnStart = true;
     int m_nextTicket = 0;
 };

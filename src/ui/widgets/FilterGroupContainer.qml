@@ -47,7 +47,12 @@ Column {
                 leftPadding: 12
                 rightPadding: 12
                 implicitHeight: 32
-                implicitWidth: chipText.implicitWidth + leftPadding + rightPadding
+                // A label too long for the sheet is cut with an ellipsis; the tooltip tells it whole.
+                implicitWidth: Math.min(chipText.implicitWidth + leftPadding + rightPadding, root.width)
+                hoverEnabled: true
+                ToolTip.visible: chipText.truncated && (hovered || visualFocus)
+                ToolTip.text: String(modelData.label)
+                ToolTip.delay: 500
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: String(modelData.label)
                 Accessible.checked: checked
@@ -72,6 +77,7 @@ Column {
                     font.pixelSize: 14
                     font.weight: Font.Normal
                     verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
                 }
                 background: Rectangle {
                     radius: 16

@@ -11,23 +11,40 @@ import Vantrel
 // Long lists come as `model` instead of `rows`: a VtlTableModel (or any model with a "cells" role
 // and cells(row)), which the caller sorts in C++ with sortBy(); rows are then made only as they
 // scroll into view.
+// Columns are measured from the headings and every row of each new list the table is given, and
+// kept as they are while the user sorts it. Given `rowKey` (a function from a row to the key of
+// the record shown there), a new list keeps the record at the top of the view where it was.
 Item {
     id: root
 
     property var columns: []
     property var rows: []
     property var model: null
-    readonly property int rowCount: model ? model.count : (rows ? rows.length : 0)
+    readonly property int rowCount: list.count
     property int sortColumnIndex: 0
     property bool sortAscending: true
-    // Optional fixed widths per column; others are measured from the headings and first rows.
+    // Whether the user chose the sort (a heading was tapped); until then the rows are in the
+    // caller's order whatever the arrow says.
+    property bool sortChosen: false
+    // Optional fixed widths per column; others are measured from the headings and the rows.
     property var columnWidths: []
     property Component cellDelegate: null
     property real rowHeight: 48
     property real headingHeight: 56
+    property var rowKey: null
     readonly property var effectiveWidths: _widths
     readonly property alias rowView: list
+    readonly property alias horizontalScrollBar: sideBar
     property var _widths: []
+    // The measured widths of the current list, before the spare room is shared out.
+    property var _natural: []
+    property bool _sorting: false
+    property bool _complete: false
+    // While a new list replaces the old one: the view's moves then say nothing of where the user was.
+    property bool _replacing: false
+    // The record at the top of the view and how far the view lay below its top edge.
+    property var _topKey: undefined
+    property real _topOffset: 0
 
     signal sort(int columnIndex, bool ascending)
     signal cellClicked(int row, int column)
@@ -36,11 +53,32 @@ Item {
         const ascending = index === sortColumnIndex ? !sortAscending : true
         sortColumnIndex = index
         sortAscending = ascending
-        sort(index, ascending)
+        sortChosen = true
+        // The caller hands the same rows back in the new order: no new measure, back to the top.
+        _sorting = true
+        try {
+            sort(index, ascending)
+        } finally {
+            _sorting = false
+        }
+        _noteTop()
+    }
+
+    function _count() {
+        if (model)
+            return model.count !== undefined ? model.count : 0
+        return rows ? rows.length : 0
+    }
+
+    function _cellsOf(row) {
+        return model ? model.cells(row) : rows[row]
     }
 
     function _measure() {
         const n = columns ? columns.length : 0
+        metrics.font.weight = Font.Normal
+        const cells = model ? (typeof model.columnTextWidths === "function" ? model.columnTextWidths(n, metrics.font) : null)
+                            : VtlTableSort.columnTextWidths(rows || [], n, metrics.font)
         const natural = []
         for (let c = 0; c < n; ++c) {
             if (columnWidths && columnWidths[c] > 0) {
@@ -49,19 +87,24 @@ Item {
             }
             metrics.font.weight = Font.Medium
             metrics.text = String(columns[c])
+            // The heading with its sort arrow, or the widest cell, each with its padding.
             let w = metrics.advanceWidth + 24 + 32
-            metrics.font.weight = Font.Normal
-            const sample = Math.min(root.rowCount, 200)
-            for (let r = 0; r < sample; ++r) {
-                const cell = root._cellsOf(r)[c]
-                metrics.text = cell === undefined || cell === null ? "" : String(cell)
-                w = Math.max(w, metrics.advanceWidth + 32)
-            }
+            if (cells && cells[c] !== undefined)
+                w = Math.max(w, cells[c] + 32 + 2)
             natural.push(Math.ceil(Math.min(w, 480)))
         }
-        const total = natural.reduce((a, b) => a + b, 0)
+        _natural = natural
+        _share()
+    }
+
+    // Spare room goes to the columns evenly; a table wider than its space scrolls sideways.
+    function _share() {
+        const n = _natural.length
+        const total = _natural.reduce((a, b) => a + b, 0)
         const extra = n > 0 && total < root.width ? (root.width - total) / n : 0
-        _widths = natural.map(w => w + extra)
+        _widths = _natural.map(w => w + extra)
+        // The headings stand where the new widths put them before anything else is drawn or tapped.
+        heading.forceLayout()
     }
 
     // The column under x (in row coordinates).
@@ -75,22 +118,91 @@ Item {
         return Math.max(0, _widths.length - 1)
     }
 
-    function _cellsOf(row) {
-        return model ? model.cells(row) : rows[row]
+    function _keyAt(row) {
+        return typeof rowKey === "function" && row >= 0 && row < _count() ? rowKey(row) : undefined
     }
 
-    onColumnsChanged: _measure()
-    onRowsChanged: _measure()
-    onModelChanged: _measure()
+    function _noteTop() {
+        if (_replacing || _count() === 0)
+            return
+        const row = Math.max(0, Math.floor(list.contentY / rowHeight))
+        _topKey = _keyAt(row)
+        _topOffset = list.contentY - row * rowHeight
+    }
+
+    // Back to the record that stood at the top before, when the new list still has it.
+    function _restoreTop() {
+        if (_topKey === undefined || typeof rowKey !== "function")
+            return
+        const n = _count()
+        for (let r = 0; r < n; ++r) {
+            if (rowKey(r) === _topKey) {
+                const most = Math.max(0, n * rowHeight - list.height)
+                list.contentY = Math.min(r * rowHeight + _topOffset, most)
+                return
+            }
+        }
+    }
+
+    // A new list (not a new order of the same one): measure it and keep the user's place.
+    function _takeNewList() {
+        _replacing = true
+        if (!model)
+            list.model = rows
+        _measure()
+        if (_count() > 0)
+            _restoreTop()
+        _replacing = false
+        _noteTop()
+    }
+
+    onRowsChanged: {
+        if (!_complete || model)
+            return
+        if (_sorting) {
+            list.model = rows
+            return
+        }
+        _takeNewList()
+    }
+    onModelChanged: {
+        if (!_complete)
+            return
+        list.model = model ? model : rows
+        _takeNewList()
+    }
     Connections {
         target: root.model
         ignoreUnknownSignals: true
-        function onModelReset() { root._measure() }
-        function onCountChanged() { root._measure() }
+        function onModelAboutToBeReset() {
+            if (!root._sorting)
+                root._replacing = true
+        }
+        // The view takes the reset in its own handler, which may come after this one.
+        function onModelReset() {
+            if (!root._sorting && root._complete)
+                newListLater.restart()
+        }
+        function onCountChanged() {
+            if (!root._sorting && root._complete)
+                newListLater.restart()
+        }
     }
-    onWidthChanged: _measure()
-    onColumnWidthsChanged: _measure()
-    Component.onCompleted: _measure()
+    // Once the model's reset is over; a timer of the table's own, so that a table gone in the
+    // meantime is not called.
+    Timer {
+        id: newListLater
+        interval: 0
+        onTriggered: root._takeNewList()
+    }
+    onColumnsChanged: if (_complete) _measure()
+    onColumnWidthsChanged: if (_complete) _measure()
+    onWidthChanged: _share()
+    Component.onCompleted: {
+        _complete = true
+        list.model = model ? model : rows
+        _measure()
+    }
 
     TextMetrics { id: metrics; font.pixelSize: 14 }
 
@@ -102,9 +214,14 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        // Kept in view while columns lie beyond the right edge, so that they are not missed.
+        readonly property bool needsBar: contentWidth > width + 1
+        // Kept in view while columns lie beyond the right edge, so that they are not missed, and
+        // given its own room under the rows; never shown when everything fits.
         ScrollBar.horizontal: ScrollBar {
-            policy: sideways.contentWidth > sideways.width + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            id: sideBar
+            objectName: "tableSideScrollBar"
+            policy: sideways.needsBar ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            visible: sideways.needsBar
         }
 
         Row {
@@ -114,6 +231,7 @@ Item {
                 model: root.columns
                 delegate: AbstractButton {
                     id: headingButton
+                    objectName: "tableHeading:" + index
                     required property int index
                     required property var modelData
                     readonly property bool sorted: index === root.sortColumnIndex
@@ -169,9 +287,8 @@ Item {
             id: list
             y: heading.height + 1
             width: sideways.contentWidth
-            height: sideways.height - y
+            height: Math.max(0, sideways.height - y - (sideways.needsBar ? sideBar.height : 0))
             clip: true
-            model: root.model ? root.model : root.rows
             // Rows are cheap to make: a margin keeps fast scrolling from showing gaps.
             cacheBuffer: 480
             reuseItems: true
@@ -181,6 +298,7 @@ Item {
             highlightMoveDuration: 0
             currentIndex: -1
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            onContentYChanged: root._noteTop()
             Keys.onReturnPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
             Keys.onEnterPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
@@ -215,6 +333,7 @@ Item {
                         model: root.columns.length
                         delegate: Item {
                             id: cell
+                            objectName: "tableCell:" + index
                             required property int index
                             readonly property var value: rowItem.modelData ? rowItem.modelData[index] : undefined
                             width: root._widths[index] || 0
@@ -228,6 +347,7 @@ Item {
                                 property int column: cell.index
                             }
                             Text {
+                                objectName: "tableCellText"
                                 visible: !root.cellDelegate
                                 anchors.fill: parent
                                 leftPadding: 16

@@ -3,10 +3,51 @@
 #include "util/logging.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+namespace {
+
+// The widest of each column's texts. Each distinct text is measured once, the longest first; no
+// text is measured once its length times the widest glyph cannot beat the widest found, and at most
+// kMeasured per column are (a column of thousands of VINs then costs a few milliseconds, not a
+// hundred): a narrower text among the longest hundreds can only be wider when its glyphs are.
+template <typename CellAt>
+QVariantList widestTexts(qsizetype rowCount, int columns, const QFont &font, CellAt cellAt)
+{
+    constexpr qsizetype kMeasured = 256;
+    const QFontMetricsF metrics(font);
+    const qreal widestGlyph = metrics.maxWidth();
+    QVariantList widths;
+    widths.reserve(qMax(0, columns));
+    for (int c = 0; c < columns; ++c) {
+        QSet<QString> seen;
+        QStringList texts;
+        for (qsizetype r = 0; r < rowCount; ++r) {
+            QString text = cellAt(r, c);
+            if (!text.isEmpty() && !seen.contains(text)) {
+                seen.insert(text);
+                texts.append(std::move(text));
+            }
+        }
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        qreal widest = 0;
+        for (qsizetype i = 0; i < texts.size() && i < kMeasured; ++i) {
+            if (widestGlyph > 0 && qreal(texts.at(i).size()) * widestGlyph < widest)
+                break;
+            widest = qMax(widest, metrics.horizontalAdvance(texts.at(i)));
+        }
+        widths.append(widest);
+    }
+    return widths;
+}
+
+} // namespace
 
 int compareString(bool ascending, const QString &a, const QString &b)
 {
@@ -57,6 +98,16 @@ QVariantList VtlTableSort::sortRows(const QVariantList &rows, int column, bool a
     return sorted;
 }
 
+QVariantList VtlTableSort::columnTextWidths(const QVariantList &rows, int columns, const QFont &font)
+{
+    std::vector<QStringList> cells;
+    cells.reserve(size_t(rows.size()));
+    for (const QVariant &row : rows)
+        cells.push_back(row.toStringList());
+    return widestTexts(rows.size(), columns, font,
+                       [&](qsizetype r, int c) { return cells[size_t(r)].value(c); });
+}
+
 int VtlTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -76,11 +127,26 @@ QHash<int, QByteArray> VtlTableModel::roleNames() const
 
 void VtlTableModel::setRows(QList<QStringList> rows)
 {
+    replaceRows(std::move(rows), std::nullopt);
+}
+
+void VtlTableModel::setRowsSorted(QList<QStringList> rows, int column, bool ascending, VtlTableSort::Kind kind)
+{
+    QList<int> order = orderOf(rows, column, ascending, kind);
+    replaceRows(std::move(rows), std::move(order));
+}
+
+void VtlTableModel::replaceRows(QList<QStringList> rows, std::optional<QList<int>> order)
+{
     const int before = count();
     beginResetModel();
     m_rows = std::move(rows);
-    m_order.resize(m_rows.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
+    if (order) {
+        m_order = std::move(*order);
+    } else {
+        m_order.resize(m_rows.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
     endResetModel();
     if (before != count())
         emit countChanged();
@@ -105,16 +171,27 @@ int VtlTableModel::sourceRow(int row) const
     return row >= 0 && row < count() ? m_order.at(row) : -1;
 }
 
-void VtlTableModel::sortBy(int column, bool ascending, VtlTableSort::Kind kind)
+QList<int> VtlTableModel::orderOf(const QList<QStringList> &rows, int column, bool ascending,
+                                  VtlTableSort::Kind kind)
 {
     QVariantList keys;
-    keys.reserve(m_rows.size());
-    for (const QStringList &row : std::as_const(m_rows))
+    keys.reserve(rows.size());
+    for (const QStringList &row : rows)
         keys.append(row.value(column));
-    const QList<int> order = VtlTableSort::sortedIndices(keys, ascending, kind);
+    return VtlTableSort::sortedIndices(keys, ascending, kind);
+}
+
+void VtlTableModel::sortBy(int column, bool ascending, VtlTableSort::Kind kind)
+{
+    const QList<int> order = orderOf(m_rows, column, ascending, kind);
     beginResetModel();
     m_order = order;
     endResetModel();
+}
+
+QVariantList VtlTableModel::columnTextWidths(int columns, const QFont &font) const
+{
+    return widestTexts(m_rows.size(), columns, font, [&](qsizetype r, int c) { return m_rows.at(r).value(c); });
 }
 
 void VtlConsole::info(const QString &line) { qInfo().noquote() << line; }

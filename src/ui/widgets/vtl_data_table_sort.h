@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 // compareString: `a` against `b` when ascending, `b` against `a` otherwise, by character codes
 // (upper case before lower case, "10" before "9").
@@ -35,6 +38,9 @@ public:
     // `rows` (lists of cells) sorted by the cells of `column`.
     Q_INVOKABLE static QVariantList sortRows(const QVariantList &rows, int column, bool ascending,
                                              Kind kind = Text);
+    // The advance of the widest text in each of the first `columns` cells over every one of
+    // `rows` (lists of cells), drawn in `font`; absent cells count as empty.
+    Q_INVOKABLE static QVariantList columnTextWidths(const QVariantList &rows, int columns, const QFont &font);
 };
 
 // Rows for VtlDataTable held in C++, for lists too long to hand over as a script array: the
@@ -58,16 +64,23 @@ public:
     int count() const { return int(m_order.size()); }
     // Replaces every row, in the given order.
     void setRows(QList<QStringList> rows);
+    // Replaces every row, ordered as sortBy(column, ascending, kind) would, in one reset.
+    void setRowsSorted(QList<QStringList> rows, int column, bool ascending, VtlTableSort::Kind kind);
     Q_INVOKABLE void setRowsFromList(const QVariantList &rows);
     Q_INVOKABLE QStringList cells(int row) const;
     Q_INVOKABLE int sourceRow(int row) const;
     // Orders the rows by the texts of `column` (compareString for Text, numbers first for Number).
     Q_INVOKABLE void sortBy(int column, bool ascending, VtlTableSort::Kind kind = VtlTableSort::Text);
+    // VtlTableSort::columnTextWidths over every row.
+    Q_INVOKABLE QVariantList columnTextWidths(int columns, const QFont &font) const;
 
 signals:
     void countChanged();
 
 private:
+    static QList<int> orderOf(const QList<QStringList> &rows, int column, bool ascending, VtlTableSort::Kind kind);
+    void replaceRows(QList<QStringList> rows, std::optional<QList<int>> order);
+
     QList<QStringList> m_rows;
     QList<int> m_order;
 };

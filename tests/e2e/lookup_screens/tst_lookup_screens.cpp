@@ -616,9 +616,13 @@ private slots:
         QVERIFY(dialogGone(QStringLiteral("caseTypeDialog")));
         QVERIFY(loaded(QStringLiteral("caseTypesCubit")));
         QVERIFY(recordNames(QStringLiteral("casetypes")).contains(QStringLiteral("Wash")));
-        // A load brings back the service's order.
+        // The reload keeps the user's sort (ascending by name now), the new case type in its place.
         table = item(QStringLiteral("caseTypesTable"));
-        QCOMPARE(shown(), rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes"));
+        QStringList ascending = rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes");
+        std::sort(ascending.begin(), ascending.end());
+        QVERIFY(ascending != rowsOf(QStringLiteral("caseTypesCubit"), "caseTypes"));
+        QCOMPARE(shown(), ascending);
+        QVERIFY(table->property("sortAscending").toBool());
 
         const int at = shown().indexOf(QStringLiteral("Wash"));
         const QPointF cell = table->mapToScene(QPointF(40, 56 + 1 + 48 * at + 24));
@@ -688,15 +692,22 @@ private slots:
         QVERIFY(dialogGone(QStringLiteral("poolsFilterSheet")));
         QVERIFY(waitFor([&] { return rowsOf(QStringLiteral("poolsCubit"), "pools") == QStringList{names.at(2)}; }));
 
-        // A new grid: nothing chosen; the filter with no chip closes and changes nothing.
+        // A new grid: nothing chosen, and every pool of the working list offered again; the
+        // filter with no chip shows the whole list again, without a request.
         frame::click(item(QStringLiteral("poolsFilterButton")));
         sheet = dialog(QStringLiteral("poolsFilterSheet"));
         QVERIFY(sheet);
         QTest::qWait(400);
-        QVERIFY(!chip(names.at(2))->property("checked").toBool());
+        for (const QString &name : names) {
+            QVERIFY2(chip(name), qPrintable(name));
+            QVERIFY(!chip(name)->property("checked").toBool());
+        }
+        w.sandbox->clearJournal();
         frame::click(frame::item(sheet, QStringLiteral("poolsFilterApply")));
         QVERIFY(dialogGone(QStringLiteral("poolsFilterSheet")));
-        QCOMPARE(rowsOf(QStringLiteral("poolsCubit"), "pools"), QStringList{names.at(2)});
+        QVERIFY(waitFor([&] { return rowsOf(QStringLiteral("poolsCubit"), "pools") == names; }));
+        QVERIFY(row(QStringLiteral("poolsGridView"), int(names.size()) - 1));
+        QVERIFY(w.sandbox->journal(QStringLiteral("fleet")).isEmpty());
     }
 
     // Cancel and Confirm side by side above 483 of content, Cancel above Confirm below.

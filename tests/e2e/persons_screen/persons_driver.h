@@ -92,6 +92,37 @@ public:
     }
     void clickCell(int row, int column) const { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, cell(row, column)); }
 
+    QQuickItem *rowView() const { return table()->property("rowView").value<QQuickItem *>(); }
+    qreal contentY() const { return rowView()->property("contentY").toReal(); }
+    // The row at the top of the view.
+    int topRow() const
+    {
+        return int(contentY() / table()->property("rowHeight").toReal());
+    }
+    QString personIdAt(int row) const
+    {
+        return screenRows().value(row).toMap().value(QStringLiteral("id")).toString();
+    }
+    QVariantList screenRows() const
+    {
+        QQuickItem *data = item(QStringLiteral("personsDataTable"));
+        return data ? data->property("shownPersons").toList() : QVariantList();
+    }
+
+    // The text item that draws a cell, once its row is in view.
+    QQuickItem *cellText(int row, int column) const
+    {
+        QQuickItem *view = rowView();
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 4 /* Contain */));
+        QQuickItem *rowItem = nullptr;
+        vtl::test::waitFor([&] {
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, rowItem), Q_ARG(int, row));
+            return rowItem != nullptr;
+        });
+        QQuickItem *cellItem = rowItem ? frame::item(rowItem, QStringLiteral("tableCell:%1").arg(column)) : nullptr;
+        return cellItem ? frame::item(cellItem, QStringLiteral("tableCellText")) : nullptr;
+    }
+
     // A text field of the dialog, by its name.
     QString fieldText(const QString &name) const
     {

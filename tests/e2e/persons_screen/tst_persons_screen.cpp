@@ -6,6 +6,8 @@
 
 #include "net/filters.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -108,6 +110,10 @@ private slots:
 
     void cleanup()
     {
+        if (ui.window->size() != QSize(1400, 900)) {
+            ui.window->resize(1400, 900);
+            QTest::qWait(100);
+        }
         // A dialog or sheet a failed test left open.
         for (int i = 0; i < 3 && (ui.dialog() || ui.item(QStringLiteral("personsUnitChips"))); ++i) {
             QTest::keyClick(ui.window, Qt::Key_Escape);
@@ -349,6 +355,189 @@ private slots:
         QVERIFY(journalTargets().contains(QStringLiteral("GET /Persons?") + query));
         for (const QStringList &r : ui.rows())
             QVERIFY(names.contains(r[3]));
+    }
+
+    // Every change reloads or redraws the table; none of them may raise a script error or a
+    // warning of the views (each would reach the error tracker).
+    void changesRaiseNoScriptError_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("save") << "save";
+        QTest::newRow("create") << "create";
+        QTest::newRow("filter") << "filter";
+    }
+
+    void changesRaiseNoScriptError()
+    {
+        QFETCH(QString, change);
+        LogCapture log;
+        if (change == QLatin1String("save")) {
+            ui.clickCell(3, 0);
+            QVERIFY(waitFor([&] { return ui.dialog() != nullptr; }));
+            frame::typeInto(ui.item(QStringLiteral("personLastNameField")), QStringLiteral("Saved"));
+            QTest::keyClick(ui.window, Qt::Key_Return);
+            QVERIFY(ui.waitForNoDialog());
+            QVERIFY(waitFor([&] { return ui.rows().at(3).at(1) == QLatin1String("Saved"); }));
+        } else if (change == QLatin1String("create")) {
+            const qsizetype before = ui.rows().size();
+            QVERIFY(openCreateDialog());
+            typeIntoDialog(QStringLiteral("No"), QStringLiteral("Error"), QStringLiteral("no.error@x.test"));
+            QTest::keyClick(ui.window, Qt::Key_Return);
+            QVERIFY(ui.waitForNoDialog());
+            QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && ui.rows().size() == before + 1; }));
+        } else {
+            frame::click(ui.item(QStringLiteral("personsFilterButton")));
+            QVERIFY(waitFor([&] { return ui.item(QStringLiteral("personsApplyFilterButton")) != nullptr; }));
+            QTest::qWait(400);
+            frame::click(ui.item(QStringLiteral("personsApplyFilterButton")));
+            QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && !journalTargets().isEmpty(); }));
+        }
+        QTest::qWait(100);
+        QCOMPARE(log.linesContaining(QStringLiteral(".qml:")), QStringList());
+    }
+
+    // The columns are measured from the rows shown: after a create (the list passes through the
+    // loading state) the longest e-mail is shown whole, and a sort leaves every column as it is.
+    void longestEmailFitsItsColumnAndSortKeepsTheWidths()
+    {
+        ui.window->resize(900, 700);
+        QVERIFY(ui.openPersons());
+        const QString longest = QStringLiteral("alexandra.wilhelmina.schneider@vantrel-north.test");
+        const qsizetype before = ui.rows().size();
+        QVERIFY(openCreateDialog());
+        typeIntoDialog(QStringLiteral("Alexandra"), QStringLiteral("Schneider"), longest);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(ui.waitForNoDialog());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && ui.rows().size() == before + 1; }));
+        int at = -1;
+        for (int r = 0; r < ui.rows().size(); ++r)
+            if (ui.rows().at(r).at(2) == longest)
+                at = r;
+        QVERIFY(at >= 0);
+        QQuickItem *text = ui.cellText(at, 2);
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), longest);
+        QVERIFY(!text->property("truncated").toBool());
+        QVERIFY2(text->implicitWidth() <= text->width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(text->implicitWidth()).arg(text->width())));
+        // Every e-mail of the list fits, not only the one in view.
+        const QVariantList widths = ui.table()->property("effectiveWidths").toList();
+        QVERIFY(widths.value(2).toReal() >= text->implicitWidth());
+        frame::click(ui.heading(QStringLiteral("Email")));
+        QCOMPARE(ui.table()->property("effectiveWidths").toList(), widths);
+        frame::click(ui.heading(QStringLiteral("First Name")));
+        QCOMPARE(ui.table()->property("effectiveWidths").toList(), widths);
+    }
+
+    // Sorted by the user, the table stays sorted so after an edit and a create (each brings a new
+    // list), and the person at the top of the view stays there.
+    void sortAndPlaceOutliveTheChanges()
+    {
+        const auto firstNames = [&] {
+            QStringList out;
+            for (const QStringList &r : ui.rows())
+                out << r.at(0);
+            return out;
+        };
+        const auto descending = [](QStringList names) {
+            std::stable_sort(names.begin(), names.end(),
+                             [](const QString &a, const QString &b) { return QString::compare(a, b) > 0; });
+            return names;
+        };
+        frame::click(ui.heading(QStringLiteral("First Name"))); // sorted ascending at start: now descending
+        QCOMPARE(firstNames(), descending(firstNames()));
+        QQuickItem *view = ui.rowView();
+        const qreal rowHeight = ui.table()->property("rowHeight").toReal();
+        const qsizetype listed = ui.rows().size();
+        const qreal most = listed * rowHeight - view->height();
+        QVERIFY2(most > 4 * rowHeight, "the list scrolls");
+        view->setProperty("contentY", 4 * rowHeight + 10);
+        const QString top = ui.personIdAt(ui.topRow());
+        const qreal place = ui.contentY();
+
+        ui.clickCell(ui.topRow() + 2, 1);
+        QVERIFY(waitFor([&] { return ui.dialog() != nullptr; }));
+        frame::typeInto(ui.item(QStringLiteral("personLastNameField")), QStringLiteral("Edited"));
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(ui.waitForNoDialog());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded"); }));
+        QCOMPARE(firstNames(), descending(firstNames()));
+        QVERIFY(ui.table()->property("sortColumnIndex").toInt() == 0 && !ui.table()->property("sortAscending").toBool());
+        QCOMPARE(ui.personIdAt(ui.topRow()), top);
+        QCOMPARE(ui.contentY(), place);
+
+        QVERIFY(openCreateDialog());
+        typeIntoDialog(QStringLiteral("Zzara"), QStringLiteral("Last"), QStringLiteral("zzara@x.test"));
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(ui.waitForNoDialog());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && ui.rows().size() == listed + 1; }));
+        QCOMPARE(firstNames(), descending(firstNames()));
+        QCOMPARE(firstNames().first(), QStringLiteral("Zzara"));
+        // One more row above it: the same person stays at the top of the view.
+        QCOMPARE(ui.personIdAt(ui.topRow()), top);
+        QCOMPARE(ui.contentY(), place + rowHeight);
+    }
+
+    // The actions row shows the filter in force only: chips tapped in a sheet closed with Escape
+    // change nothing, neither the indicator nor the chips of the next opening.
+    void escapeLeavesTheFilterAsItWas()
+    {
+        QQuickItem *icon = ui.item(QStringLiteral("personsFilterButton"));
+        const auto iconColour = [&] {
+            QVariant colour;
+            QQmlExpression read(qmlContext(icon), icon, QStringLiteral("icon.color"));
+            colour = read.evaluate();
+            return colour.value<QColor>();
+        };
+        const QColor unfiltered = iconColour();
+        const auto count = [&] { return ui.item(QStringLiteral("personsFilterCount")); };
+        const QString unit = ui.cubit()->property("orgUnits").toList().at(1).toMap().value("name").toString();
+        const auto openSheet = [&] {
+            frame::click(ui.item(QStringLiteral("personsFilterButton")));
+            const bool open = waitFor([&] { return ui.item(QStringLiteral("personsUnitChips")) != nullptr; });
+            QTest::qWait(400);
+            return open;
+        };
+        const auto chip = [&] {
+            return frame::findItem(ui.item(QStringLiteral("personsUnitChips")), [&](QQuickItem *i) {
+                return i->property("checkable").toBool() && i->property("modelData").toMap().value("label") == unit;
+            });
+        };
+        const auto closeWithEscape = [&] {
+            QTest::keyClick(ui.window, Qt::Key_Escape);
+            return waitFor([&] { return ui.item(QStringLiteral("personsUnitChips")) == nullptr; });
+        };
+
+        QVERIFY(openSheet());
+        frame::click(chip());
+        QVERIFY(chip()->property("checked").toBool());
+        QVERIFY(closeWithEscape());
+        QVERIFY(!count());
+        QCOMPARE(iconColour(), unfiltered);
+        QVERIFY(openSheet());
+        QVERIFY(!chip()->property("checked").toBool());
+        QVERIFY(closeWithEscape());
+        QVERIFY(journalTargets().isEmpty());
+
+        // Applied through the button, it shows; unchosen and Escaped, it stays applied.
+        QVERIFY(openSheet());
+        frame::click(chip());
+        frame::click(ui.item(QStringLiteral("personsApplyFilterButton")));
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && journalTargets().size() == 1; }));
+        QVERIFY(count());
+        QCOMPARE(count()->property("text").toString(), QStringLiteral("1 unit"));
+        QVERIFY(iconColour() != unfiltered);
+        QTest::qWait(400);
+        QVERIFY(openSheet());
+        QVERIFY(chip()->property("checked").toBool());
+        frame::click(chip());
+        QVERIFY(closeWithEscape());
+        QVERIFY(count());
+        QCOMPARE(count()->property("text").toString(), QStringLiteral("1 unit"));
+        QVERIFY(openSheet());
+        QVERIFY(chip()->property("checked").toBool());
+        QVERIFY(closeWithEscape());
+        QCOMPARE(journalTargets().size(), 1);
     }
 
     void failedLoadShowsTheErrorText_data()

@@ -249,6 +249,150 @@ private slots:
         QCOMPARE(fleetTargets(QStringLiteral("GET")), QStringList{"/Vehicles?"});
     }
 
+    // A create while filtered reloads the filtered list: the chips shown chosen are still what the
+    // list is narrowed by.
+    void filterStaysAppliedAfterACreate()
+    {
+        QString typeTwo;
+        for (const QVariant &t : ui.cubit()->property("vehicleTypes").toList())
+            if (t.toMap().value("id").toLongLong() == 2)
+                typeTwo = t.toMap().value("name").toString();
+        frame::click(ui.onTop(QStringLiteral("vehiclesFilterIcon")));
+        QVERIFY(waitFor([&] { return chip(QStringLiteral("vehicleTypeChips"), typeTwo) != nullptr; }));
+        QTest::qWait(400);
+        frame::click(chip(QStringLiteral("vehicleTypeChips"), typeTwo));
+        frame::click(ui.item(QStringLiteral("vehiclesFilterButton")));
+        QVERIFY(waitFor([&] { return ui.item(QStringLiteral("vehicleTypeChips")) == nullptr; }));
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && table(); }));
+        QTest::qWait(400); // the sheet slides out
+        const int filtered = ui.rowCount();
+        QVERIFY(filtered > 0 && filtered < 60);
+
+        frame::click(ui.onTop(QStringLiteral("newVehicleButton")));
+        QVERIFY(waitForForm());
+        frame::typeInto(ui.item(QStringLiteral("displayNameField")), QStringLiteral("Made while filtered"));
+        sandbox->clearJournal();
+        frame::click(ui.item(QStringLiteral("vehicleConfirmButton")));
+        QVERIFY(waitForDialogGone());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && table(); }));
+        const QStringList gets = fleetTargets(QStringLiteral("GET"));
+        QVERIFY2(gets.contains(QStringLiteral("/Vehicles?Filter=VehicleTypeId%28%3D%292&")), qPrintable(gets.join(u' ')));
+        QVERIFY(!gets.contains(QStringLiteral("/Vehicles")));
+        for (const QString &name : column(6))
+            QCOMPARE(name, typeTwo);
+        const bool madeOfTypeTwo = ui.cubit()->property("vehicleTypes").toList().at(0).toMap().value("id").toLongLong() == 2;
+        QCOMPARE(ui.rowCount(), filtered + (madeOfTypeTwo ? 1 : 0));
+        frame::click(ui.onTop(QStringLiteral("vehiclesFilterIcon")));
+        QVERIFY(waitFor([&] { return chip(QStringLiteral("vehicleTypeChips"), typeTwo) != nullptr; }));
+        QVERIFY(chip(QStringLiteral("vehicleTypeChips"), typeTwo)->property("checked").toBool());
+    }
+
+    // Sorted by the user and scrolled down, the table keeps its order, its arrow and the vehicle at
+    // the top of the view through an edit.
+    void sortAndPlaceOutliveAnEdit()
+    {
+        clickHeading(heading(QStringLiteral("Display Name"))); // sorted ascending at start: now descending
+        const auto sortedDescending = [&] {
+            QStringList names = column(0), expected = names;
+            std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) { return QString::compare(a, b) > 0; });
+            return names == expected;
+        };
+        QVERIFY(sortedDescending());
+        QObject *view = table()->property("rowView").value<QObject *>();
+        const qreal rowHeight = table()->property("rowHeight").toReal();
+        view->setProperty("contentY", 10 * rowHeight + 12);
+        const qreal place = view->property("contentY").toReal();
+        const int topRow = int(place / rowHeight);
+        const auto idAt = [&](int r) {
+            QString id;
+            QMetaObject::invokeMethod(ui.tableModel(), "vehicleIdAt", Q_RETURN_ARG(QString, id), Q_ARG(int, r));
+            return id;
+        };
+        const QString top = idAt(topRow);
+        QQuickItem *r = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, r), Q_ARG(int, topRow + 2));
+        QVERIFY(r);
+        QTest::mouseClick(ui.window, Qt::LeftButton, Qt::NoModifier, r->mapToScene(QPointF(30, r->height() / 2)).toPoint());
+        QVERIFY(waitForForm());
+        frame::typeInto(ui.item(QStringLiteral("modelField")), QStringLiteral("Edited model"));
+        frame::click(ui.item(QStringLiteral("vehicleConfirmButton")));
+        QVERIFY(waitForDialogGone());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && table(); }));
+        QVERIFY(column(4).contains(QStringLiteral("Edited model")));
+        QVERIFY(sortedDescending());
+        QCOMPARE(table()->property("sortColumnIndex").toInt(), 0);
+        QCOMPARE(table()->property("sortAscending").toBool(), false);
+        view = table()->property("rowView").value<QObject *>();
+        QCOMPARE(view->property("contentY").toReal(), place);
+        QCOMPARE(idAt(topRow), top);
+    }
+
+    // The delete question names a vehicle by the first text it has, or asks of "this vehicle".
+    void deleteQuestionNamesTheVehicle_data()
+    {
+        QTest::addColumn<QString>("vin");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("VIN only") << "WVWZZZ1JZXW000001" << "Delete WVWZZZ1JZXW000001?";
+        QTest::newRow("no text") << "" << "Delete this vehicle?";
+    }
+
+    void deleteQuestionNamesTheVehicle()
+    {
+        QFETCH(QString, vin);
+        QFETCH(QString, question);
+        frame::click(ui.onTop(QStringLiteral("newVehicleButton")));
+        QVERIFY(waitForForm());
+        if (!vin.isEmpty())
+            frame::typeInto(ui.item(QStringLiteral("vinField")), vin);
+        frame::click(ui.item(QStringLiteral("vehicleConfirmButton")));
+        QVERIFY(waitForDialogGone());
+        QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && ui.rowCount() == 61; }));
+        int at = -1;
+        for (int r = 0; r < ui.rowCount(); ++r) {
+            const QStringList cells = ui.cells(r);
+            if (cells.at(0).isEmpty() && cells.at(1).isEmpty() && cells.at(2) == vin)
+                at = r;
+        }
+        QVERIFY(at >= 0);
+        openRow(at);
+        frame::click(ui.item(QStringLiteral("vehicleDeleteButton")));
+        QQuickItem *cancel = nullptr;
+        QVERIFY(waitFor([&] { return (cancel = alertButton(QStringLiteral("Cancel"))) != nullptr; }));
+        QCOMPARE(alert()->property("message").toString(), question);
+        QTest::qWait(300);
+        frame::click(cancel);
+        QVERIFY(waitFor([&] { return alert() == nullptr; }));
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(waitForDialogGone());
+    }
+
+    // In a window too narrow for the nine columns, the sideways scroll bar has a strip of its own:
+    // at the end of the list the last row lies wholly above it.
+    void lastRowLiesAboveTheSideScrollBar()
+    {
+        ui.window->resize(900, 700);
+        QVERIFY(waitFor([&] { return table() && table()->width() < 900; }));
+        QQuickItem *bar = table()->property("horizontalScrollBar").value<QQuickItem *>();
+        QVERIFY(waitFor([&] { return bar->isVisible(); }));
+        QVERIFY(bar->width() > 0 && bar->height() > 0);
+        QQuickItem *last = row(ui.rowCount() - 1);
+        QVERIFY(last);
+        QObject *view = table()->property("rowView").value<QObject *>();
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QVERIFY(waitFor([&] {
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, last), Q_ARG(int, ui.rowCount() - 1));
+            return last != nullptr;
+        }));
+        QTest::qWait(100);
+        const qreal lastBottom = last->mapToScene(QPointF(0, last->height())).y();
+        const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+        const qreal barBottom = bar->mapToScene(QPointF(0, bar->height())).y();
+        QVERIFY2(lastBottom <= barTop + 0.5, qPrintable(QStringLiteral("row ends at %1, bar starts at %2").arg(lastBottom).arg(barTop)));
+        QVERIFY(barBottom <= ui.window->height());
+        ui.window->resize(1400, 900);
+        QVERIFY(waitFor([&] { return table() && table()->width() > 900; }));
+    }
+
     void createByKeyboard()
     {
         frame::click(ui.onTop(QStringLiteral("newVehicleButton")));

@@ -394,6 +394,16 @@ private slots:
         pools->filterPools({{QStringLiteral("PoolId"), all.at(2).id()}});
         QVERIFY(fleetRequests().isEmpty());
         QCOMPARE(pools->as<PoolsLoaded>()->pools, std::vector<Pool>{all.at(2)});
+        // What the filter sheet offers is still the whole working list.
+        const QVariantList working = pools->workingPoolsForQml();
+        QCOMPARE(working.size(), qsizetype(all.size()));
+        for (size_t i = 0; i < all.size(); ++i)
+            QCOMPARE(working.at(qsizetype(i)).toMap().value(QStringLiteral("id")).toString(), all.at(i).id());
+        // A filter without a pool shows every pool again.
+        pools->filterPools({});
+        QCOMPARE(pools->as<PoolsLoaded>()->pools, all);
+        QVERIFY(fleetRequests().isEmpty());
+        pools->filterPools({{QStringLiteral("PoolId"), all.at(2).id()}});
         QVERIFY(run(pools->updatePool(QStringLiteral("Renamed"), all.at(0))));
         QCOMPARE(pools->as<PoolsLoaded>()->pools.size(), all.size());
         QCOMPARE(pools->as<PoolsLoaded>()->pools.at(0).name(), QStringLiteral("Renamed"));

@@ -412,9 +412,77 @@ private slots:
         }
         QVERIFY(ok);
         QVERIFY(cubit->is<VehiclesLoaded>());
-        // The accepted change, then the whole load.
-        QCOMPARE(fleetRequests(sandbox()).size(), 6);
-        QCOMPARE(int(cubit->as<VehiclesLoaded>()->vehicles.size()), change == QLatin1String("update") ? 60 : 59);
+        // The accepted change, then the whole load with the filter still in force.
+        const QStringList sent = fleetRequests(sandbox());
+        QCOMPARE(sent.size(), 6);
+        QVERIFY(sent.contains(QStringLiteral("GET /Vehicles?Filter=PoolId%28%3D%29") + all.pools.at(0).id() + u'&'));
+        QVERIFY(!sent.contains(QStringLiteral("GET /Vehicles")));
+        const auto *after = cubit->as<VehiclesLoaded>();
+        QVERIFY(!after->vehicles.empty());
+        for (const Vehicle &v : after->vehicles)
+            QCOMPARE(v.poolId(), all.pools.at(0).id());
+        QVERIFY(std::none_of(after->vehicles.begin(), after->vehicles.end(),
+                             [&](const Vehicle &v) { return v.id() == outside.id(); }));
+    }
+
+    // The filter last asked for stays in force through the reloads after a create and an import;
+    // a load of its own (and an empty query) lists every vehicle again.
+    void reloadsKeepTheFilterInForce()
+    {
+        auto cubit = loadedCubit();
+        const VehiclesLoaded all = *cubit->as<VehiclesLoaded>();
+        const QString query = QStringLiteral("Filter=VehicleTypeId%28%3D%292&");
+        run(cubit->filterVehiclesList(query));
+        QCOMPARE(cubit->filter(), std::optional<QString>(query));
+        const auto onlyTypeTwo = [&] {
+            const auto *loaded = cubit->as<VehiclesLoaded>();
+            return loaded && !loaded->vehicles.empty()
+                   && std::all_of(loaded->vehicles.begin(), loaded->vehicles.end(),
+                                  [](const Vehicle &v) { return v.vehicleTypeId() == 2; });
+        };
+        QVERIFY(onlyTypeTwo());
+        const size_t filtered = cubit->as<VehiclesLoaded>()->vehicles.size();
+
+        VehiclesCubit::VehicleInput input = inputFrom(all, QStringLiteral("Of type two"));
+        input.vehicleType = VehicleType(2, all.vehicleTypes.at(1).name(), QString());
+        QCOMPARE(all.vehicleTypes.at(1).id(), qint64(2));
+        sandbox().clearJournal();
+        QVERIFY(run(cubit->createVehicle(input)));
+        QVERIFY(fleetRequests(sandbox()).contains("GET /Vehicles?" + query));
+        QVERIFY(!fleetRequests(sandbox()).contains(QStringLiteral("GET /Vehicles")));
+        QVERIFY(onlyTypeTwo());
+        QCOMPARE(cubit->as<VehiclesLoaded>()->vehicles.size(), filtered + 1);
+        QCOMPARE(cubit->as<VehiclesLoaded>()->pools, all.pools);
+
+        const json::Object row{{QStringLiteral("DisplayName"), QStringLiteral("Imported truck")},
+                               {QStringLiteral("LicencePlate"), QStringLiteral("IM 9")},
+                               {QStringLiteral("VIN"), QStringLiteral("VIN-IM9")},
+                               {QStringLiteral("Type"), QStringLiteral("Truck")},
+                               {QStringLiteral("Model"), QStringLiteral("Actros")},
+                               {QStringLiteral("PoolId"), all.pools.at(0).name()},
+                               {QStringLiteral("VehicleTypeId"), all.vehicleTypes.at(0).name()},
+                               {QStringLiteral("GeneralStatusId"), all.generalStatuses.at(0).name()},
+                               {QStringLiteral("AvailabilityId"), all.availabilities.at(0).name()}};
+        QVERIFY(all.vehicleTypes.at(0).id() != 2); // the imported vehicle is not listed under the filter
+        sandbox().clearJournal();
+        QCOMPARE(run(cubit->importVehicle({row})).created, 1);
+        QVERIFY(fleetRequests(sandbox()).contains("GET /Vehicles?" + query));
+        QVERIFY(!fleetRequests(sandbox()).contains(QStringLiteral("GET /Vehicles")));
+        QVERIFY(onlyTypeTwo());
+        QCOMPARE(cubit->as<VehiclesLoaded>()->vehicles.size(), filtered + 1);
+
+        sandbox().clearJournal();
+        run(cubit->getDataFromApi());
+        QVERIFY(fleetRequests(sandbox()).contains(QStringLiteral("GET /Vehicles")));
+        QCOMPARE(cubit->as<VehiclesLoaded>()->vehicles.size(), all.vehicles.size() + 2);
+        QCOMPARE(cubit->filter(), std::nullopt);
+
+        run(cubit->filterVehiclesList(query));
+        run(cubit->filterVehiclesList(QString()));
+        sandbox().clearJournal();
+        QVERIFY(run(cubit->createVehicle(inputFrom(all, QStringLiteral("After an empty filter")))));
+        QVERIFY(fleetRequests(sandbox()).contains(QStringLiteral("GET /Vehicles")));
+        QCOMPARE(cubit->as<VehiclesLoaded>()->vehicles.size(), all.vehicles.size() + 3);
     }
 
     void deleteRemovesTheVehicle()

@@ -207,6 +207,155 @@ Item {
             compare(selection.generateFiltersString(), "")
         }
 
+        function findNamed(item, name) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (c.objectName === name)
+                    return c
+                const found = findNamed(c, name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The text item of a cell of a row in view.
+        function cellText(table, row, column) {
+            table.rowView.positionViewAtIndex(row, ListView.Contain)
+            const cellOf = () => {
+                const rowItem = table.rowView.itemAtIndex(row)
+                const cell = rowItem ? findNamed(rowItem, "tableCell:" + column) : null
+                return cell ? findNamed(cell, "tableCellText") : null
+            }
+            tryVerify(() => cellOf() !== null, 5000, "row " + row + " is drawn")
+            return cellOf()
+        }
+
+        function longRows() {
+            const rows = []
+            for (let i = 0; i < 300; ++i)
+                rows.push(["p" + i, "p" + i + "@x.test", "Unit " + (i % 3)])
+            rows[250][1] = "alexandra.wilhelmina.schneider@vantrel-north.test"
+            return rows
+        }
+
+        // The columns are measured from the rows shown: also when the list comes after an empty
+        // one, from a model, and beyond the first rows. A sort keeps them; no script error on the way.
+        function test_columnsFitTheirLongestCellAndStayOnSort_data() {
+            return [ { tag: "rows after an empty list", model: false },
+                     { tag: "model", model: true } ]
+        }
+
+        function test_columnsFitTheirLongestCellAndStayOnSort(data) {
+            failOnWarning(/.*/)
+            const table = createTemporaryObject(tableComponent, root,
+                { columns: ["Name", "Email", "Unit"], width: 700, rows: [["a", "a@x.test", "U"]] })
+            const rows = longRows()
+            if (data.model) {
+                const model = createTemporaryObject(modelComponent, root)
+                model.setRowsFromList(rows)
+                table.model = model
+                table.sort.connect((column, ascending) => model.sortBy(column, ascending))
+            } else {
+                table.rows = []
+                table.rows = rows
+                table.sort.connect((column, ascending) => table.rows = VtlTableSort.sortRows(table.rows, column, ascending))
+            }
+            tryVerify(() => table.rowView.count === 300)
+            const at = data.model ? 250 : table.rows.findIndex(r => r[1].startsWith("alexandra"))
+            const text = cellText(table, at, 1)
+            verify(text, "the cell is drawn")
+            compare(text.text, rows[250][1])
+            verify(!text.truncated, "the longest e-mail is shown whole")
+            verify(text.implicitWidth <= text.width, text.implicitWidth + " fits in " + text.width)
+            const widths = table.effectiveWidths.slice()
+            verify(widths[1] >= text.implicitWidth)
+            mouseClick(headings(table)[1])
+            mouseClick(headings(table)[2])
+            compare(table.effectiveWidths, widths, "a sort moves no column")
+            // The list emptied again: nothing breaks.
+            if (data.model)
+                table.model.setRowsFromList([])
+            else
+                table.rows = []
+            tryVerify(() => table.rowView.count === 0)
+        }
+
+        // The sideways scroll bar has a strip of its own: at the end of the list the last row lies
+        // wholly above it. A table that fits shows no bar.
+        function test_sideScrollBarKeepsItsOwnRoom() {
+            failOnWarning(/.*/)
+            const rows = longRows().slice(0, 40)
+            const narrow = createTemporaryObject(tableComponent, root,
+                { columns: ["Name", "Email", "Unit"], width: 260, height: 300, rows: rows })
+            const bar = narrow.horizontalScrollBar
+            verify(bar.visible, "columns beyond the edge: the bar shows")
+            verify(bar.width > 0 && bar.height > 0)
+            narrow.rowView.positionViewAtEnd()
+            tryVerify(() => narrow.rowView.itemAtIndex(39) !== null)
+            waitForRendering(narrow)
+            const last = narrow.rowView.itemAtIndex(39)
+            const lastBottom = last.mapToItem(narrow, 0, last.height).y
+            const barTop = bar.mapToItem(narrow, 0, 0).y
+            verify(lastBottom <= barTop + 0.5, "last row ends at " + lastBottom + ", the bar starts at " + barTop)
+            verify(narrow.rowView.mapToItem(narrow, 0, narrow.rowView.height).y <= barTop + 0.5)
+
+            const wide = createTemporaryObject(tableComponent, root,
+                { columns: ["Name", "Trips"], width: 900, height: 300, rows: [["a", "1"]] })
+            verify(!wide.horizontalScrollBar.visible, "everything fits: no bar")
+        }
+
+        // Given the key of each row, a new list keeps the record at the top of the view where it
+        // was, also when it comes after an empty list and stands elsewhere in the new one.
+        function test_newListKeepsTheTopRecord() {
+            failOnWarning(/.*/)
+            let shown = []
+            const make = (n, first) => {
+                const list = []
+                for (let i = 0; i < n; ++i)
+                    list.push({ id: "r" + (first + i), name: "row " + (first + i) })
+                return list
+            }
+            const table = createTemporaryObject(tableComponent, root,
+                { columns: ["Name"], width: 400, height: 300 })
+            table.rowKey = (row) => shown[row] ? shown[row].id : undefined
+            const show = (list) => { shown = list; table.rows = list.map(r => [r.name]) }
+            show(make(60, 10))
+            table.rowView.contentY = 20 * table.rowHeight + 10
+            compare(Math.floor(table.rowView.contentY / table.rowHeight), 20)
+            show([])
+            // Five more records before it: "r30" now stands at 25.
+            show(make(65, 5))
+            compare(table.rowView.contentY, 25 * table.rowHeight + 10)
+            tryVerify(() => table.rowView.itemAtIndex(25) !== null)
+            compare(table.rowView.indexAt(10, table.rowView.contentY + 1), 25)
+            // A record that is gone: the list starts at its top.
+            show(make(30, 100))
+            compare(table.rowView.contentY, 0)
+        }
+
+        // A label longer than the sheet is cut with an ellipsis inside the sheet's width; the tooltip
+        // tells it whole.
+        function test_longChipLabelIsElidedWithATooltip() {
+            failOnWarning(/.*/)
+            const label = "Operations East Workshop Night Shift Reserve Depot Unit North"
+            const chips = createTemporaryObject(chipsComponent, root, { width: 268, group: { title: "Org. Unit",
+                filters: [ { label: label, value: "ou-9", filterName: "OrgUnitId", selected: false },
+                           { label: "Short", value: "ou-1", filterName: "OrgUnitId", selected: false } ] } })
+            const longChip = findChip(chips, label)
+            const shortChip = findChip(chips, "Short")
+            verify(longChip.width > 0 && longChip.width <= chips.width, "the chip stays inside: " + longChip.width)
+            verify(longChip.contentItem.truncated, "the label is cut")
+            verify(!shortChip.contentItem.truncated)
+            verify(!longChip.ToolTip.visible)
+            mouseMove(longChip, longChip.width / 2, longChip.height / 2)
+            tryVerify(() => longChip.ToolTip.visible)
+            compare(longChip.ToolTip.text, label)
+            mouseMove(shortChip, shortChip.width / 2, shortChip.height / 2)
+            tryVerify(() => !longChip.ToolTip.visible)
+            verify(!shortChip.ToolTip.visible, "a label shown whole has no tooltip")
+        }
+
         function findChip(item, label) {
             for (let i = 0; i < item.children.length; ++i) {
                 const c = item.children[i]

@@ -5,13 +5,23 @@ import Vantrel
 
 // "/casetypes": the case types of the working tenant in the sortable table. "New Case Type" opens
 // the dialog in create mode; a click on a row (or Enter on it) opens it to rename or delete that
-// case type. A sort lasts until the next load, which brings back the service's order.
+// case type. Once the user sorts, each reload of the screen is shown sorted the same way (the
+// table's arrow stays true); until then the rows are in the service's order.
 FocusScope {
     id: screen
     objectName: "caseTypesScreen"
 
     readonly property alias cubit: caseTypesCubit
     readonly property Item table: content.item ? content.item.table : null
+
+    // The user's sort, kept across the tables that every load makes.
+    property bool _sortChosen: false
+    property bool _sortAscending: true
+
+    function _inOrder(list) {
+        return _sortChosen ? list.slice().sort((a, b) => VtlTableSort.compareString(_sortAscending, a.name, b.name))
+                           : list.slice()
+    }
 
     function openDialog(action, caseType) {
         Util.showMyDialog(caseTypeDialog, screen, false, { action: action, caseType: caseType || null })
@@ -52,11 +62,14 @@ FocusScope {
             id: container
             readonly property alias table: table
             // The loaded list in the table's order.
-            property var caseTypes: caseTypesCubit.caseTypes.slice()
+            property var caseTypes: screen._inOrder(caseTypesCubit.caseTypes)
 
             function onSort(columnIndex, ascending) {
-                if (columnIndex === 0)
-                    caseTypes = caseTypes.slice().sort((a, b) => VtlTableSort.compareString(ascending, a.name, b.name))
+                // caseTypes follows the screen's sort.
+                if (columnIndex !== 0)
+                    return
+                screen._sortAscending = ascending
+                screen._sortChosen = true
             }
 
             RowLayout {
@@ -84,6 +97,8 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 columns: ["Name"]
+                sortChosen: screen._sortChosen
+                sortAscending: screen._sortAscending
                 rows: container.caseTypes.map(type => [type.name])
                 onSort: (columnIndex, ascending) => container.onSort(columnIndex, ascending)
                 onCellClicked: (row, column) => screen.openDialog("update", container.caseTypes[row])

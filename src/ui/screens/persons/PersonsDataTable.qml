@@ -2,8 +2,10 @@ import QtQuick
 import Vantrel
 
 // The persons in a sortable table: first name, last name, e-mail and unit. `persons` is the loaded
-// list (maps with absent texts as ""); the table sorts its own copy, and each new list shows the
-// loaded order again. A tap on any cell (or Enter on a row) asks to edit that row's person.
+// list (maps with absent texts as ""); the table sorts its own copy. Until the user sorts, each
+// new list shows the loaded order; once a heading was tapped, each new list of this screen is
+// sorted the same way, so the arrow never lies. A new list keeps the person at the top of the view.
+// A tap on any cell (or Enter on a row) asks to edit that row's person.
 Item {
     id: root
 
@@ -20,29 +22,31 @@ Item {
         return list.map(p => root._keys.map(k => p[k] === undefined || p[k] === null ? "" : String(p[k])))
     }
 
-    function _show(list) {
-        // A list of the same length (a change in place) keeps the place the user scrolled to.
-        const view = table.rowView
-        const keep = list.length === _sorted.length ? view.contentY : 0
-        _sorted = list
-        table.rows = _rowsOf(list)
-        if (keep > 0)
-            view.contentY = Math.min(keep, Math.max(0, view.contentHeight - view.height))
+    function _ordered(list, column, ascending) {
+        const key = root._keys[column]
+        return VtlTableSort.sortedIndices(list.map(p => p[key] || ""), ascending).map(i => list[i])
     }
 
-    onPersonsChanged: _show(Array.prototype.slice.call(persons || []))
-    Component.onCompleted: _show(Array.prototype.slice.call(persons || []))
+    function _show(list) {
+        _sorted = list
+        table.rows = _rowsOf(list)
+    }
+
+    function _takeLoaded() {
+        const list = Array.prototype.slice.call(persons || [])
+        _show(table.sortChosen ? _ordered(list, table.sortColumnIndex, table.sortAscending) : list)
+    }
+
+    onPersonsChanged: _takeLoaded()
+    Component.onCompleted: _takeLoaded()
 
     VtlDataTable {
         id: table
         objectName: "personsTable"
         anchors.fill: parent
         columns: ["First Name", "Second Name", "Email", "Org. Unit"]
-        onSort: (column, ascending) => {
-            const key = root._keys[column]
-            const order = VtlTableSort.sortedIndices(root._sorted.map(p => p[key] || ""), ascending)
-            root._show(order.map(i => root._sorted[i]))
-        }
+        rowKey: (row) => row >= 0 && row < root._sorted.length ? root._sorted[row].id : undefined
+        onSort: (column, ascending) => root._show(root._ordered(root._sorted, column, ascending))
         onCellClicked: (row, column) => {
             if (row >= 0 && row < root._sorted.length)
                 root.personTapped(root._sorted[row])

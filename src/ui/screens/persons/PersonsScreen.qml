@@ -10,15 +10,26 @@ Item {
     objectName: "personsScreen"
 
     readonly property alias personsCubit: cubit
-    // The chips chosen in the side sheet, kept while the screen lives.
-    readonly property alias selectedFilters: chosen
+    // The units of the filter in force, kept while the screen lives: what the actions row shows
+    // and what each opening of the side sheet starts from.
+    readonly property alias selectedFilters: applied
+    // The chips of the open side sheet; they become the filter only through its button, so a
+    // sheet closed with Escape leaves the filter as it was.
+    readonly property alias sheetFilters: chosen
 
     function openPersonDialog(action, person) {
         return Util.showMyDialog(personDialog, screen, false,
                                  { personsCubit: cubit, action: action, person: person || null })
     }
 
+    function copyFilters(from, to) {
+        to.clear()
+        for (const filter of from.filters)
+            to.setSelected(filter, true)
+    }
+
     function showSideSheet() {
+        copyFilters(applied, chosen)
         Util.rightSideBarDialog(screen, [unitChips, filterButton])
     }
 
@@ -29,6 +40,7 @@ Item {
 
     PersonsCubit { id: cubit; objectName: "personsCubit" }
     FilterSelection { id: chosen; objectName: "personsFilterSelection" }
+    FilterSelection { id: applied; objectName: "personsAppliedFilters" }
 
     Component.onCompleted: cubit.startLoad()
 
@@ -65,7 +77,8 @@ Item {
             title: MyLocalization.filterLabel.toUpperCase()
             onTap: {
                 Util.pop(screen)
-                cubit.startFilter(chosen.generateFiltersString())
+                screen.copyFilters(chosen, applied)
+                cubit.startFilter(applied.generateFiltersString())
             }
         }
     }
@@ -91,7 +104,7 @@ Item {
 
         PersonsTableActions {
             Layout.fillWidth: true
-            selectedFilters: chosen
+            selectedFilters: applied
             onNewPersonRequested: screen.openPersonDialog("create")
             onImportRequested: screen.openImportDialog()
             onFilterRequested: screen.showSideSheet()

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // The row above the persons table: "New person" on the left, the filter button at the far end.
-// `selectedFilters` is the screen's list of chosen unit chips; the filter button shows how many
-// are chosen.
+// `selectedFilters` is the screen's filter in force; the filter button shows how many units it
+// holds.
 RowLayout {
     id: root
 
@@ -32,6 +32,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
 
     Text {
+        objectName: "personsFilterCount"
         visible: root.selectedFilters !== null && root.selectedFilters.count > 0
         textFormat: Text.PlainText
         text: root.selectedFilters ? root.selectedFilters.count + (root.selectedFilters.count === 1 ? " unit" : " units") : ""

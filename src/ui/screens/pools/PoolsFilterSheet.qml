@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// The content of the pools side sheet: the "Pool" group with one chip per pool (chosen when the
-// grid's selection holds it), then the filter button. The button hands {"PoolId": the first
-// chosen pool's id} on (nothing when no chip is chosen) and closes the sheet.
+// The content of the pools side sheet: the "Pool" group with one chip per pool of the working list
+// (chosen when the grid's selection holds it), then the filter button. The button hands
+// {"PoolId": the first chosen pool's id} on, or {} when no chip is chosen (which shows every
+// pool again), and closes the sheet.
 ColumnLayout {
     id: root
     objectName: "poolsFilterSheet"
@@ -34,8 +35,7 @@ ColumnLayout {
             if (!(f.filterName in filter))
                 filter[f.filterName] = f.value
         }
-        if (Object.keys(filter).length > 0)
-            root.filterRequested(filter)
+        root.filterRequested(filter)
         Util.pop(root)
     }
 

@@ -73,7 +73,7 @@ FocusScope {
             Component {
                 id: filterSheet
                 PoolsFilterSheet {
-                    pools: poolsCubit.pools
+                    pools: poolsCubit.workingPools
                     selectedFilters: poolsGrid.selectedFilters
                     onFilterRequested: (filter) => poolsCubit.filterPools(filter)
                 }

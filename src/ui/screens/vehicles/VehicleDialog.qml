@@ -100,13 +100,17 @@ VtlDialogWrapper {
         Util.dismissDialog(dialog)
     }
 
+    // The vehicle named by the first text it has, the display name first.
+    function deleteQuestion(vehicle) {
+        const texts = vehicle ? [vehicle.displayName, vehicle.licencePlate, vehicle.vin, vehicle.model, vehicle.type] : []
+        const name = texts.find(text => typeof text === "string" && text.trim() !== "")
+        return name !== undefined ? "Delete " + name + "?" : "Delete this vehicle?"
+    }
+
     function askDelete() {
         if (!vehiclesCubit || _pending !== "")
             return
-        const vehicle = vehiclesCubit.vehicleById(vehicleId)
-        const name = vehicle && vehicle.displayName ? vehicle.displayName
-                   : vehicle && vehicle.licencePlate ? vehicle.licencePlate : displayName
-        Util.showConfirmDialog2(dialog, "Delete " + name + "?", () => {
+        Util.showConfirmDialog2(dialog, deleteQuestion(vehiclesCubit.vehicleById(vehicleId)), () => {
             if (_pending !== "")
                 return
             _pending = "delete"

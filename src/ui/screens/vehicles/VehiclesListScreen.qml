@@ -84,10 +84,25 @@ Item {
         }
     }
 
+    // The table is made with the first list and kept (hidden while another state shows), so that
+    // its columns, its sort and the user's place in it outlive the reloads after each change.
+    property bool _listShown: false
+    Connections {
+        target: cubit
+        function onStateChanged() {
+            if (cubit.phase === "loaded")
+                screen._listShown = true
+        }
+    }
     Loader {
         anchors.fill: parent
-        sourceComponent: cubit.phase === "loaded" ? loadedView
-                       : cubit.phase === "loading" ? loadingView
+        active: screen._listShown
+        visible: cubit.phase === "loaded"
+        sourceComponent: loadedView
+    }
+    Loader {
+        anchors.fill: parent
+        sourceComponent: cubit.phase === "loading" ? loadingView
                        : cubit.phase === "error" ? errorView : null
     }
 

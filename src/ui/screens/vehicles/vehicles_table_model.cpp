@@ -33,6 +33,13 @@ QString VehiclesTableModel::vehicleIdAt(int row) const
     return source >= 0 && size_t(source) < m_ids.size() ? m_ids[size_t(source)] : QString();
 }
 
+void VehiclesTableModel::sortColumn(int column, bool ascending)
+{
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    sortBy(column, ascending, VtlTableSort::Text);
+}
+
 void VehiclesTableModel::takeLoadedList()
 {
     const VehiclesLoaded *loaded = m_cubit ? m_cubit->as<VehiclesLoaded>() : nullptr;
@@ -46,5 +53,8 @@ void VehiclesTableModel::takeLoadedList()
         rows.append(cellsOf(vehicle));
         m_ids.push_back(vehicle.id());
     }
-    setRows(std::move(rows));
+    if (m_sortColumn >= 0)
+        setRowsSorted(std::move(rows), m_sortColumn, m_sortAscending, VtlTableSort::Text);
+    else
+        setRows(std::move(rows));
 }

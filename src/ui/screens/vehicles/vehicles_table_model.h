@@ -9,7 +9,9 @@
 #include <vector>
 
 // The rows of the vehicle list: a copy of the holder's loaded vehicles, nine cells each, taken
-// anew on every loaded state. The table sorts this copy (sortBy), never the holder's list.
+// anew on every loaded state. The table sorts this copy (sortBy), never the holder's list. Once
+// sorted by a column, every new list is shown in that order too, so that the table's sort arrow
+// stays true across reloads.
 class VehiclesTableModel : public VtlTableModel {
     Q_OBJECT
     QML_ELEMENT
@@ -27,8 +29,8 @@ public:
 
     // The id of the vehicle shown at `row`; empty outside the rows.
     Q_INVOKABLE QString vehicleIdAt(int row) const;
-    // Sorts by the column's text (compareString).
-    Q_INVOKABLE void sortColumn(int column, bool ascending) { sortBy(column, ascending, VtlTableSort::Text); }
+    // Sorts by the column's text (compareString), now and for every new list.
+    Q_INVOKABLE void sortColumn(int column, bool ascending);
 
 signals:
     void vehiclesCubitChanged();
@@ -39,4 +41,7 @@ private:
     QPointer<VehiclesCubit> m_cubit;
     QMetaObject::Connection m_connection;
     std::vector<QString> m_ids;
+    // The column the user sorted by (-1: the loaded order) and its direction.
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
 };
