@@ -147,6 +147,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 40
                     width: parent.width - 40
+                    textFormat: Text.PlainText
                     // The narrow layout has no tree to select from: say what brings it back.
                     text: screen.wide ? "Select a tenant or a unit to see its details."
                                       : "Widen the window to see the tree and choose a tenant or a unit."
