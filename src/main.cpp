@@ -5,10 +5,13 @@
 #include "util/errors.h"
 #include "util/logging.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoro/QCoroTask>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
@@ -29,8 +32,21 @@ QCoro::Task<> configureApp()
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before any window system is reached, so that they work without
+    // a display.
+    {
+        const QCoreApplication probe(argc, argv);
+        setApplicationInfo();
+        const QString infoText = parseArguments(QCoreApplication::arguments()).infoText;
+        if (!infoText.isEmpty()) {
+            std::fputs(infoText.toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
+
     GuardedApplication app(argc, argv);
     setApplicationInfo();
+    setApplicationIcon();
 
     const StartOptions options = parseArguments(app.arguments());
     VantrelApp::setSettings(Settings::load(options.configFile.isEmpty() ? Settings::defaultFile() : options.configFile));

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 #include <QMessageLogger>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -29,6 +30,13 @@ void setApplicationInfo()
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
 }
 
+void setApplicationIcon()
+{
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/vantrel_icon.svg")));
+    // The name of the installed desktop entry, without ".desktop".
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantrel"));
+}
+
 QUrl baseUri()
 {
     return QUrl::fromLocalFile(QDir::currentPath() + u'/');
@@ -37,13 +45,21 @@ QUrl baseUri()
 StartOptions parseArguments(const QStringList &arguments)
 {
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Desktop client of the Vantrel fleet service."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Settings file (INI)."), QStringLiteral("file"));
-    parser.addOption(config);
+    parser.addOptions({help, version, config});
     parser.addPositionalArgument(QStringLiteral("uri"), QStringLiteral("Start URI, e.g. an authorization response."));
     // Unknown options are ignored rather than fatal: the desktop may pass its own.
     parser.parse(arguments);
 
     StartOptions options;
+    if (parser.isSet(help))
+        options.infoText = parser.helpText();
+    else if (parser.isSet(version))
+        options.infoText = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
     options.configFile = parser.value(config);
     options.startUri = baseUri();
     const QStringList positional = parser.positionalArguments();

@@ -20,10 +20,14 @@ public:
 struct StartOptions {
     QString configFile; // --config FILE; empty: the per-user default file
     QUrl startUri;      // a URL given as the last argument, else the working directory's file URI
+    QString infoText;   // --help or --version: what to print instead of starting; else empty
 };
 
 // The organisation and application names, the version.
 void setApplicationInfo();
+
+// The icon of every window and the desktop entry the windows belong to.
+void setApplicationIcon();
 
 // The process's base URI on the desktop: the working directory as a file URI (with a closing slash).
 QUrl baseUri();

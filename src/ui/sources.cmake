@@ -38,7 +38,7 @@ list(APPEND VTL_QML_RESOURCES
   ui/widgets/icons/filter_list.svg
 )
 
-foreach(picture vantrel_logo settings_button notification_button search_button)
+foreach(picture vantrel_logo vantrel_icon settings_button notification_button search_button)
   set_source_files_properties(../assets/images/${picture}.svg
     PROPERTIES QT_RESOURCE_ALIAS assets/images/${picture}.svg)
   list(APPEND VTL_ROOT_RESOURCES ../assets/images/${picture}.svg)

@@ -11,10 +11,11 @@ struct OrgUnitsDropdownListState {
     std::optional<OrgUnit> selectedOrgUnit;
     std::vector<OrgUnit> availableOrgUnits;
 
+    // Each member starts empty, so that a change names only the fields it sets.
     struct Changes {
-        std::optional<bool> isExpanded;
-        std::optional<std::optional<OrgUnit>> selectedOrgUnit;
-        std::optional<std::vector<OrgUnit>> availableOrgUnits;
+        std::optional<bool> isExpanded{};
+        std::optional<std::optional<OrgUnit>> selectedOrgUnit{};
+        std::optional<std::vector<OrgUnit>> availableOrgUnits{};
     };
     OrgUnitsDropdownListState copyWith(const Changes &changes) const
     {
