@@ -34,6 +34,8 @@ FocusScope {
     signal mileageReportTap(var report)
     signal filterSelected(var filter)
     signal filterApply()
+    // The view moved: the first row in view, by its item's id, and how far it is scrolled.
+    signal placeMoved(var place)
 
     readonly property alias body: body
     readonly property alias flickable: flick
@@ -48,6 +50,26 @@ FocusScope {
     function shiftWindow(days) {
         const step = days * 24 * 3600 * 1000
         chart.dateRangeChanged(new Date(chart.startDate.getTime() + step), new Date(chart.endDate.getTime() + step))
+    }
+
+    // {id, offset}: the item of the first row in view and the pixels of it above the view's top
+    // (negative while the header shows).
+    function place() {
+        const top = flick.contentY - box.y - body.y
+        const row = Math.max(0, Math.min(body.rowCount - 1, Math.floor(top / chart.rowHeight)))
+        return { id: body.itemIdAt(row), offset: top - row * chart.rowHeight }
+    }
+
+    // Scrolls so that the row of that item stands where place() found it; false without that row.
+    function showPlace(where) {
+        const row = body.rowOfItem(where.id)
+        if (row < 0)
+            return false
+        let y = row * chart.rowHeight + where.offset + box.y + body.y
+        if (flick.height > 0)
+            y = Math.min(y, Math.max(0, flick.contentHeight - flick.height))
+        flick.contentY = Math.max(0, y)
+        return true
     }
 
     function openFilterSheet() {
@@ -80,6 +102,10 @@ FocusScope {
         pressDelay: 0
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        onContentYChanged: {
+            if (body.rowCount > 0)
+                chart.placeMoved(chart.place())
+        }
 
         Rectangle {
             id: box

@@ -512,6 +512,17 @@ QVariant GanttChartBody::itemAt(int row) const
     return m_itemValues.value(row);
 }
 
+QString GanttChartBody::itemIdAt(int row) const
+{
+    return row < 0 || row >= rowCount() ? QString() : m_itemIds[size_t(row)];
+}
+
+int GanttChartBody::rowOfItem(const QString &id) const
+{
+    const auto found = std::find(m_itemIds.begin(), m_itemIds.end(), id);
+    return found == m_itemIds.end() ? -1 : int(found - m_itemIds.begin());
+}
+
 void GanttChartBody::scheduleBuild()
 {
     // The owner sets the four lists one after the other: build once for all of them.

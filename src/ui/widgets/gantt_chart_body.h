@@ -147,6 +147,9 @@ public:
     Q_INVOKABLE QVariantList shownLabels(const QString &kind) const;
     // The item of a row (what the row heading shows).
     Q_INVOKABLE QVariant itemAt(int row) const;
+    Q_INVOKABLE QString itemIdAt(int row) const;
+    // The first row of the item of that id, -1 when there is none.
+    Q_INVOKABLE int rowOfItem(const QString &id) const;
 
     // Formats of the chart's texts, United States English: "Dec 14, 2026 9:5", "Mon 14", "Dec".
     static QString formatDateTime(const CivilDateTime &time);
