@@ -138,6 +138,27 @@ std::vector<MileageReport> reportsFrom(const QVariant &value)
 
 QRectF clipped(const QRectF &rect, const QRectF &bounds) { return rect.intersected(bounds); }
 
+// Where a bar's or card's name and times go (top and height; an empty place is left out). A
+// record with the whole row keeps its places; one sharing the row in a lane gets a compact
+// line for each that its height holds, the name first.
+struct LabelPlaces {
+    QRectF name, times;
+};
+struct Place {
+    qreal offset, height; // the name's offset from the top; the times' from the bottom
+};
+LabelPlaces labelPlaces(const QRectF &r, int lanes, Place name, Place times)
+{
+    if (lanes == 1)
+        return {QRectF(0, r.top() + name.offset, 1, name.height), QRectF(0, r.bottom() - times.offset, 1, times.height)};
+    const qreal h = r.height();
+    if (h >= 38)
+        return {QRectF(0, r.top() + 5, 1, 18), QRectF(0, r.bottom() - 16, 1, 14)};
+    if (h >= 14)
+        return {QRectF(0, r.top() + 3, 1, h - 5), QRectF()};
+    return {};
+}
+
 } // namespace
 
 // ---- label pool
@@ -596,21 +617,28 @@ qreal GanttChartBody::xOf(std::int64_t hours, const Window &w) const
     return qreal(hours - w.firstDayHours) * m_cellWidth / 24;
 }
 
+// A record's lane: its share of the height that the whole row gives its kind.
 QRectF GanttChartBody::barRect(const Span &span, int row, const Window &w) const
 {
     const qreal left = xOf(span.startHours, w);
-    return QRectF(left, row * kRowHeight + 12, xOf(span.endHours, w) - left, 100);
+    const qreal height = 100.0 / span.lanes;
+    return QRectF(left, row * kRowHeight + 12 + span.lane * height, xOf(span.endHours, w) - left, height);
 }
 
 QRectF GanttChartBody::cardRect(const Span &span, int row, const Window &w) const
 {
     const qreal left = xOf(span.startHours, w);
-    return QRectF(left, row * kRowHeight + kRowHeight * 0.17, std::max(xOf(span.endHours, w) - left, kCardMinWidth), 80);
+    const qreal height = 80.0 / span.lanes;
+    return QRectF(left, row * kRowHeight + kRowHeight * 0.17 + span.lane * height,
+                  std::max(xOf(span.endHours, w) - left, kCardMinWidth), height);
 }
 
+// Dots of one hour stand one below the other, down the row; they shrink only when more of them
+// than the row holds share it.
 QRectF GanttChartBody::dotRect(const Point &point, int row, const Window &w) const
 {
-    return QRectF(xOf(point.hours, w), row * kRowHeight, 20, 15);
+    const qreal height = std::min<qreal>(15, kRowHeight / point.lanes);
+    return QRectF(xOf(point.hours, w), row * kRowHeight + point.lane * height, 20, height);
 }
 
 QRectF GanttChartBody::elementRect(const QString &kind, int index) const
@@ -652,7 +680,7 @@ QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
     for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
         const QRectF r = dotRect(*it, row, w);
         const QPointF c = r.center();
-        if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= 7.5 || r.contains(p))
+        if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= r.height() / 2 || r.contains(p))
             return hit("dot", it->index);
     }
     const auto cards = m_index->cardsIn(row, w.from, w.to);
@@ -762,31 +790,39 @@ void GanttChartBody::relayout(bool force)
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
             add(0, r, kWhite);
-            add(0, QRectF(r.left(), r.top(), r.width(), 4), kAccent);
+            add(0, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kAccent);
             const Assignment *a = &m_index->assignments()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
-            barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, r.top() + 8, textWidth, 22), 0, [a] {
-                                     return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
-                                 }});
-            barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 1,
-                                 [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
+            const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
+            if (places.name.height() > 0)
+                barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, places.name.top(), textWidth, places.name.height()), 0, [a] {
+                                         return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
+                                     }});
+            if (places.times.height() > 0)
+                barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 1,
+                                     [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
             add(1, r, kWhite);
-            add(1, QRectF(r.left(), r.top(), r.width(), 4), kCaseStripe);
+            add(1, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
-            cardLabels.push_back({labelKey(1, s.index, 0), QRectF(textLeft, r.top() + 7, textWidth, 20), 2,
-                                  [c] { return c->name().value_or(QStringLiteral("Case name")); }});
-            cardLabels.push_back({labelKey(1, s.index, 1), QRectF(textLeft, r.top() + 29, textWidth, 18), 3,
-                                  [c] { return c->comment().value_or(QString()); }});
-            cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 4,
-                                  [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
+            const LabelPlaces places = labelPlaces(r, s.lanes, {7, 20}, {22, 16});
+            if (places.name.height() > 0)
+                cardLabels.push_back({labelKey(1, s.index, 0), QRectF(textLeft, places.name.top(), textWidth, places.name.height()), 2,
+                                      [c] { return c->name().value_or(QStringLiteral("Case name")); }});
+            if (s.lanes == 1)
+                cardLabels.push_back({labelKey(1, s.index, 1), QRectF(textLeft, r.top() + 29, textWidth, 18), 3,
+                                      [c] { return c->comment().value_or(QString()); }});
+            if (places.times.height() > 0)
+                cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 4,
+                                      [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
         }
         for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
             const QRectF box = dotRect(p, row, win);
-            add(2, QRectF(box.center().x() - 7.5, box.center().y() - 7.5, 15, 15).translated(0, 0), kDot, true);
+            const qreal d = box.height();
+            add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), kDot, true);
         }
     }
     // Circles are not clipped on the CPU; drop those wholly outside.

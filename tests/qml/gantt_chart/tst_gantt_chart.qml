@@ -371,6 +371,47 @@ Item {
             compare(dotSpy.signalArguments[0][0].value, 5)
         }
 
+        // Two records of a kind that overlap in a row share it in two lanes, each opened by a
+        // click on its own; a third that overlaps neither keeps the whole row.
+        function test_overlaps_share_the_row_data() {
+            const times = [["2026-12-14T10:00:00", "2026-12-16T10:00:00"], ["2026-12-15T10:00:00", "2026-12-17T10:00:00"],
+                           ["2026-12-18T10:00:00", "2026-12-19T10:00:00"]]
+            const cases = times.map((t, i) => ({ id: 21 + i, name: "Case " + i, vehicleId: "v0",
+                                                 startTime: t[0], expectedEndTime: t[1], endTime: t[1] }))
+            return [
+                { tag: "bars", kind: "bar", spy: barSpy, top: 12, full: 100, lane: 50,
+                  records: { assignments: times.map((t, i) => ({ id: 11 + i, label: "Team " + i, resourceId: "v0",
+                                                                 start: t[0], end: t[1] })) } },
+                { tag: "cards", kind: "card", spy: caseSpy, top: 20.4, full: 80, lane: 40, records: { cases: cases } },
+                { tag: "dots in one hour", kind: "dot", spy: dotSpy, top: 0, full: 15, lane: 15,
+                  records: { mileageReports: ["2026-12-15T10:00:00", "2026-12-15T10:40:00", "2026-12-18T10:00:00"].map(
+                                 (t, i) => ({ id: 31 + i, vehicleId: "v0", time: t, measuringUnit: "km", value: i })) } }
+            ]
+        }
+
+        function test_overlaps_share_the_row(data) {
+            const properties = data.records
+            properties.items = vehicles(2)
+            make(properties)
+            const first = chart.body.elementRect(data.kind, 0)
+            const second = chart.body.elementRect(data.kind, 1)
+            const apart = chart.body.elementRect(data.kind, 2)
+            fuzzy(first.y, data.top, "first lane top")
+            fuzzy(first.height, data.lane, "first lane height")
+            fuzzy(second.y, data.top + data.lane, "second lane top")
+            fuzzy(second.height, data.lane, "second lane height")
+            fuzzy(apart.y, data.top, "the record apart keeps its top")
+            fuzzy(apart.height, data.full, "the record apart keeps its height")
+            // Where both lie over the same hours, a click on each lane opens that one.
+            const x = Math.max(first.x, second.x) + 8
+            for (const [rect, index] of [[first, 0], [second, 1]]) {
+                data.spy.clear()
+                mouseClick(chart.body, x, rect.y + rect.height / 2)
+                compare(data.spy.count, 1, "one tap for lane " + index)
+                compare(data.spy.signalArguments[0][0].id, [11, 21, 31][["bar", "card", "dot"].indexOf(data.kind)] + index)
+            }
+        }
+
         function test_filter_sheet() {
             const groups = [
                 { title: "Pool", filters: [FilterHelpers.makeFilter("North", "p1", "PoolId"),
