@@ -34,6 +34,11 @@ Item {
         }
     }
 
+    Component {
+        id: headingComponent
+        VehicleRowHeading { width: 224; height: 119 }
+    }
+
     SignalSpy { id: cellsSpy; signalName: "cellsSelected" }
     SignalSpy { id: rangeSpy; signalName: "dateRangeChanged" }
     SignalSpy { id: barSpy; signalName: "assignmentTap" }
@@ -410,6 +415,18 @@ Item {
                 compare(data.spy.count, 1, "one tap for lane " + index)
                 compare(data.spy.signalArguments[0][0].id, [11, 21, 31][["bar", "card", "dot"].indexOf(data.kind)] + index)
             }
+        }
+
+        // A screen reader reads an icon out of its row: its name says which vehicle it is for.
+        function test_row_icons_name_their_vehicle() {
+            const heading = createTemporaryObject(headingComponent, root,
+                                                  { rowItem: { id: "v1", displayName: "Master 001" }, rowIndex: 0 })
+            verify(heading)
+            compare(findChild(heading, "createCaseButton").Accessible.name, "New case for Master 001")
+            compare(findChild(heading, "createAssignmentButton").Accessible.name, "New booking for Master 001")
+            compare(findChild(heading, "createMileageReportButton").Accessible.name, "New mileage report for Master 001")
+            heading.rowItem = { id: "v2", licencePlate: "B-VT 2" }
+            compare(findChild(heading, "createAssignmentButton").Accessible.name, "New booking for B-VT 2")
         }
 
         function test_filter_sheet() {

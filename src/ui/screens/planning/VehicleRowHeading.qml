@@ -10,6 +10,8 @@ Item {
 
     property var rowItem: null
     property int rowIndex: -1
+    // A vehicle without a display name shows its licence plate, else its id.
+    readonly property string shownName: !rowItem ? "" : (rowItem.displayName || rowItem.licencePlate || rowItem.id)
 
     signal vehicleClicked(var vehicle)
     signal createCaseClicked(var vehicle)
@@ -28,8 +30,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 12
-        // A vehicle without a display name shows its licence plate, else its id.
-        text: !heading.rowItem ? "" : (heading.rowItem.displayName || heading.rowItem.licencePlate || heading.rowItem.id)
+        text: heading.shownName
         color: MyColors.cardTextColor
         font.pixelSize: 14
         elide: Text.ElideRight
@@ -45,9 +46,11 @@ Item {
 
         Repeater {
             model: [
-                { name: "createCase", icon: "event", tip: MyLocalization.createCaseText },
-                { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText },
-                { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText }
+                { name: "createCase", icon: "event", tip: MyLocalization.createCaseText, spoken: "New case for " },
+                { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText,
+                  spoken: "New booking for " },
+                { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText,
+                  spoken: "New mileage report for " }
             ]
             delegate: ToolButton {
                 required property var modelData
@@ -57,7 +60,8 @@ Item {
                 icon.width: 22
                 icon.height: 22
                 padding: 4
-                Accessible.name: modelData.tip
+                // Read out of context by a screen reader: it names the row's vehicle.
+                Accessible.name: modelData.spoken + heading.shownName
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: modelData.tip
                 ToolTip.delay: 300
