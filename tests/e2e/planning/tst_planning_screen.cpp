@@ -109,13 +109,18 @@ QVariantMap placeOf(lookups::Window &w)
 bool addReportFromRow(lookups::Window &w, int row)
 {
     QPointer<QQuickItem> before = w.item(QStringLiteral("ganttChart"));
+    // The dialog of an earlier change is gone first.
+    if (!vtl::test::waitFor([&] { return !w.item(QStringLiteral("mileageReportDialog")); }, 15000))
+        return false;
     QQuickItem *heading = w.item(QStringLiteral("rowHeading") + QString::number(row));
     if (!heading || !frame::showing(heading))
         return false;
     frame::click(frame::item(heading, QStringLiteral("createMileageReportButton")));
     QQuickItem *dialog = nullptr;
-    if (!vtl::test::waitFor([&] { return (dialog = w.item(QStringLiteral("mileageReportDialog"))) && frame::showing(dialog); },
-                            15000))
+    if (!vtl::test::waitFor([&] {
+            dialog = w.item(QStringLiteral("mileageReportDialog"));
+            return dialog && frame::showing(dialog) && frame::item(dialog, QStringLiteral("measuringUnitField"));
+        }, 15000))
         return false;
     frame::typeInto(frame::item(dialog, QStringLiteral("commentField")), QStringLiteral("Kept in place"));
     frame::typeInto(frame::item(dialog, QStringLiteral("mileageField")), QStringLiteral("4200"));
