@@ -34,6 +34,23 @@ Item {
         }
     }
 
+    // The chart with the planning screen's row headings; a booking asked for is told by root.
+    signal bookingAsked(var vehicle)
+    Component {
+        id: headedChartComponent
+        GanttChart {
+            width: 1400
+            height: 900
+            title: "Vehicles"
+            startDate: root.monday
+            endDate: new Date(root.monday.getTime() + 7 * root.day)
+            itemBuilder: Component {
+                VehicleRowHeading { onCreateAssignmentClicked: (vehicle) => root.bookingAsked(vehicle) }
+            }
+        }
+    }
+    SignalSpy { id: bookingSpy; target: root; signalName: "bookingAsked" }
+
     Component {
         id: headingComponent
         VehicleRowHeading { width: 224; height: 119 }
@@ -427,6 +444,54 @@ Item {
             compare(findChild(heading, "createMileageReportButton").Accessible.name, "New mileage report for Master 001")
             heading.rowItem = { id: "v2", licencePlate: "B-VT 2" }
             compare(findChild(heading, "createAssignmentButton").Accessible.name, "New booking for B-VT 2")
+        }
+
+        // The row of the heading that holds the focus, and whether it lies inside the view.
+        function focusedRowInView() {
+            let item = root.Window.activeFocusItem
+            while (item && item.rowIndex === undefined)
+                item = item.parent
+            if (!item)
+                return { row: -1 }
+            const p = item.mapToItem(chart.flickable, 0, 0)
+            return { row: item.rowIndex, inView: p.y >= 0 && p.y + item.height <= chart.flickable.height + 1 }
+        }
+
+        // Keys act on the vehicle whose icon took the focus, not on whatever row its reused
+        // heading shows after a scroll; Tab walks the rows in order, each scrolled into view.
+        function test_focus_follows_the_vehicle() {
+            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            verify(chart)
+            tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
+            bookingSpy.clear()
+            const plus = findChild(findChild(chart, "rowHeading0"), "createAssignmentButton")
+            plus.forceActiveFocus(Qt.TabFocusReason)
+            verify(plus.activeFocus)
+            keyClick(Qt.Key_PageDown)
+            verify(chart.flickable.contentY > 0)
+            keyClick(Qt.Key_Space)
+            compare(bookingSpy.count, 0, "no other vehicle's booking")
+            keyClick(Qt.Key_Home)
+            keyClick(Qt.Key_Space)
+            compare(bookingSpy.count, 1)
+            compare(bookingSpy.signalArguments[0][0].id, "v0")
+
+            // From the first row's first icon, Tab after Tab: every row in turn, always in view.
+            findChild(findChild(chart, "rowHeading0"), "createCaseButton").forceActiveFocus(Qt.TabFocusReason)
+            const rows = []
+            for (let i = 0; i < 3 * 12; ++i) {
+                const at = focusedRowInView()
+                verify(at.inView, "row " + at.row + " in view")
+                rows.push(at.row)
+                keyClick(Qt.Key_Tab)
+            }
+            const expected = []
+            for (let r = 0; r < 12; ++r)
+                expected.push(r, r, r)
+            compare(rows, expected)
+            verify(chart.flickable.contentY > 0, "scrolled along")
+            keyClick(Qt.Key_Backtab)
+            compare(focusedRowInView().row, 11)
         }
 
         function test_filter_sheet() {

@@ -10,6 +10,13 @@ Item {
 
     property var rowItem: null
     property int rowIndex: -1
+    // False while the row is out of view: its icons are no Tab stops then.
+    property bool tabbable: true
+    // Tab and Shift+Tab on an icon: step(1 or -1) moves the focus on and says whether it did
+    // (the chart walks its rows in order); without it the window's own order applies.
+    property var stepFocus: null
+    // The chart walks these with Tab, in this order.
+    readonly property var focusOrder: icons.count === 3 ? [icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
     // A vehicle without a display name shows its licence plate, else its id.
     readonly property string shownName: !rowItem ? "" : (rowItem.displayName || rowItem.licencePlate || rowItem.id)
 
@@ -45,6 +52,7 @@ Item {
         spacing: 2
 
         Repeater {
+            id: icons
             model: [
                 { name: "createCase", icon: "event", tip: MyLocalization.createCaseText, spoken: "New case for " },
                 { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText,
@@ -60,6 +68,9 @@ Item {
                 icon.width: 22
                 icon.height: 22
                 padding: 4
+                focusPolicy: heading.tabbable ? Qt.StrongFocus : Qt.NoFocus
+                Keys.onTabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(1) : false }
+                Keys.onBacktabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(-1) : false }
                 // Read out of context by a screen reader: it names the row's vehicle.
                 Accessible.name: modelData.spoken + heading.shownName
                 ToolTip.visible: hovered || visualFocus
