@@ -413,6 +413,14 @@ FocusScope {
                 viewTop: flick.contentY - box.y - y
                 viewHeight: flick.height
 
+                // The cells take the focus too: the cell cursor (see GanttChartBody's keys).
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Table
+                Accessible.name: chart.title
+                onCursorChanged: {
+                    if (activeFocus && cursorRow >= 0)
+                        chart.scrollRowIntoView(cursorRow)
+                }
                 onCellsSelected: (start, end, item) => chart.cellsSelected(start, end, item)
                 onAssignmentTap: (assignment) => chart.assignmentTap(assignment)
                 onCaseTap: (caseRecord) => chart.caseTap(caseRecord)

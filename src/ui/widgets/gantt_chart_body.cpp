@@ -17,6 +17,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 using gantt::ChartIndex;
@@ -32,6 +33,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kAccent = 0xFF15D7A8;
 constexpr QRgb kCaseStripe = 0xFFE4572E;
 constexpr QRgb kDot = 0xFFFF5252;
+constexpr QRgb kPicked = 0xFFFFC107;
 constexpr int kRowMargin = 3; // rows built above and below the view
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
@@ -825,6 +827,18 @@ void GanttChartBody::relayout(bool force)
             add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), kDot, true);
         }
     }
+    // The keyboard's cell cursor and the record it picked, while the cells have the focus.
+    if (hasActiveFocus() && m_cursorRow >= m_firstBuilt && m_cursorRow <= m_lastBuilt) {
+        auto outline = [&](const QRectF &r, QRgb color) {
+            add(2, QRectF(r.left(), r.top(), r.width(), 2), color);
+            add(2, QRectF(r.left(), r.bottom() - 2, r.width(), 2), color);
+            add(2, QRectF(r.left(), r.top(), 2, r.height()), color);
+            add(2, QRectF(r.right() - 2, r.top(), 2, r.height()), color);
+        };
+        outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), kAccent);
+        if (!m_pickedKind.isEmpty())
+            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), kPicked);
+    }
     // Circles are not clipped on the CPU; drop those wholly outside.
     auto &dots = m_shapes[2];
     dots.erase(std::remove_if(dots.begin(), dots.end(), [&](const Shape &s) { return !s.rect.intersects(bounds); }),
@@ -954,14 +968,7 @@ void GanttChartBody::mouseReleaseEvent(QMouseEvent *event)
     if (!m_isSelecting) {
         const QVariantMap hit = elementAt(p.x(), p.y());
         if (!hit.isEmpty() && m_index) {
-            const int index = hit.value(QStringLiteral("index")).toInt();
-            const QString kind = hit.value(QStringLiteral("kind")).toString();
-            if (kind == QLatin1String("bar"))
-                emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
-            else if (kind == QLatin1String("card"))
-                emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
-            else
-                emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
+            emitTap(hit.value(QStringLiteral("kind")).toString(), hit.value(QStringLiteral("index")).toInt());
             return;
         }
     }
@@ -983,5 +990,163 @@ void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
     setCursor(Qt::PointingHandCursor);
     m_geometryDirty = true;
     hoverCell(int(p.y() / kRowHeight), columnAt(p.x()));
+    relayout(true);
+}
+
+void GanttChartBody::emitTap(const QString &kind, int index)
+{
+    if (!m_index || index < 0)
+        return;
+    if (kind == QLatin1String("bar"))
+        emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
+    else if (kind == QLatin1String("card"))
+        emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
+    else if (kind == QLatin1String("dot"))
+        emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
+}
+
+// ---- keys
+
+QVariantMap GanttChartBody::pickedElement() const
+{
+    if (m_pickedKind.isEmpty())
+        return {};
+    return {{QStringLiteral("kind"), m_pickedKind}, {QStringLiteral("index"), m_pickedIndex}};
+}
+
+void GanttChartBody::cursorMoved()
+{
+    m_geometryDirty = true;
+    relayout(true);
+    emit cursorChanged();
+}
+
+void GanttChartBody::moveCursor(int rows, int columns, bool extend)
+{
+    const int days = numberOfDays();
+    if (m_cursorRow < 0)
+        m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
+    const int row = std::clamp(m_cursorRow + rows, 0, rowCount() - 1);
+    const int column = std::clamp(m_cursorColumn + columns, 0, days - 1);
+    m_pickedKind.clear();
+    m_pickedIndex = -1;
+    if (extend) {
+        // As a double tap on the cursor's cell and the pointer moved on to the next one.
+        if (!m_isSelecting) {
+            m_selectedCells.clear();
+            m_isSelecting = true;
+            hoverCell(m_cursorRow, m_cursorColumn);
+            emit selectionChanged();
+        }
+        m_cursorRow = row;
+        m_cursorColumn = column;
+        hoverCell(row, column);
+    } else {
+        if (m_isSelecting) {
+            m_selectedCells.clear();
+            m_isSelecting = false;
+            emit selectionChanged();
+        }
+        m_cursorRow = row;
+        m_cursorColumn = column;
+    }
+    cursorMoved();
+}
+
+void GanttChartBody::pickElement(int step)
+{
+    if (!m_index || m_cursorRow < 0 || m_cursorRow >= m_index->rowCount())
+        return;
+    // The row's records in the window, from left to right (bars, cards, then dots at one place).
+    struct Found {
+        qreal x;
+        int order;
+        QString kind;
+        int index;
+    };
+    std::vector<Found> found;
+    const Window w = window();
+    for (const Span &b : m_index->barsIn(m_cursorRow, w.from, w.to))
+        found.push_back({barRect(b, m_cursorRow, w).x(), 0, QStringLiteral("bar"), b.index});
+    for (const Span &c : m_index->cardsIn(m_cursorRow, w.from, w.to))
+        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, QStringLiteral("card"), c.index});
+    for (const Point &p : m_index->dotsIn(m_cursorRow, w.from, w.to))
+        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, QStringLiteral("dot"), p.index});
+    if (found.empty())
+        return;
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return std::tie(a.x, a.order, a.index) < std::tie(b.x, b.order, b.index);
+    });
+    const auto at = std::find_if(found.begin(), found.end(),
+                                 [&](const Found &f) { return f.kind == m_pickedKind && f.index == m_pickedIndex; });
+    const int n = int(found.size());
+    const int next = at == found.end() ? (step > 0 ? 0 : n - 1) : ((int(at - found.begin()) + step) % n + n) % n;
+    m_pickedKind = found[size_t(next)].kind;
+    m_pickedIndex = found[size_t(next)].index;
+    m_cursorColumn = columnAt(std::max<qreal>(0, found[size_t(next)].x));
+    cursorMoved();
+}
+
+void GanttChartBody::keyPressEvent(QKeyEvent *event)
+{
+    if (rowCount() == 0 || numberOfDays() <= 0) {
+        event->ignore();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        if (ctrl)
+            pickElement(step);
+        else
+            moveCursor(0, step, shift);
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A run of days lies in one row: Shift+Up/Down moves the cursor as the plain keys do.
+        moveCursor(event->key() == Qt::Key_Up ? -1 : 1, 0, false);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_pickedKind.isEmpty()) {
+            emitTap(m_pickedKind, m_pickedIndex);
+        } else if (m_cursorRow >= 0) {
+            if (!m_isSelecting) {
+                m_selectedCells.assign(1, {m_cursorRow, m_cursorColumn});
+                m_isSelecting = true;
+            }
+            tapCell();
+        }
+        break;
+    case Qt::Key_Escape:
+        if (!m_isSelecting && m_pickedKind.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        moveCursor(0, 0, false);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void GanttChartBody::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    if (m_cursorRow < 0 && rowCount() > 0)
+        m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
+    cursorMoved();
+}
+
+void GanttChartBody::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    m_geometryDirty = true;
     relayout(true);
 }

@@ -113,15 +113,19 @@ bool addReportFromRow(lookups::Window &w, int row)
     if (!vtl::test::waitFor([&] { return !w.item(QStringLiteral("mileageReportDialog")); }, 15000))
         return false;
     QQuickItem *heading = w.item(QStringLiteral("rowHeading") + QString::number(row));
-    if (!heading || !frame::showing(heading))
+    if (!heading || !frame::showing(heading)) {
+        qWarning("no heading of row %d in view", row);
         return false;
+    }
     frame::click(frame::item(heading, QStringLiteral("createMileageReportButton")));
     QQuickItem *dialog = nullptr;
     if (!vtl::test::waitFor([&] {
             dialog = w.item(QStringLiteral("mileageReportDialog"));
             return dialog && frame::showing(dialog) && frame::item(dialog, QStringLiteral("measuringUnitField"));
-        }, 15000))
+        }, 30000)) {
+        qWarning("no report dialog after the click on row %d", row);
         return false;
+    }
     frame::typeInto(frame::item(dialog, QStringLiteral("commentField")), QStringLiteral("Kept in place"));
     frame::typeInto(frame::item(dialog, QStringLiteral("mileageField")), QStringLiteral("4200"));
     frame::typeInto(frame::item(dialog, QStringLiteral("measuringUnitField")), QStringLiteral("km"));

@@ -49,6 +49,7 @@ Item {
             }
         }
     }
+    Component { id: signalSpyComponent; SignalSpy {} }
     SignalSpy { id: bookingSpy; target: root; signalName: "bookingAsked" }
 
     Component {
@@ -476,10 +477,12 @@ Item {
             compare(bookingSpy.count, 1)
             compare(bookingSpy.signalArguments[0][0].id, "v0")
 
-            // From the first row's first icon, Tab after Tab: every row in turn, always in view.
+            // From the first row's heading, Tab after Tab: the heading and its three icons, every
+            // row in turn, always in view.
             findChild(findChild(chart, "rowHeading0"), "createCaseButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Backtab)
             const rows = []
-            for (let i = 0; i < 3 * 12; ++i) {
+            for (let i = 0; i < 4 * 12; ++i) {
                 const at = focusedRowInView()
                 verify(at.inView, "row " + at.row + " in view")
                 rows.push(at.row)
@@ -487,11 +490,70 @@ Item {
             }
             const expected = []
             for (let r = 0; r < 12; ++r)
-                expected.push(r, r, r)
+                expected.push(r, r, r, r)
             compare(rows, expected)
             verify(chart.flickable.contentY > 0, "scrolled along")
             keyClick(Qt.Key_Backtab)
             compare(focusedRowInView().row, 11)
+        }
+
+        // Every gesture of the cells by keys: the cursor over days and rows, a run of days
+        // picked with Shift (as by the pointer), Enter for its booking; Ctrl+arrows pick the
+        // row's records in turn and Enter opens the one picked; Enter on a heading edits its vehicle.
+        function test_cells_by_keys() {
+            chart = createTemporaryObject(headedChartComponent, root, {
+                items: vehicles(3),
+                assignments: [{ id: 11, label: "Team", resourceId: "v1", start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" }],
+                cases: [{ id: 22, name: "Tyres", vehicleId: "v1", startTime: "2026-12-17T10:00:00",
+                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] })
+            verify(chart)
+            for (const spy of [cellsSpy, barSpy, caseSpy]) {
+                spy.clear()
+                spy.target = chart
+            }
+            tryVerify(() => chart.body.ready)
+            chart.body.forceActiveFocus(Qt.TabFocusReason)
+            compare(chart.body.cursorRow, 0)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            compare([chart.body.cursorRow, chart.body.cursorColumn], [1, 2])
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Right, Qt.ShiftModifier)
+            keyClick(Qt.Key_Left, Qt.ShiftModifier)
+            compare(chart.body.selectedCells.map(c => c.row + ":" + c.column), ["1:2", "1:3", "1:4"])
+            keyClick(Qt.Key_Return)
+            compare(cellsSpy.count, 1)
+            compare(cellsSpy.signalArguments[0][0].getTime(), root.monday.getTime() + 2 * day)
+            compare(cellsSpy.signalArguments[0][1].getTime(), root.monday.getTime() + 4 * day)
+            compare(cellsSpy.signalArguments[0][2].id, "v1")
+            compare(chart.body.isSelecting, false)
+
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            compare(chart.body.pickedElement.kind, "bar")
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            compare(chart.body.pickedElement.kind, "card")
+            keyClick(Qt.Key_Return)
+            compare(caseSpy.count, 1)
+            compare(caseSpy.signalArguments[0][0].id, 22)
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            keyClick(Qt.Key_Return)
+            compare(barSpy.count, 1, "around to the bar")
+            compare(barSpy.signalArguments[0][0].id, 11)
+
+            // Enter alone on a cell books that day.
+            keyClick(Qt.Key_Escape)
+            keyClick(Qt.Key_Return)
+            compare(cellsSpy.count, 2)
+            compare(cellsSpy.signalArguments[1][0].getTime(), cellsSpy.signalArguments[1][1].getTime())
+
+            const vehicleSpy = createTemporaryObject(signalSpyComponent, root,
+                                                     { target: findChild(chart, "rowHeading2").children[1].item,
+                                                       signalName: "vehicleClicked" })
+            findChild(chart, "rowHeading2").children[1].item.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(vehicleSpy.count, 1)
+            compare(vehicleSpy.signalArguments[0][0].id, "v2")
         }
 
         function test_filter_sheet() {

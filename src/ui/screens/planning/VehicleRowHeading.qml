@@ -16,7 +16,24 @@ Item {
     // (the chart walks its rows in order); without it the window's own order applies.
     property var stepFocus: null
     // The chart walks these with Tab, in this order.
-    readonly property var focusOrder: icons.count === 3 ? [icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
+    readonly property var focusOrder: icons.count === 3 ? [heading, icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
+
+    // The heading itself is a Tab stop: Enter edits the vehicle, as a click does.
+    activeFocusOnTab: tabbable
+    Accessible.role: Accessible.Button
+    Accessible.name: shownName
+    Keys.onReturnPressed: heading.vehicleClicked(heading.rowItem)
+    Keys.onEnterPressed: heading.vehicleClicked(heading.rowItem)
+    Keys.onTabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(1) : false }
+    Keys.onBacktabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(-1) : false }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: MyColors.accentColor
+        visible: heading.activeFocus
+    }
     // A vehicle without a display name shows its licence plate, else its id.
     readonly property string shownName: !rowItem ? "" : (rowItem.displayName || rowItem.licencePlate || rowItem.id)
 
