@@ -117,12 +117,18 @@ bool addReportFromRow(lookups::Window &w, int row)
         qWarning("no heading of row %d in view", row);
         return false;
     }
-    frame::click(frame::item(heading, QStringLiteral("createMileageReportButton")));
     QQuickItem *dialog = nullptr;
-    if (!vtl::test::waitFor([&] {
-            dialog = w.item(QStringLiteral("mileageReportDialog"));
-            return dialog && frame::showing(dialog) && frame::item(dialog, QStringLiteral("measuringUnitField"));
-        }, 30000)) {
+    auto dialogShown = [&] {
+        dialog = w.item(QStringLiteral("mileageReportDialog"));
+        return dialog && frame::showing(dialog) && frame::item(dialog, QStringLiteral("measuringUnitField"));
+    };
+    // On a loaded machine the first click can come before the window takes it: once more.
+    bool opened = false;
+    for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+        frame::click(frame::item(heading, QStringLiteral("createMileageReportButton")));
+        opened = vtl::test::waitFor(dialogShown, 10000);
+    }
+    if (!opened) {
         qWarning("no report dialog after the click on row %d", row);
         return false;
     }
