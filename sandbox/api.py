@@ -276,14 +276,14 @@ class Api:
             if not self.acyclic(collection, record):
                 return problem(400, "An organisation unit cannot lie below itself.")
             existing.update(record)
-            self.store.touched()
+            self.store.touched(collection, existing["Id"])
             return json_reply(200, self.store.show(collection, existing))
         if collection in INT_IDS or given in (None, "", ZERO_GUID):
             record["Id"] = self.store.new_id(collection)
         else:
             record["Id"] = given  # a client-chosen text id is kept
         self.store.tables[collection][record["Id"]] = record
-        self.store.touched()
+        self.store.touched(collection, record["Id"])
         location = "%s/%s" % (req.path.rstrip("/"), urllib.parse.quote(str(record["Id"])))
         return json_reply(201, self.store.show(collection, record), [("Location", location)])
 
@@ -302,7 +302,7 @@ class Api:
         if not self.acyclic(collection, record):
             return problem(400, "An organisation unit cannot lie below itself or one of its sub-units.")
         existing.update(record)
-        self.store.touched()
+        self.store.touched(collection, existing["Id"])
         return json_reply(200, self.store.show(collection, existing))
 
     def acyclic(self, collection, record):
@@ -325,13 +325,18 @@ class Api:
         for other, field in BLOCKING.get(collection, []):
             if any(r.get(field) == key for r in tables[other].values()):
                 return problem(409, "The record is still referenced by %s." % other)
+        changed = []
         for other, field in CASCADE.get(collection, []):
             for dead in [k for k, r in tables[other].items() if r.get(field) == key]:
                 del tables[other][dead]
+                changed.append((other, dead))
         if collection == "cases":
-            for r in tables["cases"].values():
+            for k, r in tables["cases"].items():
                 if r.get("EnclosingCaseId") == key:
                     r["EnclosingCaseId"] = None
+                    changed.append(("cases", k))
         del tables[collection][key]
-        self.store.touched()
+        for other, dead in changed:
+            self.store.touched(other, dead)
+        self.store.touched(collection, key)
         return Reply(204)

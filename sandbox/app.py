@@ -41,6 +41,7 @@ class Sandbox:
         with self._reset_lock, self.store.lock:
             self.store.clear()
             seed.build(self.store, seed_name)
+            self.store.warm()
             self.seed_name = seed_name
             self.journal.clear()
             self.faults.clear()

@@ -28,7 +28,9 @@ class Reply:
         self.status = status
         self.reason = reason
         self.headers = list(headers or [])
-        self.body = body if isinstance(body, bytes) else body.encode("utf-8")
+        # A large cached answer comes as a list of byte strings, sent in order without joining.
+        self.pieces = body if isinstance(body, list) else None
+        self._body = None if self.pieces is not None else (body if isinstance(body, bytes) else body.encode("utf-8"))
         # A body too large to hold: `fill` bytes of b"x" streamed between the body's two halves
         # (split at FILL_MARKER), and a Content-Length that may differ from what is sent.
         self.fill = 0
@@ -37,6 +39,19 @@ class Reply:
         self.no_length = False
         if content_type:
             self.headers.insert(0, ("Content-Type", content_type))
+
+
+    @property
+    def body(self):
+        if self._body is None:
+            self._body = b"".join(self.pieces)
+            self.pieces = None
+        return self._body
+
+    @body.setter
+    def body(self, value):
+        self._body = value
+        self.pieces = None
 
 
 def json_reply(status, value, headers=None, raw=None):
@@ -250,8 +265,12 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in reply.headers:
             if name.lower() != "content-length":
                 self.send_header(name, value)
-        head, _, tail = reply.body.partition(FILL_MARKER) if reply.fill else (reply.body, b"", b"")
-        length = len(head) + reply.fill + len(tail)
+        if reply.pieces is not None and not reply.fill:
+            pieces = reply.pieces
+        else:
+            head, _, tail = reply.body.partition(FILL_MARKER) if reply.fill else (reply.body, b"", b"")
+            pieces = [head]
+        length = sum(len(p) for p in pieces) + reply.fill + (len(tail) if reply.fill else 0)
         announced = reply.announced_length if reply.announced_length is not None else length
         if reply.no_length:
             self.send_header("Connection", "close")
@@ -263,13 +282,15 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         try:
             if self.command != "HEAD":
-                self.wfile.write(head)
-                left = reply.fill
-                chunk = b"x" * min(left, FILL_CHUNK)
-                while left > 0:
-                    self.wfile.write(chunk[:left])
-                    left -= len(chunk)
-                self.wfile.write(tail)
+                for piece in pieces:
+                    self.wfile.write(piece)
+                if reply.fill:
+                    left = reply.fill
+                    chunk = b"x" * min(left, FILL_CHUNK)
+                    while left > 0:
+                        self.wfile.write(chunk[:left])
+                        left -= len(chunk)
+                    self.wfile.write(tail)
             self.wfile.flush()
         except (BrokenPipeError, ConnectionResetError):
             self.close_connection = True  # the client gave up on a large answer

@@ -62,6 +62,19 @@ REFERENCES = {
 # Body keys that the client spells differently from what the service shows.
 ALIASES = {"vehicles": {"type": "Type"}}
 
+# Whose names a list shows: a write to the key collection changes the shown records of each
+# (collection, field) whose field holds the written record's id.
+SHOWN_NAMES = {
+    "orgunits": [("persons", "OrgUnitId")],
+    "pools": [("vehicles", "PoolId")],
+    "vehicletypes": [("vehicles", "VehicleTypeId")],
+    "vehicles": [("calendar", "VehicleId"), ("cases", "VehicleId"), ("mileagereports", "VehicleId")],
+    "casetypes": [("cases", "CaseTypeId")],
+    "cases": [("cases", "EnclosingCaseId")],
+    "teams": [("calendar", "AssignedToId"), ("cases", "AssigneeId")],
+    "persons": [("calendar", "AssignedToId"), ("cases", "AssigneeId")],
+}
+
 INT_IDS = {"vehicletypes", "casetypes", "cases", "mileagereports", "calendar"}
 
 # Kinds of assignee in calendar entries and cases.
@@ -141,8 +154,70 @@ def _coerce(kind, value):
     raise AssertionError(kind)
 
 
+class _ShownList:
+    """The shown records of one collection and tenant, each with its encoded JSON, in table order.
+
+    The encoded records are joined in chunks; a write re-encodes only the records it touched and
+    re-joins only their chunks, so a large list is answered as fast after a write as before it."""
+
+    CHUNK = 1024
+
+    def __init__(self, rows):
+        self.rows = rows                          # id -> shown record
+        self.parts = {k: _encode(r) for k, r in rows.items()}
+        keys = list(rows)
+        self.chunks = [keys[i:i + self.CHUNK] for i in range(0, len(keys), self.CHUNK)]
+        self.chunk_of = {k: c for c, chunk in enumerate(self.chunks) for k in chunk}
+        self.joined = [None] * len(self.chunks)   # each chunk's records joined, made on demand
+        self.listed = None                        # list(rows.values()), made on demand
+
+    def put(self, key, row):
+        if key not in self.rows:
+            if not self.chunks or len(self.chunks[-1]) >= self.CHUNK:
+                self.chunks.append([])
+                self.joined.append(None)
+            self.chunks[-1].append(key)
+            self.chunk_of[key] = len(self.chunks) - 1
+        self.rows[key] = row
+        self.parts[key] = _encode(row)
+        self.joined[self.chunk_of[key]] = None
+        self.listed = None
+
+    def drop(self, key):
+        if key in self.rows:
+            c = self.chunk_of.pop(key)
+            self.chunks[c].remove(key)
+            self.joined[c] = None
+            del self.rows[key]
+            del self.parts[key]
+            self.listed = None
+
+    def values(self):
+        if self.listed is None:
+            self.listed = list(self.rows.values())
+        return self.listed
+
+    def encoded(self, wrap):
+        """The list's JSON as a sequence of byte strings to send one after the other."""
+        pieces = [b'{"Data":[' if wrap else b"["]
+        for c, chunk in enumerate(self.chunks):
+            if not chunk:
+                continue
+            if self.joined[c] is None:
+                self.joined[c] = b",".join(self.parts[k] for k in chunk)
+            if len(pieces) > 1:
+                pieces.append(b",")
+            pieces.append(self.joined[c])
+        pieces.append(b"]}" if wrap else b"]")
+        return pieces
+
+
+def _encode(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+
+
 class Store:
-    """All records, guarded by one lock; list answers are cached until a write."""
+    """All records, guarded by one lock; list answers are cached and kept up to date by writes."""
 
     def __init__(self):
         self.lock = threading.RLock()
@@ -156,8 +231,8 @@ class Store:
             self.users = {}             # e-mail (lower case) -> account
             self.next_ids = {name: 1 for name in INT_IDS}
             self.version = 0
-            self._shown = {}            # (collection, tenant) -> [shown records]
-            self._bytes = {}            # (collection, tenant, query) -> JSON bytes
+            self._shown = {}            # (collection, tenant) -> _ShownList
+            self._bytes = {}            # (collection, tenant, query, wrap) -> JSON bytes of a filtered list
 
     # -- ids and writes ------------------------------------------------------
 
@@ -177,10 +252,29 @@ class Store:
         self.tables[collection][record["Id"]] = record
         return record
 
-    def touched(self):
+    def touched(self, collection=None, key=None):
+        """After a write. Given the record written (or deleted), the cached lists change only
+        where it shows: its own entry and the entries that show its name. Without one,
+        everything is shown afresh."""
         self.version += 1
-        self._shown.clear()
         self._bytes.clear()
+        if collection is None:
+            self._shown.clear()
+            return
+        record = self.tables[collection].get(key)
+        for (shown_collection, tenant), shown in self._shown.items():
+            if shown_collection == collection:
+                if record is not None and record["TenantId"] == tenant:
+                    shown.put(key, self.show(collection, record))
+                else:
+                    shown.drop(key)
+        for other, field in SHOWN_NAMES.get(collection, []):
+            for (shown_collection, tenant), shown in self._shown.items():
+                if shown_collection != other:
+                    continue
+                for other_key, other_record in self.tables[other].items():
+                    if other_record.get(field) == key and other_record["TenantId"] == tenant:
+                        shown.put(other_key, self.show(other, other_record))
 
     def lookup_ids(self, collection):
         rows = self.generalstatuses if collection == "generalstatuses" else self.availabilities
@@ -302,23 +396,40 @@ class Store:
             out["OrgUnitName"] = ""
         return out
 
-    def shown_list(self, collection, tenant):
+    def _shown_of(self, collection, tenant):
         key = (collection, tenant)
-        rows = self._shown.get(key)
-        if rows is None:
-            rows = [self.show(collection, r) for r in self.tables[collection].values()
-                    if r["TenantId"] == tenant]
-            self._shown[key] = rows
-        return rows
+        shown = self._shown.get(key)
+        if shown is None:
+            shown = _ShownList({k: self.show(collection, r) for k, r in self.tables[collection].items()
+                                if r["TenantId"] == tenant})
+            self._shown[key] = shown
+        return shown
+
+    def warm(self):
+        """Show and encode every tenant's lists once, after seeding: the first list answer comes
+        as fast as later ones, as from a service that has its data at hand."""
+        with self.lock:
+            for collection in SCHEMAS:
+                if collection == "tenants":
+                    continue
+                for tenant in self.tables["tenants"]:
+                    self._shown_of(collection, tenant).encoded(True)
+
+    def shown_list(self, collection, tenant):
+        return self._shown_of(collection, tenant).values()
 
     def list_bytes(self, collection, tenant, query, wrap):
-        """Serialized list answer, cached per tenant and query text."""
+        """Serialized list answer; the whole list kept up to date (as pieces to send in order),
+        a filtered one cached per tenant and query text until the next write."""
+        terms = parse_filters(query)
+        if not terms:
+            return self._shown_of(collection, tenant).encoded(wrap)
         key = (collection, tenant, query, wrap)
         data = self._bytes.get(key)
         if data is None:
-            rows = filter_rows(self.shown_list(collection, tenant), parse_filters(query), collection)
+            rows = filter_rows(self.shown_list(collection, tenant), terms, collection)
             value = {"Data": rows} if wrap else rows
-            data = json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+            data = _encode(value)
             if len(self._bytes) > 256:
                 self._bytes.clear()
             self._bytes[key] = data

@@ -326,6 +326,37 @@ class WritesTest(ResetMixin, unittest.TestCase):
         _, ct = call_json("fleet", "GET", "/CaseTypes", headers=h)
         self.assertEqual(ct["Data"][0]["CausesAvailability"], "Unavailable")
 
+    def test_lists_read_before_a_write_show_it_after(self):
+        h = user_headers()
+        lists = ("/Vehicles", "/VehicleCalendar", "/Cases", "/MileageReports")
+
+        def listed(path):
+            return {r["Id"]: r for r in call_json("fleet", "GET", path, headers=h)[1]["Data"]}
+
+        before = {path: listed(path) for path in lists}
+        vehicle = next(v for v in before["/Vehicles"].values()
+                       if any(e["VehicleId"] == v["Id"] for e in before["/VehicleCalendar"].values()))
+        renamed = dict(vehicle, DisplayName="Renamed 001")
+        self.assertEqual(call_json("fleet", "PUT", "/Vehicles/" + vehicle["Id"], renamed, h)[0], 200)
+        entry = next(e for e in before["/VehicleCalendar"].values() if e["VehicleId"] == vehicle["Id"])
+        self.assertEqual(call("fleet", "DELETE", "/VehicleCalendar/%d" % entry["Id"], headers=h)[0], 204)
+        after = {path: listed(path) for path in lists}
+        self.assertEqual(after["/Vehicles"][vehicle["Id"]]["DisplayName"], "Renamed 001")
+        self.assertNotIn(entry["Id"], after["/VehicleCalendar"])
+        self.assertEqual(len(after["/VehicleCalendar"]), len(before["/VehicleCalendar"]) - 1)
+        # Every record that shows the vehicle's name shows the new one, as its own answer does.
+        for path in lists[1:]:
+            mine = [r for r in after[path].values() if r.get("VehicleId") == vehicle["Id"]]
+            for record in mine:
+                self.assertEqual(record["VehicleName"], "Renamed 001", path)
+                self.assertEqual(call_json("fleet", "GET", "%s/%s" % (path, record["Id"]), headers=h)[1], record)
+        # The rest is as it was, in the same order.
+        others = [k for k in after["/Cases"] if after["/Cases"][k].get("VehicleId") != vehicle["Id"]]
+        self.assertEqual(others, [k for k in before["/Cases"] if before["/Cases"][k].get("VehicleId") != vehicle["Id"]])
+        self.assertEqual(call("fleet", "DELETE", "/Vehicles/" + vehicle["Id"], headers=h)[0], 204)
+        gone = listed("/VehicleCalendar")
+        self.assertFalse([e for e in gone.values() if e["VehicleId"] == vehicle["Id"]])
+
     def test_case_post_creates_then_updates(self):
         h = user_headers()
         vehicle = self.first("fleet", "/Vehicles", h)

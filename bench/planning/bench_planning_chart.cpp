@@ -9,10 +9,16 @@
 //    whole list), beside an empty window scrolled the same way: the frame interval's median and
 //    99th percentile, the frames over 20 ms and over 50 ms, the CPU time per frame (goals: p99 at
 //    most 1.2× the empty window's, no frame over 50 ms).
+//  - a change confirmed in its dialog far down the list, to the chart drawn again with it at the
+//    same rows, against the bare fetch and decode after the write (goal: at most 1.5×, no stall
+//    over 50 ms);
+//  - the load average with the figures (above the core count they do not compare).
 // Run it with a display: scripts/session ctest --preset default -L bench -R bench_planning
 // (bench_planning_chart under Xvfb, bench_planning_chart_offscreen on the offscreen platform).
 #include "frame_meter.h"
 #include "lookup_window.h"
+
+#include "models/record_lists.h"
 
 #include "net/api_calls.h"
 #include "net/api_client.h"
@@ -22,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -125,13 +132,21 @@ struct Opening {
     double stallMs = 0;
 };
 
-// From the route change to the first frame drawn with the chart's rows.
-bool openPlanning(lookups::Window &ui, Opening &out)
+// The machine is shared: figures are comparable only while the load stays below the cores.
+QByteArray loadAverage()
 {
-    ui.navigate(QStringLiteral("/home"));
-    if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
-        return false;
-    QTest::qWait(300);
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("unknown");
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ' ' + fields[1] + ' ' + fields[2] : QByteArrayLiteral("unknown");
+}
+
+// From `start` to the first frame drawn while `ready` holds (checked as the frame is synchronised,
+// so the frame shows what it saw), with the longest event-loop stall in between.
+bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const std::function<bool(QObject *chart)> &ready,
+                 Opening &out)
+{
     // Shared with the handlers: a late call (the render thread, a queued call) finds it alive.
     struct Probe {
         std::atomic<bool> rowsSynced{false};
@@ -145,14 +160,14 @@ bool openPlanning(lookups::Window &ui, Opening &out)
         if (!probe->loader)
             probe->loader = ui.object(QStringLiteral("chartLoader"));
     });
+    probe->loader = ui.object(QStringLiteral("chartLoader"));
     // The render thread reads the chart while the window's thread waits for the sync.
-    const auto synced = QObject::connect(ui.window, &QQuickWindow::afterSynchronizing, ui.window, [probe] {
+    const auto synced = QObject::connect(ui.window, &QQuickWindow::afterSynchronizing, ui.window, [probe, ready] {
         QObject *l = probe->loader.data();
         if (probe->rowsSynced || !l)
             return;
         auto *chart = l->property("item").value<QObject *>();
-        auto *body = chart ? chart->property("body").value<QObject *>() : nullptr;
-        if (body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0)
+        if (chart && ready(chart))
             probe->rowsSynced = true;
     }, Qt::DirectConnection);
     const auto swapped = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [probe] {
@@ -161,7 +176,7 @@ bool openPlanning(lookups::Window &ui, Opening &out)
     }, Qt::DirectConnection);
     StallMeter stalls;
     probe->clock.start();
-    ui.navigate(QStringLiteral("/vehicles"));
+    start();
     const bool drawn = waitFor([&] { return probe->drawnAt >= 0; }, 120000);
     out.stallMs = stalls.longestMs();
     QObject::disconnect(found);
@@ -169,6 +184,103 @@ bool openPlanning(lookups::Window &ui, Opening &out)
     QObject::disconnect(swapped);
     out.firstRowsMs = double(probe->drawnAt) / 1e6;
     return drawn;
+}
+
+bool rowsShown(QObject *chart)
+{
+    auto *body = chart->property("body").value<QObject *>();
+    return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0;
+}
+
+// From the route change to the first frame drawn with the chart's rows.
+bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
+{
+    ui.navigate(QStringLiteral("/home"));
+    if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
+        return false;
+    QTest::qWait(300);
+    // Where the time goes (the first opening only: the search for the holder costs a little):
+    // the holder's loaded state, then the chart's index.
+    QElapsedTimer clock;
+    qint64 loadedAt = -1, indexedAt = -1;
+    QPointer<QObject> holder;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!holder)
+            holder = ui.object(QStringLiteral("ganttChartCarCubit"));
+        if (loadedAt < 0 && holder && holder->property("isLoaded").toBool())
+            loadedAt = clock.elapsed();
+        QQuickItem *body = loadedAt >= 0 && indexedAt < 0 ? ui.item(QStringLiteral("ganttBody")) : nullptr;
+        if (body && body->property("ready").toBool())
+            indexedAt = clock.elapsed();
+    });
+    if (breakdown)
+        poll.start();
+    const bool drawn = timeToDrawn(ui, [&] { clock.start(); ui.navigate(QStringLiteral("/vehicles")); }, rowsShown, out);
+    if (breakdown)
+        std::printf("  first opening: holder loaded after %lld ms, chart indexed after %lld ms, drawn after %.0f ms\n",
+                    loadedAt, indexedAt, out.firstRowsMs);
+    return drawn;
+}
+
+QVariantMap placeOf(QObject *chart)
+{
+    QVariant place;
+    QMetaObject::invokeMethod(chart, "place", Q_RETURN_ARG(QVariant, place));
+    return place.toMap();
+}
+
+// A mileage report confirmed in the dialog of a row's heading: from the key that confirms it to
+// the first frame of the reloaded chart that shows it, at the place the chart stood.
+bool confirmReport(lookups::Window &ui, int row, Opening &out)
+{
+    QObject *chart = ui.object(QStringLiteral("ganttChart"));
+    auto *cubit = ui.object(QStringLiteral("ganttChartCarCubit"));
+    QQuickItem *heading = ui.item(QStringLiteral("rowHeading") + QString::number(row));
+    if (!chart || !cubit || !heading)
+        return false;
+    const QVariantMap place = placeOf(chart);
+    const int reports = cubit->property("mileageReports").value<MileageReportList>()->size();
+    QQuickItem *button = frame::item(heading, QStringLiteral("createMileageReportButton"));
+    if (!button)
+        return false;
+    frame::click(button);
+    QQuickItem *dialog = nullptr;
+    if (!waitFor([&] { return (dialog = ui.item(QStringLiteral("mileageReportDialog"))) && frame::showing(dialog); }, 30000))
+        return false;
+    frame::typeInto(frame::item(dialog, QStringLiteral("commentField")), QStringLiteral("Bench"));
+    frame::typeInto(frame::item(dialog, QStringLiteral("mileageField")), QStringLiteral("4200"));
+    frame::typeInto(frame::item(dialog, QStringLiteral("measuringUnitField")), QStringLiteral("km"));
+    QTest::qWait(300);
+    QPointer<QObject> old(chart);
+    QPointer<QObject> holder(cubit);
+    // Read on the render thread while the window's thread waits: only plain properties.
+    // Read on the render thread while the window's thread waits: C++ properties only (the same
+    // scroll offset over the same list is the same place; checked by id once drawn).
+    const qreal contentY = chart->property("flickable").value<QObject *>()->property("contentY").toReal();
+    auto ready = [old, holder, reports, contentY](QObject *shown) {
+        if (old || !holder || !rowsShown(shown))
+            return false;
+        const auto list = holder->property("mileageReports").value<MileageReportList>();
+        auto *view = shown->property("flickable").value<QObject *>();
+        return list && int(list->size()) == reports + 1 && view && view->property("contentY").toReal() == contentY;
+    };
+    // Where the time goes: the holder's loaded state after the write and the reload.
+    QElapsedTimer clock;
+    qint64 loadedAt = -1;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (loadedAt < 0 && holder && holder->property("isLoaded").toBool() && clock.isValid()
+            && holder->property("mileageReports").value<MileageReportList>()->size() == size_t(reports + 1))
+            loadedAt = clock.elapsed();
+    });
+    poll.start();
+    if (!timeToDrawn(ui, [&] { clock.start(); QTest::keyClick(ui.window, Qt::Key_Return); }, ready, out))
+        return false;
+    std::printf("  a change: loaded after %lld ms, drawn after %.0f ms\n", loadedAt, out.firstRowsMs);
+    return placeOf(ui.object(QStringLiteral("ganttChart"))) == place;
 }
 
 } // namespace
@@ -187,6 +299,7 @@ int main(int argc, char *argv[])
     }
     ApiCalls &api = *VantrelApp::api();
     const QString tenant = run(api.getTenants()).at(0).id();
+    std::printf("load average at start: %s (%d cores)\n", loadAverage().constData(), QThread::idealThreadCount());
     std::printf("planning chart, large seed, platform %s, renderer %s\n", qPrintable(platform),
                 ui.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
                                                                                                  : "scene graph (OpenGL)");
@@ -195,7 +308,7 @@ int main(int argc, char *argv[])
     QTest::qWait(500);
     const double before = residentMiB();
     Opening first;
-    if (!openPlanning(ui, first)) {
+    if (!openPlanning(ui, first, true)) {
         std::printf("the chart did not draw its rows\n");
         return 1;
     }
@@ -234,11 +347,46 @@ int main(int argc, char *argv[])
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
     std::printf("route change to first drawn rows: median %.0f ms (first %.0f ms); fetch + decode alone %.0f ms;"
-                " ratio %.2f\n",
-                median(shown), first.firstRowsMs, median(floor), median(shown) / median(floor));
+                " ratio %.2f, the first opening after sign-in %.2f (goal ≤ 1.2: %s); load average %s\n",
+                median(shown), first.firstRowsMs, median(floor), median(shown) / median(floor),
+                first.firstRowsMs / median(floor),
+                std::max(median(shown), first.firstRowsMs) <= 1.2 * median(floor) ? "met" : "missed",
+                loadAverage().constData());
     std::printf("longest event-loop stall from route change to first rows: %.1f ms (median of %d openings %.1f ms;"
                 " goal ≤ 50: %s)\n",
                 longestStall, int(stalls.size()), median(stalls), longestStall <= 50 ? "met" : "missed");
+
+    // A change confirmed in its dialog, far down the list: to the chart drawn again with it, at
+    // the same rows, against the bare fetch and decode after the write.
+    constexpr int kChanges = 3;
+    std::vector<double> confirmed, changeStalls, floorAfter;
+    for (int i = 0; i < kChanges; ++i) {
+        QQuickItem *view = ui.item(QStringLiteral("ganttFlickable"));
+        if (!view) {
+            std::printf("no chart to change\n");
+            return 1;
+        }
+        view->setProperty("contentY", 130 + (2500 + 40 * i) * 120 + 35);
+        QTest::qWait(500);
+        Opening o;
+        if (!confirmReport(ui, 2501 + 40 * i, o)) {
+            std::printf("the change was not drawn at the same rows\n");
+            return 1;
+        }
+        confirmed.push_back(o.firstRowsMs);
+        changeStalls.push_back(o.stallMs);
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        run(fetchAndDecode(api));
+        floorAfter.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double changeStall = *std::max_element(changeStalls.begin(), changeStalls.end());
+    std::printf("confirm to the chart drawn with the change at the same rows: median %.0f ms; fetch + decode alone"
+                " %.0f ms; ratio %.2f (goal ≤ 1.5: %s); longest stall %.1f ms (goal ≤ 50: %s); load average %s\n",
+                median(confirmed), median(floorAfter), median(confirmed) / median(floorAfter),
+                median(confirmed) <= 1.5 * median(floorAfter) ? "met" : "missed", changeStall,
+                changeStall <= 50 ? "met" : "missed", loadAverage().constData());
 
     // Scrolling: a slow pass, then a sweep through the whole list, beside an empty window.
     QTest::qWait(500);
@@ -286,5 +434,6 @@ int main(int argc, char *argv[])
     printFrames("empty, sweep", bareSweep);
     printRatios("slow pass:", chartSlow, bareSlow);
     printRatios("sweep:", chartSweep, bareSweep);
+    std::printf("load average at the end: %s\n", loadAverage().constData());
     return 0;
 }

@@ -153,7 +153,24 @@ void GanttChartCarCubit::publishError(const std::exception &error, const QString
     emitState(GanttChartCarError{std::current_exception(), QString()});
 }
 
+void GanttChartCarCubit::publishLoaded(GanttChartCarLoaded loaded, bool again)
+{
+    m_sameView = again;
+    emitState(std::move(loaded));
+}
+
 QCoro::Task<> GanttChartCarCubit::getDataFromApi()
+{
+    m_view = View{};
+    co_await loadAll(false);
+}
+
+QCoro::Task<> GanttChartCarCubit::reload()
+{
+    co_await loadAll(true);
+}
+
+QCoro::Task<> GanttChartCarCubit::loadAll(bool again)
 {
     QPointer<GanttChartCarCubit> self(this);
     try {
@@ -178,7 +195,17 @@ QCoro::Task<> GanttChartCarCubit::getDataFromApi()
         GanttChartCarLoaded loaded{shareList(std::move(*vehicles)), shareList(std::move(*entries)),
                                    shareList(std::move(*cases)), shareList(std::move(*reports))};
         m_lastFull = loaded;
-        emitState(std::move(loaded));
+        // A search or filter in force is answered again from the new load.
+        const View view = m_view;
+        if (view.kind == View::search) {
+            co_await runSearch(view.text, again);
+            co_return;
+        }
+        if (view.kind == View::filter) {
+            co_await runFilter(view.text, again);
+            co_return;
+        }
+        publishLoaded(std::move(loaded), again);
     } catch (const std::exception &e) {
         if (self)
             publishError(e, QString(), false);
@@ -186,6 +213,12 @@ QCoro::Task<> GanttChartCarCubit::getDataFromApi()
 }
 
 QCoro::Task<> GanttChartCarCubit::searchItems(QString text)
+{
+    m_view = View{View::search, text};
+    co_await runSearch(std::move(text), false);
+}
+
+QCoro::Task<> GanttChartCarCubit::runSearch(QString text, bool again)
 {
     QPointer<GanttChartCarCubit> self(this);
     try {
@@ -246,7 +279,7 @@ QCoro::Task<> GanttChartCarCubit::searchItems(QString text)
         });
         GanttChartCarLoaded loaded = co_await result;
         if (self)
-            emitState(std::move(loaded));
+            publishLoaded(std::move(loaded), again);
     } catch (const std::exception &e) {
         if (self)
             publishError(e, QStringLiteral("err "), true);
@@ -257,6 +290,12 @@ QCoro::Task<> GanttChartCarCubit::filterVehicles(QString filterQuery)
 {
     if (!is<GanttChartCarLoaded>())
         co_return;
+    m_view = View{View::filter, filterQuery};
+    co_await runFilter(std::move(filterQuery), false);
+}
+
+QCoro::Task<> GanttChartCarCubit::runFilter(QString filterQuery, bool again)
+{
     QPointer<GanttChartCarCubit> self(this);
     try {
         emitState(GanttChartCarLoading{});
@@ -273,7 +312,7 @@ QCoro::Task<> GanttChartCarCubit::filterVehicles(QString filterQuery)
             runOffThread([vehicles, base] { return planning::restrictTo(vehicles, base ? &*base : nullptr); });
         GanttChartCarLoaded loaded = co_await result;
         if (self)
-            emitState(std::move(loaded));
+            publishLoaded(std::move(loaded), again);
     } catch (const std::exception &e) {
         if (self)
             publishError(e, QString(), true);
@@ -288,6 +327,7 @@ GanttChartCarCubit::ChangeOutcome GanttChartCarCubit::keepAfterFailure(const std
     // The chart keeps what it showed before the change (the last load when the change started in
     // the middle of one), unless another operation has published since.
     if (is<GanttChartCarLoading>()) {
+        m_sameView = true;
         const bool shown = std::holds_alternative<GanttChartCarLoaded>(before)
                            || std::holds_alternative<GanttChartCarError>(before);
         if (shown)
@@ -305,10 +345,11 @@ GanttChartCarCubit::ChangeOutcome GanttChartCarCubit::keepAfterFailure(const std
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::reloadAfterChange(std::exception_ptr lost)
 {
     if (lost) {
-        const ChangeOutcome failed = co_await holders::changeFailed(QPointer<GanttChartCarCubit>(this), lost);
+        const ChangeOutcome failed = co_await holders::changeFailed(
+            QPointer<GanttChartCarCubit>(this), lost, [](GanttChartCarCubit &holder) { return holder.reload(); });
         co_return failed;
     }
-    co_await getDataFromApi();
+    co_await reload();
     co_return ChangeOutcome{true, QString()};
 }
 
@@ -415,7 +456,7 @@ QCoro::Task<std::optional<VehicleAssignment>> GanttChartCarCubit::loadVehicleCal
             // Deleted elsewhere: the chart stays, says so, and shows the service's data again.
             logging::console(errorText(e));
             emit recordGone();
-            getDataFromApi();
+            reload();
         } else {
             publishError(e, QString(), true);
         }
@@ -500,6 +541,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteMileage
 }
 
 QCoro::QmlTask GanttChartCarCubit::startGetDataFromApi() { return getDataFromApi(); }
+QCoro::QmlTask GanttChartCarCubit::startReload() { return reload(); }
 QCoro::QmlTask GanttChartCarCubit::startSearchItems(const QString &text) { return searchItems(text); }
 QCoro::QmlTask GanttChartCarCubit::startFilterVehicles(const QString &filterQuery) { return filterVehicles(filterQuery); }
 

@@ -30,6 +30,10 @@ class VehiclesRepository;
 // everything afterwards. A change tells its caller whether it went through: a failed one keeps
 // the state shown before it (the dialog that asked stays open with the reason).
 //
+// A change reloads the way the chart is looked at: the search or the filter that was applied is
+// applied again to the new load, and the loaded state says that it shows the same view (the
+// chart keeps its rows in view).
+//
 // The lists of the last full load are kept: a filter or search result takes the entries, cases
 // and reports of its vehicles from there instead of dropping them, and a search asks the service
 // only for what that load lacks.
@@ -47,6 +51,9 @@ class GanttChartCarCubit
     Q_PROPERTY(QVariant cases READ casesValue NOTIFY stateChanged)
     Q_PROPERTY(QVariant mileageReports READ mileageReportsValue NOTIFY stateChanged)
     Q_PROPERTY(int vehicleCount READ vehicleCount NOTIFY stateChanged)
+    // The loaded state is the view shown before it, reloaded (after a change): same search or
+    // filter, so the chart may keep its place.
+    Q_PROPERTY(bool sameView READ sameView NOTIFY stateChanged)
 
 public:
     // The named values of a new case (the case dialog's confirmation).
@@ -83,6 +90,8 @@ public:
     void componentComplete() override;
 
     QCoro::Task<> getDataFromApi();
+    // Everything loaded again, the search or filter in force applied again to it.
+    QCoro::Task<> reload();
     QCoro::Task<> searchItems(QString text);
     QCoro::Task<> filterVehicles(QString filterQuery);
     using ChangeOutcome = holders::ChangeOutcome;
@@ -102,6 +111,7 @@ public:
 
     // For views: the same operations, started from QML.
     Q_INVOKABLE QCoro::QmlTask startGetDataFromApi();
+    Q_INVOKABLE QCoro::QmlTask startReload();
     Q_INVOKABLE QCoro::QmlTask startSearchItems(const QString &text);
     Q_INVOKABLE QCoro::QmlTask startFilterVehicles(const QString &filterQuery);
     // The changes of the planning dialogs. Each returns the ticket that its changeFinished
@@ -139,6 +149,7 @@ public:
     QVariant casesValue() const;
     QVariant mileageReportsValue() const;
     int vehicleCount() const;
+    bool sameView() const { return m_sameView && isLoaded(); }
 
 signals:
     // A record the user picked no longer exists on the service.
@@ -147,6 +158,15 @@ signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
+    // How the loaded lists are looked at: all of them, a search result or a filter result.
+    struct View {
+        enum Kind { all, search, filter } kind = all;
+        QString text;
+    };
+    QCoro::Task<> loadAll(bool again);
+    QCoro::Task<> runSearch(QString text, bool again);
+    QCoro::Task<> runFilter(QString filterQuery, bool again);
+    void publishLoaded(GanttChartCarLoaded loaded, bool again);
     void useRepositories(RepositoryProvider &repositories);
     QCoro::Task<QString> tenantId(bool refresh);
     void publishError(const std::exception &error, const QString &linePrefix, bool printLine);
@@ -168,4 +188,6 @@ private:
     std::optional<Tenant> m_tenant;
     std::optional<GanttChartCarLoaded> m_lastFull;
     int m_nextTicket = 0;
+    View m_view;
+    bool m_sameView = false;
 };

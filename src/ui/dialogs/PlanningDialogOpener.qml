@@ -57,7 +57,7 @@ QtObject {
         dialog.deleteRefused.connect(text => { if (opener._alive) screen.showMessage(text) })
         Util.showMyDialog(dialog, screen).then(() => {
             if (changed && opener._alive && opener.cubit)
-                opener.cubit.startGetDataFromApi()
+                opener.cubit.startReload()
         })
     }
 

@@ -34,6 +34,8 @@ FocusScope {
     signal mileageReportTap(var report)
     signal filterSelected(var filter)
     signal filterApply()
+    // The view moved: the first row in view, by its item's id, and how far it is scrolled.
+    signal placeMoved(var place)
 
     readonly property alias body: body
     readonly property alias flickable: flick
@@ -48,6 +50,72 @@ FocusScope {
     function shiftWindow(days) {
         const step = days * 24 * 3600 * 1000
         chart.dateRangeChanged(new Date(chart.startDate.getTime() + step), new Date(chart.endDate.getTime() + step))
+    }
+
+    // {id, offset}: the item of the first row in view and the pixels of it above the view's top
+    // (negative while the header shows).
+    function place() {
+        const top = flick.contentY - box.y - body.y
+        const row = Math.max(0, Math.min(body.rowCount - 1, Math.floor(top / chart.rowHeight)))
+        return { id: body.itemIdAt(row), offset: top - row * chart.rowHeight }
+    }
+
+    // Scrolls so that the row of that item stands where place() found it; false without that row.
+    function showPlace(where) {
+        const row = body.rowOfItem(where.id)
+        if (row < 0)
+            return false
+        let y = row * chart.rowHeight + where.offset + box.y + body.y
+        if (flick.height > 0)
+            y = Math.min(y, Math.max(0, flick.contentHeight - flick.height))
+        flick.contentY = Math.max(0, y)
+        return true
+    }
+
+    // The row whose heading holds (or last held) the focus, and which of its controls.
+    property int focusedRow: -1
+    property int focusedControl: 0
+
+    function rowInView(row) {
+        const top = row * rowHeight + box.y + body.y
+        return top + rowHeight > flick.contentY && top < flick.contentY + flick.height
+    }
+
+    function scrollRowIntoView(row) {
+        const top = row * rowHeight + box.y + body.y
+        const max = Math.max(0, flick.contentHeight - flick.height)
+        if (top < flick.contentY)
+            flick.contentY = Math.min(max, top)
+        else if (top + rowHeight > flick.contentY + flick.height)
+            flick.contentY = Math.max(0, Math.min(max, top + rowHeight - flick.height))
+    }
+
+    function headingOf(row) {
+        for (let i = 0; i < headings.count; ++i) {
+            const h = headings.itemAt(i)
+            if (h && h.row === row && h.inUse)
+                return h
+        }
+        return null
+    }
+
+    // Tab and Shift+Tab over the headings' controls row by row, in the order of the rows; the
+    // next row is scrolled into view first. False past the first or last row.
+    function stepFocus(from, step) {
+        const next = from.focusedControl() + step
+        if (next >= 0 && next < from.controls.length) {
+            from.focusControl(next)
+            return true
+        }
+        const row = from.row + step
+        if (row < 0 || row >= body.rowCount)
+            return false
+        scrollRowIntoView(row)
+        const to = headingOf(row)
+        if (!to || to.controls.length === 0)
+            return false
+        to.focusControl(step > 0 ? 0 : to.controls.length - 1)
+        return true
     }
 
     function openFilterSheet() {
@@ -80,6 +148,10 @@ FocusScope {
         pressDelay: 0
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        onContentYChanged: {
+            if (body.rowCount > 0)
+                chart.placeMoved(chart.place())
+        }
 
         Rectangle {
             id: box
@@ -126,13 +198,49 @@ FocusScope {
                     Repeater {
                         id: headings
                         model: Math.ceil(flick.height / chart.rowHeight) + 3
-                        delegate: Item {
+                        delegate: FocusScope {
                             id: heading
                             required property int index
                             readonly property int slots: headings.count
                             readonly property int base: Math.max(0, body.firstRowInView - 1)
                             readonly property int row: base + ((index - base % slots) + slots) % slots
                             readonly property bool inUse: row < body.rowCount
+                            // Rows out of view hold no Tab stop.
+                            readonly property bool inView: inUse && chart.rowInView(row)
+                            readonly property var controls: headingLoader.item && headingLoader.item.focusOrder
+                                                            ? headingLoader.item.focusOrder : []
+
+                            function focusedControl() {
+                                for (let i = 0; i < controls.length; ++i) {
+                                    if (controls[i] && controls[i].activeFocus)
+                                        return i
+                                }
+                                return -1
+                            }
+                            function focusControl(i) {
+                                const c = controls[Math.max(0, Math.min(controls.length - 1, i))]
+                                if (c)
+                                    c.forceActiveFocus(Qt.TabFocusReason)
+                            }
+
+                            // The focus stays with the vehicle: a heading that turns to another
+                            // row hands it back to the chart (its scroll view, so that no heading
+                            // keeps it), and the heading that shows the vehicle again takes it back.
+                            onRowChanged: {
+                                if (activeFocus && row !== chart.focusedRow) {
+                                    chart.focusedControl = Math.max(0, focusedControl())
+                                    flick.forceActiveFocus() // the chart's keys, no heading's
+                                }
+                                else if (row === chart.focusedRow && flick.activeFocus && inUse)
+                                    focusControl(chart.focusedControl)
+                            }
+                            onActiveFocusChanged: {
+                                if (!activeFocus)
+                                    return
+                                chart.focusedRow = row
+                                chart.scrollRowIntoView(row)
+                            }
+
                             objectName: "rowHeading" + row
                             y: row * chart.rowHeight
                             width: headingRows.width
@@ -149,6 +257,10 @@ FocusScope {
                                 active: heading.inUse && chart.itemBuilder !== null
                                 sourceComponent: chart.itemBuilder
                                 onLoaded: {
+                                    if (item.hasOwnProperty("tabbable"))
+                                        item.tabbable = Qt.binding(() => heading.inView)
+                                    if (item.hasOwnProperty("stepFocus"))
+                                        item.stepFocus = (step) => chart.stepFocus(heading, step)
                                     item.rowIndex = Qt.binding(() => heading.row)
                                     item.rowItem = Qt.binding(() => (body.items, body.itemAt(heading.row)))
                                 }
@@ -304,6 +416,14 @@ FocusScope {
                 viewTop: flick.contentY - box.y - y
                 viewHeight: flick.height
 
+                // The cells take the focus too: the cell cursor (see GanttChartBody's keys).
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Table
+                Accessible.name: chart.title
+                onCursorChanged: {
+                    if (activeFocus && cursorRow >= 0)
+                        chart.scrollRowIntoView(cursorRow)
+                }
                 onCellsSelected: (start, end, item) => chart.cellsSelected(start, end, item)
                 onAssignmentTap: (assignment) => chart.assignmentTap(assignment)
                 onCaseTap: (caseRecord) => chart.caseTap(caseRecord)

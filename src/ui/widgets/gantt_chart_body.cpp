@@ -17,6 +17,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 using gantt::ChartIndex;
@@ -32,6 +33,7 @@ constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kAccent = 0xFF15D7A8;
 constexpr QRgb kCaseStripe = 0xFFE4572E;
 constexpr QRgb kDot = 0xFFFF5252;
+constexpr QRgb kPicked = 0xFFFFC107;
 constexpr int kRowMargin = 3; // rows built above and below the view
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
@@ -137,6 +139,27 @@ std::vector<MileageReport> reportsFrom(const QVariant &value)
 }
 
 QRectF clipped(const QRectF &rect, const QRectF &bounds) { return rect.intersected(bounds); }
+
+// Where a bar's or card's name and times go (top and height; an empty place is left out). A
+// record with the whole row keeps its places; one sharing the row in a lane gets a compact
+// line for each that its height holds, the name first.
+struct LabelPlaces {
+    QRectF name, times;
+};
+struct Place {
+    qreal offset, height; // the name's offset from the top; the times' from the bottom
+};
+LabelPlaces labelPlaces(const QRectF &r, int lanes, Place name, Place times)
+{
+    if (lanes == 1)
+        return {QRectF(0, r.top() + name.offset, 1, name.height), QRectF(0, r.bottom() - times.offset, 1, times.height)};
+    const qreal h = r.height();
+    if (h >= 38)
+        return {QRectF(0, r.top() + 5, 1, 18), QRectF(0, r.bottom() - 16, 1, 14)};
+    if (h >= 14)
+        return {QRectF(0, r.top() + 3, 1, h - 5), QRectF()};
+    return {};
+}
 
 } // namespace
 
@@ -512,6 +535,17 @@ QVariant GanttChartBody::itemAt(int row) const
     return m_itemValues.value(row);
 }
 
+QString GanttChartBody::itemIdAt(int row) const
+{
+    return row < 0 || row >= rowCount() ? QString() : m_itemIds[size_t(row)];
+}
+
+int GanttChartBody::rowOfItem(const QString &id) const
+{
+    const auto found = std::find(m_itemIds.begin(), m_itemIds.end(), id);
+    return found == m_itemIds.end() ? -1 : int(found - m_itemIds.begin());
+}
+
 void GanttChartBody::scheduleBuild()
 {
     // The owner sets the four lists one after the other: build once for all of them.
@@ -585,21 +619,28 @@ qreal GanttChartBody::xOf(std::int64_t hours, const Window &w) const
     return qreal(hours - w.firstDayHours) * m_cellWidth / 24;
 }
 
+// A record's lane: its share of the height that the whole row gives its kind.
 QRectF GanttChartBody::barRect(const Span &span, int row, const Window &w) const
 {
     const qreal left = xOf(span.startHours, w);
-    return QRectF(left, row * kRowHeight + 12, xOf(span.endHours, w) - left, 100);
+    const qreal height = 100.0 / span.lanes;
+    return QRectF(left, row * kRowHeight + 12 + span.lane * height, xOf(span.endHours, w) - left, height);
 }
 
 QRectF GanttChartBody::cardRect(const Span &span, int row, const Window &w) const
 {
     const qreal left = xOf(span.startHours, w);
-    return QRectF(left, row * kRowHeight + kRowHeight * 0.17, std::max(xOf(span.endHours, w) - left, kCardMinWidth), 80);
+    const qreal height = 80.0 / span.lanes;
+    return QRectF(left, row * kRowHeight + kRowHeight * 0.17 + span.lane * height,
+                  std::max(xOf(span.endHours, w) - left, kCardMinWidth), height);
 }
 
+// Dots of one hour stand one below the other, down the row; they shrink only when more of them
+// than the row holds share it.
 QRectF GanttChartBody::dotRect(const Point &point, int row, const Window &w) const
 {
-    return QRectF(xOf(point.hours, w), row * kRowHeight, 20, 15);
+    const qreal height = std::min<qreal>(15, kRowHeight / point.lanes);
+    return QRectF(xOf(point.hours, w), row * kRowHeight + point.lane * height, 20, height);
 }
 
 QRectF GanttChartBody::elementRect(const QString &kind, int index) const
@@ -641,7 +682,7 @@ QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
     for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
         const QRectF r = dotRect(*it, row, w);
         const QPointF c = r.center();
-        if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= 7.5 || r.contains(p))
+        if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= r.height() / 2 || r.contains(p))
             return hit("dot", it->index);
     }
     const auto cards = m_index->cardsIn(row, w.from, w.to);
@@ -751,32 +792,52 @@ void GanttChartBody::relayout(bool force)
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
             add(0, r, kWhite);
-            add(0, QRectF(r.left(), r.top(), r.width(), 4), kAccent);
+            add(0, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kAccent);
             const Assignment *a = &m_index->assignments()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
-            barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, r.top() + 8, textWidth, 22), 0, [a] {
-                                     return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
-                                 }});
-            barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 1,
-                                 [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
+            const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
+            if (places.name.height() > 0)
+                barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, places.name.top(), textWidth, places.name.height()), 0, [a] {
+                                         return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
+                                     }});
+            if (places.times.height() > 0)
+                barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 1,
+                                     [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
             add(1, r, kWhite);
-            add(1, QRectF(r.left(), r.top(), r.width(), 4), kCaseStripe);
+            add(1, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
-            cardLabels.push_back({labelKey(1, s.index, 0), QRectF(textLeft, r.top() + 7, textWidth, 20), 2,
-                                  [c] { return c->name().value_or(QStringLiteral("Case name")); }});
-            cardLabels.push_back({labelKey(1, s.index, 1), QRectF(textLeft, r.top() + 29, textWidth, 18), 3,
-                                  [c] { return c->comment().value_or(QString()); }});
-            cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, r.bottom() - 22, textWidth, 16), 4,
-                                  [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
+            const LabelPlaces places = labelPlaces(r, s.lanes, {7, 20}, {22, 16});
+            if (places.name.height() > 0)
+                cardLabels.push_back({labelKey(1, s.index, 0), QRectF(textLeft, places.name.top(), textWidth, places.name.height()), 2,
+                                      [c] { return c->name().value_or(QStringLiteral("Case name")); }});
+            if (s.lanes == 1)
+                cardLabels.push_back({labelKey(1, s.index, 1), QRectF(textLeft, r.top() + 29, textWidth, 18), 3,
+                                      [c] { return c->comment().value_or(QString()); }});
+            if (places.times.height() > 0)
+                cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 4,
+                                      [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
         }
         for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
             const QRectF box = dotRect(p, row, win);
-            add(2, QRectF(box.center().x() - 7.5, box.center().y() - 7.5, 15, 15).translated(0, 0), kDot, true);
+            const qreal d = box.height();
+            add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), kDot, true);
         }
+    }
+    // The keyboard's cell cursor and the record it picked, while the cells have the focus.
+    if (hasActiveFocus() && m_cursorRow >= m_firstBuilt && m_cursorRow <= m_lastBuilt) {
+        auto outline = [&](const QRectF &r, QRgb color) {
+            add(2, QRectF(r.left(), r.top(), r.width(), 2), color);
+            add(2, QRectF(r.left(), r.bottom() - 2, r.width(), 2), color);
+            add(2, QRectF(r.left(), r.top(), 2, r.height()), color);
+            add(2, QRectF(r.right() - 2, r.top(), 2, r.height()), color);
+        };
+        outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), kAccent);
+        if (!m_pickedKind.isEmpty())
+            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), kPicked);
     }
     // Circles are not clipped on the CPU; drop those wholly outside.
     auto &dots = m_shapes[2];
@@ -907,14 +968,7 @@ void GanttChartBody::mouseReleaseEvent(QMouseEvent *event)
     if (!m_isSelecting) {
         const QVariantMap hit = elementAt(p.x(), p.y());
         if (!hit.isEmpty() && m_index) {
-            const int index = hit.value(QStringLiteral("index")).toInt();
-            const QString kind = hit.value(QStringLiteral("kind")).toString();
-            if (kind == QLatin1String("bar"))
-                emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
-            else if (kind == QLatin1String("card"))
-                emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
-            else
-                emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
+            emitTap(hit.value(QStringLiteral("kind")).toString(), hit.value(QStringLiteral("index")).toInt());
             return;
         }
     }
@@ -936,5 +990,163 @@ void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
     setCursor(Qt::PointingHandCursor);
     m_geometryDirty = true;
     hoverCell(int(p.y() / kRowHeight), columnAt(p.x()));
+    relayout(true);
+}
+
+void GanttChartBody::emitTap(const QString &kind, int index)
+{
+    if (!m_index || index < 0)
+        return;
+    if (kind == QLatin1String("bar"))
+        emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
+    else if (kind == QLatin1String("card"))
+        emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
+    else if (kind == QLatin1String("dot"))
+        emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
+}
+
+// ---- keys
+
+QVariantMap GanttChartBody::pickedElement() const
+{
+    if (m_pickedKind.isEmpty())
+        return {};
+    return {{QStringLiteral("kind"), m_pickedKind}, {QStringLiteral("index"), m_pickedIndex}};
+}
+
+void GanttChartBody::cursorMoved()
+{
+    m_geometryDirty = true;
+    relayout(true);
+    emit cursorChanged();
+}
+
+void GanttChartBody::moveCursor(int rows, int columns, bool extend)
+{
+    const int days = numberOfDays();
+    if (m_cursorRow < 0)
+        m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
+    const int row = std::clamp(m_cursorRow + rows, 0, rowCount() - 1);
+    const int column = std::clamp(m_cursorColumn + columns, 0, days - 1);
+    m_pickedKind.clear();
+    m_pickedIndex = -1;
+    if (extend) {
+        // As a double tap on the cursor's cell and the pointer moved on to the next one.
+        if (!m_isSelecting) {
+            m_selectedCells.clear();
+            m_isSelecting = true;
+            hoverCell(m_cursorRow, m_cursorColumn);
+            emit selectionChanged();
+        }
+        m_cursorRow = row;
+        m_cursorColumn = column;
+        hoverCell(row, column);
+    } else {
+        if (m_isSelecting) {
+            m_selectedCells.clear();
+            m_isSelecting = false;
+            emit selectionChanged();
+        }
+        m_cursorRow = row;
+        m_cursorColumn = column;
+    }
+    cursorMoved();
+}
+
+void GanttChartBody::pickElement(int step)
+{
+    if (!m_index || m_cursorRow < 0 || m_cursorRow >= m_index->rowCount())
+        return;
+    // The row's records in the window, from left to right (bars, cards, then dots at one place).
+    struct Found {
+        qreal x;
+        int order;
+        QString kind;
+        int index;
+    };
+    std::vector<Found> found;
+    const Window w = window();
+    for (const Span &b : m_index->barsIn(m_cursorRow, w.from, w.to))
+        found.push_back({barRect(b, m_cursorRow, w).x(), 0, QStringLiteral("bar"), b.index});
+    for (const Span &c : m_index->cardsIn(m_cursorRow, w.from, w.to))
+        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, QStringLiteral("card"), c.index});
+    for (const Point &p : m_index->dotsIn(m_cursorRow, w.from, w.to))
+        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, QStringLiteral("dot"), p.index});
+    if (found.empty())
+        return;
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return std::tie(a.x, a.order, a.index) < std::tie(b.x, b.order, b.index);
+    });
+    const auto at = std::find_if(found.begin(), found.end(),
+                                 [&](const Found &f) { return f.kind == m_pickedKind && f.index == m_pickedIndex; });
+    const int n = int(found.size());
+    const int next = at == found.end() ? (step > 0 ? 0 : n - 1) : ((int(at - found.begin()) + step) % n + n) % n;
+    m_pickedKind = found[size_t(next)].kind;
+    m_pickedIndex = found[size_t(next)].index;
+    m_cursorColumn = columnAt(std::max<qreal>(0, found[size_t(next)].x));
+    cursorMoved();
+}
+
+void GanttChartBody::keyPressEvent(QKeyEvent *event)
+{
+    if (rowCount() == 0 || numberOfDays() <= 0) {
+        event->ignore();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        if (ctrl)
+            pickElement(step);
+        else
+            moveCursor(0, step, shift);
+        break;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A run of days lies in one row: Shift+Up/Down moves the cursor as the plain keys do.
+        moveCursor(event->key() == Qt::Key_Up ? -1 : 1, 0, false);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_pickedKind.isEmpty()) {
+            emitTap(m_pickedKind, m_pickedIndex);
+        } else if (m_cursorRow >= 0) {
+            if (!m_isSelecting) {
+                m_selectedCells.assign(1, {m_cursorRow, m_cursorColumn});
+                m_isSelecting = true;
+            }
+            tapCell();
+        }
+        break;
+    case Qt::Key_Escape:
+        if (!m_isSelecting && m_pickedKind.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        moveCursor(0, 0, false);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void GanttChartBody::focusInEvent(QFocusEvent *event)
+{
+    QQuickItem::focusInEvent(event);
+    if (m_cursorRow < 0 && rowCount() > 0)
+        m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
+    cursorMoved();
+}
+
+void GanttChartBody::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    m_geometryDirty = true;
     relayout(true);
 }

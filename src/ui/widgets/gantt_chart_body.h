@@ -103,6 +103,11 @@ class GanttChartBody : public QQuickItem {
     // The report under the pointer: its tooltip text and the dot's box, else empty.
     Q_PROPERTY(QString hoveredReportText READ hoveredReportText NOTIFY hoveredReportChanged)
     Q_PROPERTY(QRectF hoveredReportRect READ hoveredReportRect NOTIFY hoveredReportChanged)
+    // The cell cursor of the keyboard (row -1 before the body first had the focus), and the record
+    // of its row picked by Ctrl+arrows: {kind, index}, else empty.
+    Q_PROPERTY(int cursorRow READ cursorRow NOTIFY cursorChanged)
+    Q_PROPERTY(int cursorColumn READ cursorColumn NOTIFY cursorChanged)
+    Q_PROPERTY(QVariantMap pickedElement READ pickedElement NOTIFY cursorChanged)
 
 public:
     static constexpr qreal kRowHeight = 120;
@@ -138,6 +143,9 @@ public:
     int firstRowInView() const { return m_firstRowInView; }
     QString hoveredReportText() const { return m_hoveredReportText; }
     QRectF hoveredReportRect() const { return m_hoveredReportRect; }
+    int cursorRow() const { return m_cursorRow; }
+    int cursorColumn() const { return m_cursorColumn; }
+    QVariantMap pickedElement() const;
 
     // Where a record is drawn in the body, or a null rectangle when it is not drawn (not in the
     // window, no row, or an end before its start). kind: "bar", "card" or "dot".
@@ -147,6 +155,9 @@ public:
     Q_INVOKABLE QVariantList shownLabels(const QString &kind) const;
     // The item of a row (what the row heading shows).
     Q_INVOKABLE QVariant itemAt(int row) const;
+    Q_INVOKABLE QString itemIdAt(int row) const;
+    // The first row of the item of that id, -1 when there is none.
+    Q_INVOKABLE int rowOfItem(const QString &id) const;
 
     // Formats of the chart's texts, United States English: "Dec 14, 2026 9:5", "Mon 14", "Dec".
     static QString formatDateTime(const CivilDateTime &time);
@@ -176,6 +187,7 @@ signals:
     void selectionChanged();
     void firstRowInViewChanged();
     void hoveredReportChanged();
+    void cursorChanged();
     // A run of cells was picked: its first day's start, its last day's start, the row's item.
     void cellsSelected(const QDateTime &start, const QDateTime &end, const QVariant &item);
     void assignmentTap(const QVariant &assignment);
@@ -191,6 +203,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The keys of the cells: arrows move the cursor over days and rows, Shift+Left/Right extend
+    // the run of days as the pointer does, Ctrl+Left/Right pick the row's records in turn, Enter
+    // opens what is picked or the booking for the run (or the cursor's cell), Escape lets go.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Cell {
@@ -216,6 +234,15 @@ private:
     void tapCell();
     void updateHover(const QPointF &position);
     void setHoveredReport(int index, const QRectF &rect);
+    void emitTap(const QString &kind, int index);
+    void moveCursor(int rows, int columns, bool extend);
+    void pickElement(int step);
+    void cursorMoved();
+
+    int m_cursorRow = -1;
+    int m_cursorColumn = 0;
+    QString m_pickedKind; // "bar", "card", "dot", or empty
+    int m_pickedIndex = -1;
 
     QVariant m_items, m_assignments, m_cases, m_mileageReports;
     std::vector<QString> m_itemIds;

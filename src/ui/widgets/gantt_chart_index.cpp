@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 
 namespace gantt {
 
@@ -56,6 +57,50 @@ Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t i
     return {s.instant, e.instant, s.hours, endHours, index};
 }
 
+std::pair<std::int64_t, std::int64_t> placeOf(const Span &s) { return {s.startHours, s.endHours}; }
+std::pair<std::int64_t, std::int64_t> placeOf(const Point &p) { return {p.hours, p.hours + 1}; }
+
+// Lanes for the records of one row: swept by where they are drawn; a group of records ends
+// where no earlier record reaches, and every record of a group gets the group's lane count.
+template <typename E> void layLanes(E *first, E *last)
+{
+    const size_t n = size_t(last - first);
+    if (n < 2)
+        return;
+    std::vector<std::uint32_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = std::uint32_t(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return placeOf(first[a]).first < placeOf(first[b]).first; });
+    std::vector<std::int64_t> laneEnds; // where the last record of each lane ends
+    size_t groupBegin = 0;
+    std::int64_t groupEnd = std::numeric_limits<std::int64_t>::min();
+    auto closeGroup = [&](size_t end) {
+        for (size_t k = groupBegin; k < end; ++k)
+            first[order[k]].lanes = std::uint16_t(std::min<size_t>(laneEnds.size(), 0xFFFF));
+        laneEnds.clear();
+        groupBegin = end;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        E &element = first[order[k]];
+        const auto [start, end] = placeOf(element);
+        if (k > groupBegin && start >= groupEnd) {
+            closeGroup(k);
+            groupEnd = std::numeric_limits<std::int64_t>::min();
+        }
+        size_t lane = 0;
+        while (lane < laneEnds.size() && laneEnds[lane] > start)
+            ++lane;
+        if (lane == laneEnds.size())
+            laneEnds.push_back(end);
+        else
+            laneEnds[lane] = end;
+        element.lane = std::uint16_t(std::min<size_t>(lane, 0xFFFF));
+        groupEnd = std::max(groupEnd, end);
+    }
+    closeGroup(n);
+}
+
 template <typename E, typename Start>
 void group(RowRuns<E> &runs, std::vector<E> all, std::vector<std::int32_t> rows, size_t rowCount,
            std::vector<std::int32_t> &rowOf, std::vector<std::uint32_t> &at, Start startOf)
@@ -83,6 +128,8 @@ void group(RowRuns<E> &runs, std::vector<E> all, std::vector<std::int32_t> rows,
     }
     for (size_t r = 0; r < rowCount; ++r)
         runs.offsets[r + 1] += runs.offsets[r];
+    for (size_t r = 0; r < rowCount; ++r)
+        layLanes(runs.elements.data() + runs.offsets[r], runs.elements.data() + runs.offsets[r + 1]);
 }
 
 } // namespace

@@ -31,18 +31,27 @@ std::int64_t localInstantOf(const CivilDateTime &time);
 
 // A bar or card: `startHours`, `endHours` for positions (an end in hour 0 counts as hour 24 of
 // the day before's column end, i.e. the right edge of its own date), instants for visibility.
+//
+// Records of one kind that overlap in one row share it in lanes: `lane` of `lanes`, counted
+// over the records that overlap one another directly or through others. A record that overlaps
+// none has lane 0 of 1 and keeps the whole row.
 struct Span {
     std::int64_t startInstant;
     std::int64_t endInstant;
     std::int64_t startHours;
     std::int64_t endHours;
     std::int32_t index; // in the list given to the chart
+    std::uint16_t lane = 0;
+    std::uint16_t lanes = 1;
 };
 
+// A dot takes its hour: two reports in the same hour of a row overlap.
 struct Point {
     std::int64_t instant;
     std::int64_t hours;
     std::int32_t index;
+    std::uint16_t lane = 0;
+    std::uint16_t lanes = 1;
 };
 
 // A run of elements per row: row r owns [offsets[r], offsets[r + 1]) of `elements`, sorted by

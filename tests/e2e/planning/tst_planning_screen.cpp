@@ -6,6 +6,7 @@
 #include "models/vehicle.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QGuiApplication>
 #include <QTest>
@@ -93,6 +94,61 @@ bool frameDrawn(QQuickWindow *window)
     QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
     window->update();
     return swapped.wait(30000);
+}
+
+// Where the chart stands: {id, offset} of its first row in view.
+QVariantMap placeOf(lookups::Window &w)
+{
+    QVariant place;
+    QMetaObject::invokeMethod(w.item(QStringLiteral("ganttChart")), "place", Q_RETURN_ARG(QVariant, place));
+    return place.toMap();
+}
+
+// A mileage report made for a row's vehicle through the dialog of its heading; true once the
+// chart is drawn again after the reload.
+bool addReportFromRow(lookups::Window &w, int row)
+{
+    QPointer<QQuickItem> before = w.item(QStringLiteral("ganttChart"));
+    // The dialog of an earlier change is gone first.
+    if (!vtl::test::waitFor([&] { return !w.item(QStringLiteral("mileageReportDialog")); }, 15000))
+        return false;
+    QQuickItem *heading = w.item(QStringLiteral("rowHeading") + QString::number(row));
+    if (!heading || !frame::showing(heading)) {
+        qWarning("no heading of row %d in view", row);
+        return false;
+    }
+    QQuickItem *dialog = nullptr;
+    auto dialogShown = [&] {
+        dialog = w.item(QStringLiteral("mileageReportDialog"));
+        return dialog && frame::showing(dialog) && frame::item(dialog, QStringLiteral("measuringUnitField"));
+    };
+    // On a loaded machine the first click can come before the window takes it: once more.
+    bool opened = false;
+    for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+        frame::click(frame::item(heading, QStringLiteral("createMileageReportButton")));
+        opened = vtl::test::waitFor(dialogShown, 10000);
+    }
+    if (!opened) {
+        qWarning("no report dialog after the click on row %d", row);
+        return false;
+    }
+    frame::typeInto(frame::item(dialog, QStringLiteral("commentField")), QStringLiteral("Kept in place"));
+    frame::typeInto(frame::item(dialog, QStringLiteral("mileageField")), QStringLiteral("4200"));
+    frame::typeInto(frame::item(dialog, QStringLiteral("measuringUnitField")), QStringLiteral("km"));
+    QTest::keyClick(w.window, Qt::Key_Return);
+    return vtl::test::waitFor([&] { return !before && chartShown(w) && frameDrawn(w.window); }, 30000);
+}
+
+QStringList rowIds(lookups::Window &w)
+{
+    QStringList ids;
+    QQuickItem *body = chartBody(w);
+    for (int row = 0; row < body->property("rowCount").toInt(); ++row) {
+        QString id;
+        QMetaObject::invokeMethod(body, "itemIdAt", Q_RETURN_ARG(QString, id), Q_ARG(int, row));
+        ids.append(id);
+    }
+    return ids;
 }
 
 bool save(QQuickWindow *window, const QString &file)
@@ -236,6 +292,48 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.at(0).target.startsWith(QLatin1String("/Vehicles?Filter=PoolId%28%3D%29")));
         QVERIFY(shownBars(chartBody(w)) > 0);
+    }
+
+    // A change reloads the chart and draws it again with the same vehicle first in view, scrolled
+    // by the same amount, and with the search that was applied applied again.
+    void aChangeKeepsThePlaceAndTheSearch()
+    {
+        // A new screen: no filter left from before.
+        w.navigate(QStringLiteral("/home"));
+        QVERIFY(vtl::test::waitFor([&] { return !chartBody(w); }, 30000));
+        QVERIFY(openPlanning(w));
+        QCOMPARE(chartBody(w)->property("rowCount").toInt(), 60);
+        QQuickItem *flick = w.item(QStringLiteral("ganttFlickable"));
+        flick->setProperty("contentY", 130 + 7 * 120 + 45);
+        QVERIFY(frameDrawn(w.window));
+        const QVariantMap before = placeOf(w);
+        QCOMPARE(before.value(QStringLiteral("offset")).toReal(), 45.0);
+        w.sandbox->clearJournal();
+        QVERIFY(addReportFromRow(w, 8));
+        int posts = 0;
+        for (const auto &e : w.sandbox->journal(QStringLiteral("fleet")))
+            posts += e.method == QLatin1String("POST") && e.target.startsWith(QLatin1String("/MileageReports")) ? 1 : 0;
+        QCOMPARE(posts, 1);
+        QCOMPARE(placeOf(w), before);
+        QVERIFY(w.item(QStringLiteral("rowHeading8")));
+        QCOMPARE(w.item(QStringLiteral("rowHeading7"))->mapToScene(QPointF(0, 0)).y(),
+                 chartBody(w)->mapToScene(QPointF(0, 7 * 120)).y());
+
+        QObject *search = w.object(QStringLiteral("generalSearchCubit"));
+        QMetaObject::invokeMethod(search, "notifySearch", Q_ARG(QString, QStringLiteral("Tesla")));
+        QVERIFY(vtl::test::waitFor([&] { return chartShown(w) && chartBody(w)->property("rowCount").toInt() < 60; },
+                                   30000));
+        const QStringList found = rowIds(w);
+        QVERIFY(addReportFromRow(w, 0));
+        QCOMPARE(rowIds(w), found);
+        QVariant first;
+        QMetaObject::invokeMethod(chartBody(w), "itemAt", Q_RETURN_ARG(QVariant, first), Q_ARG(int, 0));
+        QVERIFY(first.value<Vehicle>().displayName().value_or(QString()).contains(QStringLiteral("Tesla")));
+
+        // Cleared, the search gives way to everything again.
+        QMetaObject::invokeMethod(search, "notifySearch", Q_ARG(QString, QString()));
+        QVERIFY(vtl::test::waitFor([&] { return chartShown(w) && chartBody(w)->property("rowCount").toInt() == 60; },
+                                   30000));
     }
 };
 

@@ -34,6 +34,29 @@ Item {
         }
     }
 
+    // The chart with the planning screen's row headings; a booking asked for is told by root.
+    signal bookingAsked(var vehicle)
+    Component {
+        id: headedChartComponent
+        GanttChart {
+            width: 1400
+            height: 900
+            title: "Vehicles"
+            startDate: root.monday
+            endDate: new Date(root.monday.getTime() + 7 * root.day)
+            itemBuilder: Component {
+                VehicleRowHeading { onCreateAssignmentClicked: (vehicle) => root.bookingAsked(vehicle) }
+            }
+        }
+    }
+    Component { id: signalSpyComponent; SignalSpy {} }
+    SignalSpy { id: bookingSpy; target: root; signalName: "bookingAsked" }
+
+    Component {
+        id: headingComponent
+        VehicleRowHeading { width: 224; height: 119 }
+    }
+
     SignalSpy { id: cellsSpy; signalName: "cellsSelected" }
     SignalSpy { id: rangeSpy; signalName: "dateRangeChanged" }
     SignalSpy { id: barSpy; signalName: "assignmentTap" }
@@ -369,6 +392,168 @@ Item {
             mouseClick(chart.body, dot.x + 10, dot.y + 7)
             compare(dotSpy.count, 1)
             compare(dotSpy.signalArguments[0][0].value, 5)
+        }
+
+        // Two records of a kind that overlap in a row share it in two lanes, each opened by a
+        // click on its own; a third that overlaps neither keeps the whole row.
+        function test_overlaps_share_the_row_data() {
+            const times = [["2026-12-14T10:00:00", "2026-12-16T10:00:00"], ["2026-12-15T10:00:00", "2026-12-17T10:00:00"],
+                           ["2026-12-18T10:00:00", "2026-12-19T10:00:00"]]
+            const cases = times.map((t, i) => ({ id: 21 + i, name: "Case " + i, vehicleId: "v0",
+                                                 startTime: t[0], expectedEndTime: t[1], endTime: t[1] }))
+            return [
+                { tag: "bars", kind: "bar", spy: barSpy, top: 12, full: 100, lane: 50,
+                  records: { assignments: times.map((t, i) => ({ id: 11 + i, label: "Team " + i, resourceId: "v0",
+                                                                 start: t[0], end: t[1] })) } },
+                { tag: "cards", kind: "card", spy: caseSpy, top: 20.4, full: 80, lane: 40, records: { cases: cases } },
+                { tag: "dots in one hour", kind: "dot", spy: dotSpy, top: 0, full: 15, lane: 15,
+                  records: { mileageReports: ["2026-12-15T10:00:00", "2026-12-15T10:40:00", "2026-12-18T10:00:00"].map(
+                                 (t, i) => ({ id: 31 + i, vehicleId: "v0", time: t, measuringUnit: "km", value: i })) } }
+            ]
+        }
+
+        function test_overlaps_share_the_row(data) {
+            const properties = data.records
+            properties.items = vehicles(2)
+            make(properties)
+            const first = chart.body.elementRect(data.kind, 0)
+            const second = chart.body.elementRect(data.kind, 1)
+            const apart = chart.body.elementRect(data.kind, 2)
+            fuzzy(first.y, data.top, "first lane top")
+            fuzzy(first.height, data.lane, "first lane height")
+            fuzzy(second.y, data.top + data.lane, "second lane top")
+            fuzzy(second.height, data.lane, "second lane height")
+            fuzzy(apart.y, data.top, "the record apart keeps its top")
+            fuzzy(apart.height, data.full, "the record apart keeps its height")
+            // Where both lie over the same hours, a click on each lane opens that one.
+            const x = Math.max(first.x, second.x) + 8
+            for (const [rect, index] of [[first, 0], [second, 1]]) {
+                data.spy.clear()
+                mouseClick(chart.body, x, rect.y + rect.height / 2)
+                compare(data.spy.count, 1, "one tap for lane " + index)
+                compare(data.spy.signalArguments[0][0].id, [11, 21, 31][["bar", "card", "dot"].indexOf(data.kind)] + index)
+            }
+        }
+
+        // A screen reader reads an icon out of its row: its name says which vehicle it is for.
+        function test_row_icons_name_their_vehicle() {
+            const heading = createTemporaryObject(headingComponent, root,
+                                                  { rowItem: { id: "v1", displayName: "Master 001" }, rowIndex: 0 })
+            verify(heading)
+            compare(findChild(heading, "createCaseButton").Accessible.name, "New case for Master 001")
+            compare(findChild(heading, "createAssignmentButton").Accessible.name, "New booking for Master 001")
+            compare(findChild(heading, "createMileageReportButton").Accessible.name, "New mileage report for Master 001")
+            heading.rowItem = { id: "v2", licencePlate: "B-VT 2" }
+            compare(findChild(heading, "createAssignmentButton").Accessible.name, "New booking for B-VT 2")
+        }
+
+        // The row of the heading that holds the focus, and whether it lies inside the view.
+        function focusedRowInView() {
+            let item = root.Window.activeFocusItem
+            while (item && item.rowIndex === undefined)
+                item = item.parent
+            if (!item)
+                return { row: -1 }
+            const p = item.mapToItem(chart.flickable, 0, 0)
+            return { row: item.rowIndex, inView: p.y >= 0 && p.y + item.height <= chart.flickable.height + 1 }
+        }
+
+        // Keys act on the vehicle whose icon took the focus, not on whatever row its reused
+        // heading shows after a scroll; Tab walks the rows in order, each scrolled into view.
+        function test_focus_follows_the_vehicle() {
+            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            verify(chart)
+            tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
+            bookingSpy.clear()
+            const plus = findChild(findChild(chart, "rowHeading0"), "createAssignmentButton")
+            plus.forceActiveFocus(Qt.TabFocusReason)
+            verify(plus.activeFocus)
+            keyClick(Qt.Key_PageDown)
+            verify(chart.flickable.contentY > 0)
+            keyClick(Qt.Key_Space)
+            compare(bookingSpy.count, 0, "no other vehicle's booking")
+            keyClick(Qt.Key_Home)
+            keyClick(Qt.Key_Space)
+            compare(bookingSpy.count, 1)
+            compare(bookingSpy.signalArguments[0][0].id, "v0")
+
+            // From the first row's heading, Tab after Tab: the heading and its three icons, every
+            // row in turn, always in view.
+            findChild(findChild(chart, "rowHeading0"), "createCaseButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Backtab)
+            const rows = []
+            for (let i = 0; i < 4 * 12; ++i) {
+                const at = focusedRowInView()
+                verify(at.inView, "row " + at.row + " in view")
+                rows.push(at.row)
+                keyClick(Qt.Key_Tab)
+            }
+            const expected = []
+            for (let r = 0; r < 12; ++r)
+                expected.push(r, r, r, r)
+            compare(rows, expected)
+            verify(chart.flickable.contentY > 0, "scrolled along")
+            keyClick(Qt.Key_Backtab)
+            compare(focusedRowInView().row, 11)
+        }
+
+        // Every gesture of the cells by keys: the cursor over days and rows, a run of days
+        // picked with Shift (as by the pointer), Enter for its booking; Ctrl+arrows pick the
+        // row's records in turn and Enter opens the one picked; Enter on a heading edits its vehicle.
+        function test_cells_by_keys() {
+            chart = createTemporaryObject(headedChartComponent, root, {
+                items: vehicles(3),
+                assignments: [{ id: 11, label: "Team", resourceId: "v1", start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" }],
+                cases: [{ id: 22, name: "Tyres", vehicleId: "v1", startTime: "2026-12-17T10:00:00",
+                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] })
+            verify(chart)
+            for (const spy of [cellsSpy, barSpy, caseSpy]) {
+                spy.clear()
+                spy.target = chart
+            }
+            tryVerify(() => chart.body.ready)
+            chart.body.forceActiveFocus(Qt.TabFocusReason)
+            compare(chart.body.cursorRow, 0)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            compare([chart.body.cursorRow, chart.body.cursorColumn], [1, 2])
+            for (let i = 0; i < 3; ++i)
+                keyClick(Qt.Key_Right, Qt.ShiftModifier)
+            keyClick(Qt.Key_Left, Qt.ShiftModifier)
+            compare(chart.body.selectedCells.map(c => c.row + ":" + c.column), ["1:2", "1:3", "1:4"])
+            keyClick(Qt.Key_Return)
+            compare(cellsSpy.count, 1)
+            compare(cellsSpy.signalArguments[0][0].getTime(), root.monday.getTime() + 2 * day)
+            compare(cellsSpy.signalArguments[0][1].getTime(), root.monday.getTime() + 4 * day)
+            compare(cellsSpy.signalArguments[0][2].id, "v1")
+            compare(chart.body.isSelecting, false)
+
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            compare(chart.body.pickedElement.kind, "bar")
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            compare(chart.body.pickedElement.kind, "card")
+            keyClick(Qt.Key_Return)
+            compare(caseSpy.count, 1)
+            compare(caseSpy.signalArguments[0][0].id, 22)
+            keyClick(Qt.Key_Right, Qt.ControlModifier)
+            keyClick(Qt.Key_Return)
+            compare(barSpy.count, 1, "around to the bar")
+            compare(barSpy.signalArguments[0][0].id, 11)
+
+            // Enter alone on a cell books that day.
+            keyClick(Qt.Key_Escape)
+            keyClick(Qt.Key_Return)
+            compare(cellsSpy.count, 2)
+            compare(cellsSpy.signalArguments[1][0].getTime(), cellsSpy.signalArguments[1][1].getTime())
+
+            const vehicleSpy = createTemporaryObject(signalSpyComponent, root,
+                                                     { target: findChild(chart, "rowHeading2").children[1].item,
+                                                       signalName: "vehicleClicked" })
+            findChild(chart, "rowHeading2").children[1].item.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(vehicleSpy.count, 1)
+            compare(vehicleSpy.signalArguments[0][0].id, "v2")
         }
 
         function test_filter_sheet() {

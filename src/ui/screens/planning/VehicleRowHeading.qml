@@ -10,6 +10,32 @@ Item {
 
     property var rowItem: null
     property int rowIndex: -1
+    // False while the row is out of view: its icons are no Tab stops then.
+    property bool tabbable: true
+    // Tab and Shift+Tab on an icon: step(1 or -1) moves the focus on and says whether it did
+    // (the chart walks its rows in order); without it the window's own order applies.
+    property var stepFocus: null
+    // The chart walks these with Tab, in this order.
+    readonly property var focusOrder: icons.count === 3 ? [heading, icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
+
+    // The heading itself is a Tab stop: Enter edits the vehicle, as a click does.
+    activeFocusOnTab: tabbable
+    Accessible.role: Accessible.Button
+    Accessible.name: shownName
+    Keys.onReturnPressed: heading.vehicleClicked(heading.rowItem)
+    Keys.onEnterPressed: heading.vehicleClicked(heading.rowItem)
+    Keys.onTabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(1) : false }
+    Keys.onBacktabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(-1) : false }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: MyColors.accentColor
+        visible: heading.activeFocus
+    }
+    // A vehicle without a display name shows its licence plate, else its id.
+    readonly property string shownName: !rowItem ? "" : (rowItem.displayName || rowItem.licencePlate || rowItem.id)
 
     // The scrolling view the heading lies in (the chart's).
     readonly property Item viewport: viewportAbove(parent)
@@ -51,9 +77,8 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 12
-        // A vehicle without a display name shows its licence plate, else its id.
         textFormat: Text.PlainText
-        text: !heading.rowItem ? "" : (heading.rowItem.displayName || heading.rowItem.licencePlate || heading.rowItem.id)
+        text: heading.shownName
         color: MyColors.cardTextColor
         font.pixelSize: 14
         elide: Text.ElideRight
@@ -68,10 +93,13 @@ Item {
         spacing: 2
 
         Repeater {
+            id: icons
             model: [
-                { name: "createCase", icon: "event", tip: MyLocalization.createCaseText },
-                { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText },
-                { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText }
+                { name: "createCase", icon: "event", tip: MyLocalization.createCaseText, spoken: "New case for " },
+                { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText,
+                  spoken: "New booking for " },
+                { name: "createMileageReport", icon: "add_road", tip: MyLocalization.createMileageReportText,
+                  spoken: "New mileage report for " }
             ]
             delegate: ToolButton {
                 id: iconButton
@@ -82,7 +110,11 @@ Item {
                 icon.width: 22
                 icon.height: 22
                 padding: 4
-                Accessible.name: modelData.tip
+                focusPolicy: heading.tabbable ? Qt.StrongFocus : Qt.NoFocus
+                Keys.onTabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(1) : false }
+                Keys.onBacktabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(-1) : false }
+                // Read out of context by a screen reader: it names the row's vehicle.
+                Accessible.name: modelData.spoken + heading.shownName
                 ToolTip.visible: (hovered || visualFocus) && heading.tipAllowed(iconButton, heading.viewShift, heading.rowIndex)
                 ToolTip.text: modelData.tip
                 ToolTip.delay: 300

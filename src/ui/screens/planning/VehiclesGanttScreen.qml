@@ -25,6 +25,9 @@ Item {
     readonly property Item chart: chartLoader.item
     // A search asked for while the chart was not shown waits for the next loaded state.
     property var pendingSearch: undefined
+    // The first vehicle in view and how far its row is scrolled: a reload of the same view
+    // (after a change) shows the chart at that place again.
+    property var keptPlace: null
 
     signal showAssignmentDialog(var vehicle, var fromTime, var toTime)
     signal showCaseDialog(var vehicle)
@@ -130,6 +133,12 @@ Item {
         anchors.fill: parent
         active: planning.isLoaded && screen.sourcesLoaded
         focus: true
+        onLoaded: {
+            if (planning.sameView && screen.keptPlace)
+                item.showPlace(screen.keptPlace)
+            else
+                screen.keptPlace = null
+        }
         sourceComponent: GanttChart {
             objectName: "ganttChart"
             focus: true
@@ -157,6 +166,7 @@ Item {
             onMileageReportTap: (report) => screen.editMileageReport(report)
             onFilterSelected: (filter) => screen.toggleFilter(filter)
             onFilterApply: planning.startFilterVehicles(screen.selectedFilters.generateFiltersString())
+            onPlaceMoved: (place) => screen.keptPlace = place
         }
     }
 
