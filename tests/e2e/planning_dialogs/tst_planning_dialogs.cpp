@@ -224,6 +224,11 @@ bool reveal(lookups::Window &w, const QString &kind, int index)
 {
     QQuickItem *body = chartBody(w);
     const QDateTime at = elementTime(w, kind, index);
+    // The chart keeps its place through a reload, so the day arrows may have scrolled away with
+    // the header: back to the top first, as a user would.
+    QObject *flick = w.object(QStringLiteral("ganttFlickable"));
+    flick->setProperty("contentY", 0.0);
+    QTest::qWait(30);
     for (int step = 0; step < 40; ++step) {
         const QDateTime from = body->property("startDate").toDateTime();
         const QDateTime to = body->property("endDate").toDateTime();
@@ -237,7 +242,6 @@ bool reveal(lookups::Window &w, const QString &kind, int index)
     QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
     if (rect.isEmpty())
         return false;
-    QObject *flick = w.object(QStringLiteral("ganttFlickable"));
     flick->setProperty("contentY", qMax(0.0, rect.top() - 120));
     return vtl::test::waitFor([&] {
         QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
@@ -335,6 +339,13 @@ private slots:
         const QStringList problems = log->lines().filter(qmlProblem);
         log->clear();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // The chart keeps its place through the reloads of a change; each test starts at its top.
+    void init()
+    {
+        if (QObject *flick = w.object(QStringLiteral("ganttFlickable")))
+            flick->setProperty("contentY", 0.0);
     }
 
     void bookChangeAndDeleteABooking()
