@@ -100,13 +100,7 @@ double longestStallMs(const std::function<void()> &body)
 void stall(vtl::test::Sandbox &sandbox, const QByteArray &method, qint64 fill, const char *name)
 {
     sandbox.clearFaults();
-    sandbox.addFault({{QStringLiteral("listener"), QStringLiteral("core")},
-                      {QStringLiteral("method"), QString::fromLatin1(method)},
-                      {QStringLiteral("path"), QStringLiteral("/Persons")},
-                      {QStringLiteral("status"), 200},
-                      {QStringLiteral("body"), QStringLiteral("{\"FirstName\":\"@FILL@\"}")},
-                      {QStringLiteral("fill_bytes"), fill},
-                      {QStringLiteral("no_length"), true}});
+    sandbox.addHugePersonsAnswer(QString::fromLatin1(method), fill);
     const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
     const QNetworkRequest request = net::prepareRequest(QUrl(sandbox.url(QStringLiteral("core")) + QStringLiteral("/Persons")));
     const std::optional<QByteArray> body = method == "GET" ? std::nullopt : std::optional<QByteArray>("{}");

@@ -163,6 +163,17 @@ void Sandbox::addFault(const json::Object &fault)
     control("POST", QStringLiteral("/faults"), fault);
 }
 
+void Sandbox::addHugePersonsAnswer(const QString &method, qint64 fill)
+{
+    addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+              {QStringLiteral("method"), method},
+              {QStringLiteral("path"), QStringLiteral("/Persons")},
+              {QStringLiteral("status"), 200},
+              {QStringLiteral("body"), QStringLiteral("{\"FirstName\":\"@FILL@\"}")},
+              {QStringLiteral("fill_bytes"), fill},
+              {QStringLiteral("no_length"), true}});
+}
+
 void Sandbox::clearFaults()
 {
     control("DELETE", QStringLiteral("/faults"));

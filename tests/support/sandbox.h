@@ -47,6 +47,8 @@ public:
     json::Value control(const QByteArray &method, const QString &path, const json::Value &body = json::Value());
     void reset(const QString &seed = QStringLiteral("normal"));
     void addFault(const json::Object &fault);
+    // A 200 answer to `method` /Persons of about `fill` bytes, sent without a Content-Length.
+    void addHugePersonsAnswer(const QString &method, qint64 fill);
     void clearFaults();
     // The records the service holds in a collection, of one tenant when one is given.
     QList<json::Object> records(const QString &collection, const QString &tenant = {});

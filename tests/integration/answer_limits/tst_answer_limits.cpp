@@ -137,13 +137,7 @@ private slots:
     {
         QFETCH(QString, method);
         QFETCH(qint64, fill);
-        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")},
-                           {QStringLiteral("method"), method},
-                           {QStringLiteral("path"), QStringLiteral("/Persons")},
-                           {QStringLiteral("status"), 200},
-                           {QStringLiteral("body"), QStringLiteral("{\"FirstName\":\"@FILL@\"}")},
-                           {QStringLiteral("fill_bytes"), fill},
-                           {QStringLiteral("no_length"), true}});
+        sandbox->addHugePersonsAnswer(method, fill);
         const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
         const QNetworkRequest request = net::prepareRequest(QUrl(sandbox->url(QStringLiteral("core")) + QStringLiteral("/Persons")));
         const bool withBody = method == u"POST" || method == u"PUT";
