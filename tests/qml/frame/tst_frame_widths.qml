@@ -123,6 +123,12 @@ Item {
             const close = named(pinned, "drawerPinButton")
             tryVerify(() => showing(close))
             verify(String(close.icon.source).endsWith("close.svg"))
+            // The drawer's column lays the cross out again only at its next polish; a click
+            // aimed before that goes to where the cross stood in the 140 px drawer, past its edge.
+            tryVerify(() => {
+                const centre = close.mapToItem(pinned, close.width / 2, close.height / 2)
+                return close.width > 0 && centre.x > 0 && centre.x < pinned.width
+            }, 15000, "the cross laid out inside the narrowed drawer")
             waitForRendering(holder)
             mouseClick(close)
             tryVerify(() => !holder.app.drawerCubit.isPinned)
