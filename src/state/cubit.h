@@ -10,13 +10,15 @@
 // state, in order, even then (tests record the sequence through one).
 
 #include <QObject>
-
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <variant>
 #include <vector>
 
 class CubitBase : public QObject {
     Q_OBJECT
+    // Known to QML tooling as the base of every holder, never made from QML.
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 
@@ -25,11 +27,13 @@ signals:
     void stateChanged();
 };
 
-template <typename... States> class Cubit : public CubitBase {
+// A holder derives from CubitBase first (so that moc and the QML tooling see a registered QObject
+// base), then from Cubit<Holder, States...>, which keeps the state and publishes it.
+template <typename Self, typename... States> class Cubit {
 public:
     using State = std::variant<States...>;
 
-    explicit Cubit(State initial, QObject *parent = nullptr) : CubitBase(parent), m_state(std::move(initial)) {}
+    explicit Cubit(State initial) : m_state(std::move(initial)) {}
 
     const State &state() const { return m_state; }
     template <typename S> bool is() const { return std::holds_alternative<S>(m_state); }
@@ -56,7 +60,7 @@ protected:
         const auto watchers = m_watchers;
         for (const auto &w : watchers)
             w.second(published);
-        emit stateChanged();
+        emit static_cast<Self *>(this)->stateChanged();
     }
 
 private:

@@ -86,8 +86,9 @@ bool refreshRefused(std::exception_ptr error)
 
 AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
                                          AuthenticationRepository &authenticationRepository, QObject *parent)
-    : AuthenticationCubitBase(AuthenticationInitial{}, parent), m_accountsRepository(accountsRepository),
-      m_authenticationRepository(authenticationRepository), m_service(accountsRepository.serviceConfig())
+    : CubitBase(parent), AuthenticationCubitBase(AuthenticationInitial{}),
+      m_accountsRepository(accountsRepository), m_authenticationRepository(authenticationRepository),
+      m_service(accountsRepository.serviceConfig())
 {
 }
 

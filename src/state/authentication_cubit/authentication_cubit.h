@@ -13,14 +13,15 @@
 class AccountsRepository;
 class AuthenticationRepository;
 
+class AuthenticationCubit;
 using AuthenticationCubitBase =
-    Cubit<AuthenticationInitial, AuthenticationAuthenticating, AuthenticationAuthenticated, AuthenticationFailed,
-          AuthenticationUnauthenticated, AuthenticationSigningUp, AuthenticationSigningUpCompleted,
-          AuthenticationSignUpFailed>;
+    Cubit<AuthenticationCubit, AuthenticationInitial, AuthenticationAuthenticating,
+          AuthenticationAuthenticated, AuthenticationFailed, AuthenticationUnauthenticated,
+          AuthenticationSigningUp, AuthenticationSigningUpCompleted, AuthenticationSignUpFailed>;
 
 // The one sign-in state holder of the run: the start-up check of the stored credentials, sign-in,
 // sign-up and sign-out.
-class AuthenticationCubit : public AuthenticationCubitBase {
+class AuthenticationCubit : public CubitBase, public AuthenticationCubitBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the dependency tree")

@@ -12,12 +12,14 @@
 
 #include <stdexcept>
 
-CasesCubit::CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository, QObject *parent)
-    : Cubit(CasesInitial{}, parent), m_casesRepository(&casesRepository), m_tenantsRepository(&tenantsRepository)
+CasesCubit::CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository,
+                       QObject *parent)
+    : CubitBase(parent), Cubit(CasesInitial{}), m_casesRepository(&casesRepository),
+      m_tenantsRepository(&tenantsRepository)
 {
 }
 
-CasesCubit::CasesCubit(QObject *parent) : Cubit(CasesInitial{}, parent) {}
+CasesCubit::CasesCubit(QObject *parent) : CubitBase(parent), Cubit(CasesInitial{}) {}
 
 void CasesCubit::componentComplete()
 {

@@ -16,7 +16,9 @@ class TenantsRepository;
 
 // Loads one case by its id for the case edit dialog; a fresh one is made for every card tap.
 // From QML: CasesCubit {} finds the repositories in its window's tree; startGetCaseById(id) loads.
-class CasesCubit : public Cubit<CasesInitial, CasesLoading, CaseByIdLoaded, CasesError>, public QQmlParserStatus {
+class CasesCubit : public CubitBase,
+                   public Cubit<CasesCubit, CasesInitial, CasesLoading, CaseByIdLoaded, CasesError>,
+                   public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -31,11 +31,11 @@ void printError(std::exception_ptr error)
 
 } // namespace
 
-CasesTypeCubit::CasesTypeCubit(QObject *parent) : Cubit(CasesTypeInitial{}, parent) {}
+CasesTypeCubit::CasesTypeCubit(QObject *parent) : CubitBase(parent), Cubit(CasesTypeInitial{}) {}
 
 CasesTypeCubit::CasesTypeCubit(CasesTypeRepository &casesTypeRepository, TenantsRepository &tenantsRepository,
                                QObject *parent)
-    : Cubit(CasesTypeInitial{}, parent), m_casesTypeRepository(&casesTypeRepository),
+    : CubitBase(parent), Cubit(CasesTypeInitial{}), m_casesTypeRepository(&casesTypeRepository),
       m_tenantsRepository(&tenantsRepository)
 {
 }

@@ -18,8 +18,10 @@ class TenantsRepository;
 // change shows the loading state while it is sent and then reloads the list. A failed create or
 // rename answers false and shows the list as it was (the dialog that asked keeps its text); a
 // failed load or delete ends in the error state. Used from C++ and QML as PoolsCubit is.
-class CasesTypeCubit : public Cubit<CasesTypeInitial, CasesTypeLoading, CasesTypeLoaded, CasesTypeError>,
-                       public QQmlParserStatus {
+class CasesTypeCubit
+    : public CubitBase,
+      public Cubit<CasesTypeCubit, CasesTypeInitial, CasesTypeLoading, CasesTypeLoaded, CasesTypeError>,
+      public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -1,6 +1,6 @@
 #include "state/drawer_cubit/drawer_cubit.h"
 
-DrawerCubit::DrawerCubit(QObject *parent) : Cubit(NotPinnedDrawer{}, parent) {}
+DrawerCubit::DrawerCubit(QObject *parent) : CubitBase(parent), Cubit(NotPinnedDrawer{}) {}
 
 QString DrawerCubit::stateName() const
 {

@@ -8,7 +8,7 @@
 
 // Whether the navigation drawer lies in the page (pinned) or opens over it. One for the whole
 // run, so the choice carries over from page to page; logout does not reset it.
-class DrawerCubit : public Cubit<NotPinnedDrawer, PinnedDrawer> {
+class DrawerCubit : public CubitBase, public Cubit<DrawerCubit, NotPinnedDrawer, PinnedDrawer> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the dependency tree")

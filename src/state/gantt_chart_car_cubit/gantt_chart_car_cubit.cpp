@@ -97,19 +97,19 @@ GanttChartCarCubit::GanttChartCarCubit(CasesRepository &casesRepository,
                                        TenantsRepository &tenantsRepository,
                                        VehiclesCalendarRepository &vehiclesCalendarRepository,
                                        VehiclesRepository &vehiclesRepository, QObject *parent)
-    : Cubit(GanttChartCarInitial{}, parent), m_tenantsRepository(&tenantsRepository),
+    : CubitBase(parent), Cubit(GanttChartCarInitial{}), m_tenantsRepository(&tenantsRepository),
       m_vehiclesRepository(&vehiclesRepository), m_vehiclesCalendarRepository(&vehiclesCalendarRepository),
       m_casesRepository(&casesRepository), m_mileageReportsRepository(&mileageReportsRepository)
 {
 }
 
 GanttChartCarCubit::GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent)
-    : Cubit(GanttChartCarInitial{}, parent)
+    : CubitBase(parent), Cubit(GanttChartCarInitial{})
 {
     useRepositories(repositories);
 }
 
-GanttChartCarCubit::GanttChartCarCubit(QObject *parent) : Cubit(GanttChartCarInitial{}, parent) {}
+GanttChartCarCubit::GanttChartCarCubit(QObject *parent) : CubitBase(parent), Cubit(GanttChartCarInitial{}) {}
 
 void GanttChartCarCubit::useRepositories(RepositoryProvider &repositories)
 {

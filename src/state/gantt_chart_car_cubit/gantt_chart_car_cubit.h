@@ -37,9 +37,10 @@ class VehiclesRepository;
 // The lists of the last full load are kept: a filter or search result takes the entries, cases
 // and reports of its vehicles from there instead of dropping them, and a search asks the service
 // only for what that load lacks.
-class GanttChartCarCubit
-    : public Cubit<GanttChartCarInitial, GanttChartCarLoading, GanttChartCarLoaded, GanttChartCarError>,
-      public QQmlParserStatus {
+class GanttChartCarCubit : public CubitBase,
+                           public Cubit<GanttChartCarCubit, GanttChartCarInitial, GanttChartCarLoading,
+                                        GanttChartCarLoaded, GanttChartCarError>,
+                           public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -2,10 +2,10 @@
 
 #include "i18n/my_localization.h"
 
-GeneralSearchCubit::GeneralSearchCubit(QObject *parent) : Cubit(GeneralSearchInit{}, parent) {}
+GeneralSearchCubit::GeneralSearchCubit(QObject *parent) : CubitBase(parent), Cubit(GeneralSearchInit{}) {}
 
 GeneralSearchCubit::GeneralSearchCubit(const QString &currentPath, QObject *parent)
-    : Cubit(GeneralSearchInit{}, parent), m_currentPath(currentPath), m_complete(true)
+    : CubitBase(parent), Cubit(GeneralSearchInit{}), m_currentPath(currentPath), m_complete(true)
 {
     publishPlaceholder();
 }

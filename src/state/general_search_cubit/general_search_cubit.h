@@ -14,7 +14,9 @@
 // From QML: GeneralSearchCubit { currentPath: router.path } publishes the placeholder once
 // the object is complete; from C++ the constructor with a path does it at once.
 class GeneralSearchCubit
-    : public Cubit<GeneralSearchInit, GeneralSearchChangedPlaceholder, GeneralSearchMakeSearch, GeneralSearchExecuted>,
+    : public CubitBase,
+      public Cubit<GeneralSearchCubit, GeneralSearchInit, GeneralSearchChangedPlaceholder,
+                   GeneralSearchMakeSearch, GeneralSearchExecuted>,
       public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -54,13 +54,13 @@ const OrgUnit *unitOf(const NodeItem::Ptr &node)
 } // namespace
 
 HierarchyCubit::HierarchyCubit(QObject *parent)
-    : Cubit(HierarchyInitial{}, parent), m_treeModel(new HierarchyTreeModel(this))
+    : CubitBase(parent), Cubit(HierarchyInitial{}), m_treeModel(new HierarchyTreeModel(this))
 {
 }
 
 HierarchyCubit::HierarchyCubit(OrgUnitsRepository &orgUnitsRepository, TenantsRepository &tenantsRepository,
                                QObject *parent)
-    : Cubit(HierarchyInitial{}, parent), m_orgUnitsRepository(&orgUnitsRepository),
+    : CubitBase(parent), Cubit(HierarchyInitial{}), m_orgUnitsRepository(&orgUnitsRepository),
       m_tenantsRepository(&tenantsRepository), m_treeModel(new HierarchyTreeModel(this))
 {
 }

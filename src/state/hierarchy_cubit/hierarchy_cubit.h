@@ -28,8 +28,10 @@ class TenantsRepository;
 // HierarchyLoaded. From QML: HierarchyCubit {} finds the repositories in its window's tree; the
 // start... functions run an operation, and the changes answer with changeFinished(ticket, ok,
 // errorText) so that a dialog can wait for its own change.
-class HierarchyCubit : public Cubit<HierarchyInitial, HierarchyLoading, HierarchyLoaded, HierarchyError>,
-                       public QQmlParserStatus {
+class HierarchyCubit
+    : public CubitBase,
+      public Cubit<HierarchyCubit, HierarchyInitial, HierarchyLoading, HierarchyLoaded, HierarchyError>,
+      public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

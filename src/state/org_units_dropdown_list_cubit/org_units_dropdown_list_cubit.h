@@ -7,13 +7,17 @@
 
 // The person dialog's own small holder of its unit list; made when the dialog opens and gone when
 // it closes. Nothing sets anything but a closed list, so its state never changes.
-class OrgUnitsDropdownListCubit : public Cubit<OrgUnitsDropdownListState> {
+class OrgUnitsDropdownListCubit : public CubitBase,
+                                  public Cubit<OrgUnitsDropdownListCubit, OrgUnitsDropdownListState> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY stateChanged)
 
 public:
-    explicit OrgUnitsDropdownListCubit(QObject *parent = nullptr) : Cubit(OrgUnitsDropdownListState{}, parent) {}
+    explicit OrgUnitsDropdownListCubit(QObject *parent = nullptr)
+        : CubitBase(parent), Cubit(OrgUnitsDropdownListState{})
+    {
+    }
 
     bool isExpanded() const { return state().index() == 0 && std::get<0>(state()).isExpanded; }
 

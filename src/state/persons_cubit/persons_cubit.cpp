@@ -47,11 +47,11 @@ QString text(const json::Object &record, QStringView key)
 
 } // namespace
 
-PersonsCubit::PersonsCubit(QObject *parent) : PersonsCubitBase(PersonsInitial{}, parent) {}
+PersonsCubit::PersonsCubit(QObject *parent) : CubitBase(parent), PersonsCubitBase(PersonsInitial{}) {}
 
 PersonsCubit::PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
                            TenantsRepository &tenantsRepository, QObject *parent)
-    : PersonsCubitBase(PersonsInitial{}, parent), m_orgUnitsRepository(&orgUnitsRepository),
+    : CubitBase(parent), PersonsCubitBase(PersonsInitial{}), m_orgUnitsRepository(&orgUnitsRepository),
       m_personsRepository(&personsRepository), m_tenantsRepository(&tenantsRepository)
 {
 }

@@ -18,7 +18,8 @@ class OrgUnitsRepository;
 class PersonsRepository;
 class TenantsRepository;
 
-using PersonsCubitBase = Cubit<PersonsInitial, PersonsLoading, PersonsLoaded, PersonsError>;
+class PersonsCubit;
+using PersonsCubitBase = Cubit<PersonsCubit, PersonsInitial, PersonsLoading, PersonsLoaded, PersonsError>;
 
 // The working tenant's persons with its units as a flat list: load, filter by units, create,
 // update and import. Made by the persons screen and by the case dialog; lives as long as the view
@@ -31,7 +32,7 @@ using PersonsCubitBase = Cubit<PersonsInitial, PersonsLoading, PersonsLoaded, Pe
 //
 // The unit filter last asked for stays in force: the reloads after a create or an import apply
 // it again, so the list keeps matching the chips the screen shows.
-class PersonsCubit : public PersonsCubitBase, public QQmlParserStatus {
+class PersonsCubit : public CubitBase, public PersonsCubitBase, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -21,10 +21,12 @@ QVariantMap poolForQml(const Pool &pool)
 
 } // namespace
 
-PoolsCubit::PoolsCubit(QObject *parent) : Cubit(PoolsInitial{}, parent) {}
+PoolsCubit::PoolsCubit(QObject *parent) : CubitBase(parent), Cubit(PoolsInitial{}) {}
 
-PoolsCubit::PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository, QObject *parent)
-    : Cubit(PoolsInitial{}, parent), m_poolsRepository(&poolsRepository), m_tenantsRepository(&tenantsRepository)
+PoolsCubit::PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository,
+                       QObject *parent)
+    : CubitBase(parent), Cubit(PoolsInitial{}), m_poolsRepository(&poolsRepository),
+      m_tenantsRepository(&tenantsRepository)
 {
 }
 

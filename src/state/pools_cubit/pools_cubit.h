@@ -22,7 +22,9 @@ class TenantsRepository;
 // From QML: PoolsCubit {} finds the repositories in its window's tree; the start... functions
 // run an operation, and the changes answer with changeFinished(ticket, ok, errorText) so that a
 // dialog can wait for its own change (a dialog that is gone simply no longer listens).
-class PoolsCubit : public Cubit<PoolsInitial, PoolsLoading, PoolsLoaded, PoolsError>, public QQmlParserStatus {
+class PoolsCubit : public CubitBase,
+                   public Cubit<PoolsCubit, PoolsInitial, PoolsLoading, PoolsLoaded, PoolsError>,
+                   public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -10,10 +10,11 @@
 #include <QPointer>
 #include <QVariantMap>
 
-TeamsCubit::TeamsCubit(QObject *parent) : TeamsCubitBase(TeamsInitial{}, parent) {}
+TeamsCubit::TeamsCubit(QObject *parent) : CubitBase(parent), TeamsCubitBase(TeamsInitial{}) {}
 
-TeamsCubit::TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository, QObject *parent)
-    : TeamsCubitBase(TeamsInitial{}, parent), m_teamsRepository(&teamsRepository),
+TeamsCubit::TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository,
+                       QObject *parent)
+    : CubitBase(parent), TeamsCubitBase(TeamsInitial{}), m_teamsRepository(&teamsRepository),
       m_tenantsRepository(&tenantsRepository)
 {
 }

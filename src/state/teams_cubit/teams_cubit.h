@@ -15,14 +15,15 @@
 class TeamsRepository;
 class TenantsRepository;
 
-using TeamsCubitBase = Cubit<TeamsInitial, TeamsLoading, TeamsLoaded, TeamsError>;
+class TeamsCubit;
+using TeamsCubitBase = Cubit<TeamsCubit, TeamsInitial, TeamsLoading, TeamsLoaded, TeamsError>;
 
 // The working tenant's teams, offered as the assignees of vehicle bookings. The planning screen
 // and its assignment dialog each make one and load it at once.
 //
 // From C++: TeamsCubit(teams, tenants), then co_await getDataFromApi(). From QML: TeamsCubit {}
 // finds the repositories in its window's tree; startLoad() runs the load.
-class TeamsCubit : public TeamsCubitBase, public QQmlParserStatus {
+class TeamsCubit : public CubitBase, public TeamsCubitBase, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

@@ -16,12 +16,12 @@
 VehicleStatsCubit::VehicleStatsCubit(VehicleStatsRepository &vehicleStatsRepository,
                                      TenantsRepository &tenantsRepository,
                                      AvailabilitiesRepository &availabilitiesRepository, QObject *parent)
-    : Cubit(VehicleStatsInitial{}, parent), m_vehicleStatsRepository(&vehicleStatsRepository),
+    : CubitBase(parent), Cubit(VehicleStatsInitial{}), m_vehicleStatsRepository(&vehicleStatsRepository),
       m_tenantsRepository(&tenantsRepository), m_availabilitiesRepository(&availabilitiesRepository)
 {
 }
 
-VehicleStatsCubit::VehicleStatsCubit(QObject *parent) : Cubit(VehicleStatsInitial{}, parent) {}
+VehicleStatsCubit::VehicleStatsCubit(QObject *parent) : CubitBase(parent), Cubit(VehicleStatsInitial{}) {}
 
 void VehicleStatsCubit::componentComplete()
 {

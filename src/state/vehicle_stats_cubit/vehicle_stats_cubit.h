@@ -17,7 +17,9 @@ class TenantsRepository;
 class VehicleStatsRepository;
 
 // The vehicle statistics behind the planning chart's "Vehicle Stats" filter group.
-class VehicleStatsCubit : public Cubit<VehicleStatsInitial, VehicleStatsLoading, VehicleStatsLoaded, VehicleStatsError>,
+class VehicleStatsCubit : public CubitBase,
+                          public Cubit<VehicleStatsCubit, VehicleStatsInitial, VehicleStatsLoading,
+                                       VehicleStatsLoaded, VehicleStatsError>,
                           public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -63,8 +63,8 @@ QVariantMap filter(const QString &label, const QVariant &value, const QString &f
 } // namespace
 
 VehicleStatusCubit::VehicleStatusCubit(QObject *parent)
-    : Cubit(VehiclestatusInitial{}, parent), m_vehicleTypes(sampleVehicleTypes()), m_pools(samplePools()),
-      m_vehicleStats(sampleVehicleStats())
+    : CubitBase(parent), Cubit(VehiclestatusInitial{}), m_vehicleTypes(sampleVehicleTypes()),
+      m_pools(samplePools()), m_vehicleStats(sampleVehicleStats())
 {
 }
 

@@ -8,8 +8,9 @@
 
 // The status board's holder. It calls no service: the board shows built-in sample cards, one per
 // column, after a delay of a second, and keeps the user's moves in its column lists.
-class VehicleStatusCubit
-    : public Cubit<VehiclestatusInitial, VehicleStatusLoading, VehicleStatusFetched, VehicleStatusError> {
+class VehicleStatusCubit : public CubitBase,
+                           public Cubit<VehicleStatusCubit, VehiclestatusInitial, VehicleStatusLoading,
+                                        VehicleStatusFetched, VehicleStatusError> {
     Q_OBJECT
     QML_ELEMENT
     // "initial", "loading", "loaded" or "error".

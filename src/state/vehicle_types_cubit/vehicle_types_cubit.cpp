@@ -19,11 +19,11 @@ QVariantMap vehicleTypeForQml(const VehicleType &type)
 
 } // namespace
 
-VehicleTypesCubit::VehicleTypesCubit(QObject *parent) : Cubit(VehicleTypesInitial{}, parent) {}
+VehicleTypesCubit::VehicleTypesCubit(QObject *parent) : CubitBase(parent), Cubit(VehicleTypesInitial{}) {}
 
 VehicleTypesCubit::VehicleTypesCubit(VehicleTypesRepository &vehicleTypesRepository,
                                      TenantsRepository &tenantsRepository, QObject *parent)
-    : Cubit(VehicleTypesInitial{}, parent), m_vehicleTypesRepository(&vehicleTypesRepository),
+    : CubitBase(parent), Cubit(VehicleTypesInitial{}), m_vehicleTypesRepository(&vehicleTypesRepository),
       m_tenantsRepository(&tenantsRepository)
 {
 }

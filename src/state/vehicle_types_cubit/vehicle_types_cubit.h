@@ -18,9 +18,10 @@ class VehicleTypesRepository;
 // The vehicle types of the working tenant: loads them, creates, renames and deletes types (each
 // change reloads the list), and remembers the type last selected in the grid, on which the delete
 // acts. Used from C++ and QML as PoolsCubit is.
-class VehicleTypesCubit
-    : public Cubit<VehicleTypesInitial, VehicleTypesLoading, VehicleTypesLoaded, VehicleTypesError>,
-      public QQmlParserStatus {
+class VehicleTypesCubit : public CubitBase,
+                          public Cubit<VehicleTypesCubit, VehicleTypesInitial, VehicleTypesLoading,
+                                       VehicleTypesLoaded, VehicleTypesError>,
+                          public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT

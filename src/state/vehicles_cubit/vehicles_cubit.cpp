@@ -81,10 +81,10 @@ QString rowFailure(std::exception_ptr error)
 
 } // namespace
 
-VehiclesCubit::VehiclesCubit(QObject *parent) : Cubit(VehiclesInitial{}, parent) {}
+VehiclesCubit::VehiclesCubit(QObject *parent) : CubitBase(parent), Cubit(VehiclesInitial{}) {}
 
 VehiclesCubit::VehiclesCubit(Repositories repositories, QObject *parent)
-    : Cubit(VehiclesInitial{}, parent), m_repositories(repositories)
+    : CubitBase(parent), Cubit(VehiclesInitial{}), m_repositories(repositories)
 {
 }
 

@@ -36,8 +36,10 @@ class VehiclesRepository;
 // From QML: VehiclesCubit {} finds the repositories in its window's tree (and loads at once when
 // `loadOnStart`); the start... functions run an operation, and the changes answer with
 // changeFinished(ticket, ok, errorText) so that a dialog can wait for its own change.
-class VehiclesCubit : public Cubit<VehiclesInitial, VehiclesLoading, VehiclesLoaded, VehiclesError>,
-                      public QQmlParserStatus {
+class VehiclesCubit
+    : public CubitBase,
+      public Cubit<VehiclesCubit, VehiclesInitial, VehiclesLoading, VehiclesLoaded, VehiclesError>,
+      public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
