@@ -24,8 +24,13 @@ Rectangle {
 
     color: MyColors.backgroundColor
     // The card is shown again after a sign-out: it opens on the sign-in face, whichever face
-    // signed the user in.
-    onVisibleChanged: if (!visible) card.flipped = false
+    // signed the user in, with the keyboard in its first field (the page that held it is gone).
+    onVisibleChanged: {
+        if (!visible)
+            card.flipped = false
+        else
+            login.focusFirstField()
+    }
 
     Flipable {
         id: card

@@ -99,8 +99,39 @@ FocusScope {
         return null
     }
 
+    // The first and the last row wholly in view (the row at the top when the view is lower
+    // than a row).
+    function rowsWhollyInView() {
+        const top = flick.contentY - box.y - body.y
+        const last = Math.min(body.rowCount - 1, Math.floor((top + flick.height) / rowHeight + 0.01) - 1)
+        const first = Math.max(0, Math.ceil(top / rowHeight - 0.01))
+        if (last >= first)
+            return { first: first, last: last }
+        const row = Math.max(0, Math.min(body.rowCount - 1, Math.floor(top / rowHeight)))
+        return { first: row, last: row }
+    }
+
+    // The reused headings stand in no order of rows, so none is a stop of the window's Tab
+    // chain: Tab from before the chart comes in through tabGate onto the first row in view, and
+    // Shift+Tab from after the headings through backTabGate onto the last row's last control.
+    function enterRows(step) {
+        const rows = rowsWhollyInView()
+        const to = headingOf(step > 0 ? rows.first : rows.last)
+        if (to && to.controls.length > 0)
+            to.focusControl(step > 0 ? 0 : to.controls.length - 1)
+        else
+            leaveRows(step)
+    }
+
+    // On to what follows the headings (Tab) or what comes before the chart (Shift+Tab).
+    function leaveRows(step) {
+        const next = step > 0 ? backTabGate.nextItemInFocusChain(true) : tabGate.nextItemInFocusChain(false)
+        if (next)
+            next.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
     // Tab and Shift+Tab over the headings' controls row by row, in the order of the rows; the
-    // next row is scrolled into view first. False past the first or last row.
+    // next row is scrolled into view first. Past the first or last row the focus leaves them.
     function stepFocus(from, step) {
         const next = from.focusedControl() + step
         if (next >= 0 && next < from.controls.length) {
@@ -108,14 +139,22 @@ FocusScope {
             return true
         }
         const row = from.row + step
-        if (row < 0 || row >= body.rowCount)
-            return false
+        if (row < 0 || row >= body.rowCount) {
+            leaveRows(step)
+            return true
+        }
         scrollRowIntoView(row)
         const to = headingOf(row)
         if (!to || to.controls.length === 0)
             return false
         to.focusControl(step > 0 ? 0 : to.controls.length - 1)
         return true
+    }
+
+    // The header scrolls away with the rows: a button of it that takes the keyboard brings it back.
+    function revealHeader() {
+        if (flick.contentY > box.y)
+            flick.contentY = 0
     }
 
     function openFilterSheet() {
@@ -168,6 +207,15 @@ FocusScope {
                 id: headingColumn
                 width: chart.itemListContainerWidth
                 height: parent.height
+
+                Item {
+                    id: tabGate
+                    activeFocusOnTab: body.rowCount > 0
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            chart.enterRows(1)
+                    }
+                }
 
                 Item {
                     id: titleCell
@@ -259,6 +307,8 @@ FocusScope {
                                 onLoaded: {
                                     if (item.hasOwnProperty("tabbable"))
                                         item.tabbable = Qt.binding(() => heading.inView)
+                                    if (item.hasOwnProperty("inTabChain"))
+                                        item.inTabChain = false
                                     if (item.hasOwnProperty("stepFocus"))
                                         item.stepFocus = (step) => chart.stepFocus(heading, step)
                                     item.rowIndex = Qt.binding(() => heading.row)
@@ -266,6 +316,15 @@ FocusScope {
                                 }
                             }
                         }
+                    }
+                }
+
+                Item {
+                    id: backTabGate
+                    activeFocusOnTab: body.rowCount > 0
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            chart.enterRows(-1)
                     }
                 }
 
@@ -332,6 +391,7 @@ FocusScope {
                         ToolTip.visible: hovered
                         ToolTip.text: MyLocalization.filterLabel
                         onClicked: chart.openFilterSheet()
+                        onActiveFocusChanged: if (activeFocus) chart.revealHeader()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                 }
@@ -377,6 +437,7 @@ FocusScope {
                         icon.height: 24
                         Accessible.name: "Previous day"
                         onClicked: chart.shiftWindow(-1)
+                        onActiveFocusChanged: if (activeFocus) chart.revealHeader()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
 
@@ -392,6 +453,7 @@ FocusScope {
                         icon.height: 24
                         Accessible.name: "Next day"
                         onClicked: chart.shiftWindow(1)
+                        onActiveFocusChanged: if (activeFocus) chart.revealHeader()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                     }
                 }

@@ -206,6 +206,16 @@ Item {
 
     TextMetrics { id: metrics; font.pixelSize: 14 }
 
+    // A heading that takes the keyboard is scrolled into view sideways (the columns may be wider
+    // than the table).
+    function _revealColumn(left, width) {
+        const last = Math.max(0, sideways.contentWidth - sideways.width)
+        if (left < sideways.contentX)
+            sideways.contentX = Math.max(0, left)
+        else if (left + width > sideways.contentX + sideways.width)
+            sideways.contentX = Math.min(last, Math.max(0, left + width - sideways.width))
+    }
+
     Flickable {
         id: sideways
         anchors.fill: parent
@@ -242,6 +252,7 @@ Item {
                     Accessible.role: Accessible.ColumnHeader
                     Accessible.name: String(modelData)
                     onClicked: root.headingTapped(index)
+                    onActiveFocusChanged: if (activeFocus) root._revealColumn(x, width)
                     Keys.onReturnPressed: root.headingTapped(index)
                     Keys.onEnterPressed: root.headingTapped(index)
                     background: Rectangle {

@@ -9,30 +9,43 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 namespace frame {
 
-// The item's rectangle in the window, cut by every clipping ancestor (a scrolled-away field of a
-// form is inside the window but hidden by its view).
-inline QRectF visibleRect(QQuickItem *item)
+// The part of a focused item that shows where the keyboard is: the cursor's cell of the chart's
+// body (which is as tall as all its rows, far taller than its view), else the whole item.
+inline QRectF focusArea(QQuickItem *item)
 {
-    QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-        if (up->clip())
-            rect &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    const QVariant row = item->property("cursorRow");
+    const QVariant column = item->property("cursorColumn");
+    const QVariant cellWidth = item->property("cellWidth");
+    const int rows = item->property("rowCount").toInt();
+    if (row.isValid() && column.isValid() && cellWidth.isValid() && row.toInt() >= 0 && rows > 0) {
+        const qreal rowHeight = item->height() / rows;
+        return QRectF(column.toInt() * cellWidth.toReal(), row.toInt() * rowHeight, cellWidth.toReal(), rowHeight);
     }
-    return rect;
+    return QRectF(0, 0, item->width(), item->height());
 }
 
-// Whether the user sees the item whole: visible, with a size, inside the window and inside every
-// view that clips it (half a pixel of rounding allowed).
+// Whether the user sees the item (its focus area) whole: visible, with a size, inside the window
+// and inside every view that clips it (half a pixel of rounding allowed). An item larger than its
+// view (a table row wider than the table) must fill the view in that direction.
 inline bool onScreen(QQuickItem *item)
 {
     if (!showing(item) || item->width() <= 0 || item->height() <= 0)
         return false;
-    const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QRectF seen = visibleRect(item);
-    const QRectF window(-0.5, -0.5, item->window()->width() + 1, item->window()->height() + 1);
-    return window.contains(whole) && seen.width() >= whole.width() - 1 && seen.height() >= whole.height() - 1;
+    const QRectF area = focusArea(item);
+    const QRectF whole = item->mapRectToScene(area);
+    QRectF view(0, 0, item->window()->width(), item->window()->height());
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            view &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    const QRectF seen = whole & view;
+    return !seen.isEmpty() && seen.width() >= std::min(whole.width(), view.width()) - 1
+        && seen.height() >= std::min(whole.height(), view.height()) - 1;
 }
 
 inline QString describe(QQuickItem *item)
@@ -67,6 +80,32 @@ inline QQuickItem *focusedNamed(QQuickWindow *window, const QString &name)
             return item;
     }
     return nullptr;
+}
+
+// One step of a keyboard-only script: presses the key, then waits until `until` holds (when
+// given) and the focused item is one the user sees (onScreen). Empty when it came to that; else
+// what went wrong, with the focused item.
+inline QString press(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     const std::function<bool()> &until = {}, int ms = 15000)
+{
+    QTest::keyClick(window, key, modifiers);
+    const bool done = vtl::test::waitFor([&] { return (!until || until()) && onScreen(window->activeFocusItem()); }, ms);
+    if (done)
+        return QString();
+    if (until && !until())
+        return QStringLiteral("the key's effect did not come; the focus is on ") + describe(window->activeFocusItem());
+    return QStringLiteral("the focus is out of sight: ") + describe(window->activeFocusItem());
+}
+
+// Types the text one key per character, each a step.
+inline QString typeKeys(QQuickWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::keyClick(window, c.toLatin1());
+        if (!onScreen(window->activeFocusItem()))
+            return QStringLiteral("the focus is out of sight while typing: ") + describe(window->activeFocusItem());
+    }
+    return QString();
 }
 
 // Presses `key` until the item named `name` (or a control holding the focus inside it) has the

@@ -10,8 +10,11 @@ Item {
 
     property var rowItem: null
     property int rowIndex: -1
-    // False while the row is out of view: its icons are no Tab stops then.
+    // False while the row is out of view: its icons take no focus then.
     property bool tabbable: true
+    // Whether the heading and its icons are stops of the window's Tab chain; false in the chart,
+    // which brings Tab in onto the right row itself (and walks the rows with stepFocus).
+    property bool inTabChain: true
     // Tab and Shift+Tab on an icon: step(1 or -1) moves the focus on and says whether it did
     // (the chart walks its rows in order); without it the window's own order applies.
     property var stepFocus: null
@@ -19,7 +22,7 @@ Item {
     readonly property var focusOrder: icons.count === 3 ? [heading, icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
 
     // The heading itself is a Tab stop: Enter edits the vehicle, as a click does.
-    activeFocusOnTab: tabbable
+    activeFocusOnTab: tabbable && inTabChain
     Accessible.role: Accessible.Button
     Accessible.name: shownName
     Keys.onReturnPressed: heading.vehicleClicked(heading.rowItem)
@@ -110,12 +113,17 @@ Item {
                 icon.width: 22
                 icon.height: 22
                 padding: 4
-                focusPolicy: heading.tabbable ? Qt.StrongFocus : Qt.NoFocus
+                // The three share the heading's width (a narrow window's heading is narrower than
+                // three standard tool buttons).
+                width: Math.min(implicitWidth, (heading.width - 20) / 3)
+                focusPolicy: !heading.tabbable ? Qt.NoFocus : heading.inTabChain ? Qt.StrongFocus : Qt.ClickFocus
                 Keys.onTabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(1) : false }
                 Keys.onBacktabPressed: (event) => { event.accepted = heading.stepFocus ? heading.stepFocus(-1) : false }
                 // Read out of context by a screen reader: it names the row's vehicle.
                 Accessible.name: modelData.spoken + heading.shownName
-                ToolTip.visible: (hovered || visualFocus) && heading.tipAllowed(iconButton, heading.viewShift, heading.rowIndex)
+                // Not while the page goes away with the icon focused (no window to show the tip in).
+                ToolTip.visible: (hovered || visualFocus) && iconButton.Window.window !== null
+                                 && heading.tipAllowed(iconButton, heading.viewShift, heading.rowIndex)
                 ToolTip.text: modelData.tip
                 ToolTip.delay: 300
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
