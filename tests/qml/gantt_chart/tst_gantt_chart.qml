@@ -426,10 +426,21 @@ Item {
             fuzzy(apart.y, data.top, "the record apart keeps its top")
             fuzzy(apart.height, data.full, "the record apart keeps its height")
             // Where both lie over the same hours, a click on each lane opens that one.
-            const x = Math.max(first.x, second.x) + 8
-            for (const [rect, index] of [[first, 0], [second, 1]]) {
+            for (const index of [0, 1]) {
+                // Aim only once the chart's hit test, laid out for its final size, names the
+                // record under the point: a click on a chart still settling lands elsewhere.
+                let x = 0
+                let y = 0
+                tryVerify(() => {
+                    const lanes = [chart.body.elementRect(data.kind, 0), chart.body.elementRect(data.kind, 1)]
+                    x = Math.max(lanes[0].x, lanes[1].x) + 8
+                    y = lanes[index].y + lanes[index].height / 2
+                    const hit = chart.body.elementAt(x, y)
+                    return hit.kind === data.kind && hit.index === index
+                }, 15000, "the hit test names lane " + index)
+                waitForRendering(chart)
                 data.spy.clear()
-                mouseClick(chart.body, x, rect.y + rect.height / 2)
+                mouseClick(chart.body, x, y)
                 compare(data.spy.count, 1, "one tap for lane " + index)
                 compare(data.spy.signalArguments[0][0].id, [11, 21, 31][["bar", "card", "dot"].indexOf(data.kind)] + index)
             }
