@@ -168,7 +168,10 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
     if (config.response && result.decodeOffThread()) {
         // Made apart from the co_await: GCC 12 mishandles temporaries across it.
         QFuture<std::shared_ptr<const json::Document>> parsed =
-            runOffThread([decoder = config.response, body = std::move(response.body)] { return decoder->parse(body); });
+            runOffThread([decoder = config.response, body = std::move(response.body)] {
+                // A large document's buffers are freed off the window's thread too, after its records are read.
+                return releasedOffThread(decoder->parse(body));
+            });
         result.json = co_await parsed;
     } else if (config.response) {
         result.json = config.response->parse(response.body);

@@ -65,3 +65,12 @@ struct DeleteOffThread {
             delete value;
     }
 };
+
+// The same value shared as before, but its last reference, wherever it goes, frees it on the
+// shared pool (see DeleteOffThread): for a large value made elsewhere, e.g. a parsed document.
+template <typename T> std::shared_ptr<T> releasedOffThread(std::shared_ptr<T> value)
+{
+    T *raw = value.get();
+    auto *held = new std::shared_ptr<T>(std::move(value));
+    return std::shared_ptr<T>(raw, [held](T *) { DeleteOffThread{}(held); });
+}

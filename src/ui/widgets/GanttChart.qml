@@ -243,9 +243,12 @@ FocusScope {
                     color: "#15151F"
 
                     // A few delegates, each showing the row (first in view + its place, wrapped).
+                    // Counted for the window's height, which the view never exceeds and which is
+                    // known as the chart is made: the headings are made once, not once more when
+                    // the view gets its size.
                     Repeater {
                         id: headings
-                        model: Math.ceil(flick.height / chart.rowHeight) + 3
+                        model: Math.ceil(Math.max(flick.height, chart.Window.height) / chart.rowHeight) + 3
                         delegate: FocusScope {
                             id: heading
                             required property int index

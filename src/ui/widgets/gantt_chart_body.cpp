@@ -1,6 +1,7 @@
 #include "ui/widgets/gantt_chart_body.h"
 
 #include "models/record_lists.h"
+#include "ui/style/palette.h"
 #include "util/off_thread.h"
 
 #include <QCursor>
@@ -40,6 +41,16 @@ constexpr qreal kPad = 6;
 
 const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char *const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+// `top` laid over the opaque `ground`, as one opaque colour: the cells' grounds and lines are
+// drawn opaque over the card they lie on, which the software renderer fills much faster than
+// translucent shapes (and the scene graph batches without blending).
+QRgb over(QRgb top, QRgb ground)
+{
+    const int a = qAlpha(top);
+    auto mix = [a](int t, int g) { return (t * a + g * (255 - a) + 127) / 255; };
+    return qRgb(mix(qRed(top), qRed(ground)), mix(qGreen(top), qGreen(ground)), mix(qBlue(top), qBlue(ground)));
+}
 
 std::int64_t labelKey(int kind, int index, int part) { return (std::int64_t(index) * 8 + kind) * 8 + part; }
 
@@ -345,16 +356,27 @@ QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<Gantt
 
     const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     if (software) {
-        // The software renderer draws no custom geometry: one rectangle node per shape.
-        while (QSGNode *child = root->firstChild()) {
+        // The software renderer draws no custom geometry: one rectangle node per shape, reused
+        // from the last build (making and deleting them on every build costs more than drawing).
+        QSGNode *child = root->firstChild();
+        for (const auto &s : shapes) {
+            auto *node = static_cast<QSGRectangleNode *>(child);
+            if (!node) {
+                node = window->createRectangleNode();
+                root->appendChildNode(node);
+            }
+            if (node->rect() != s.rect)
+                node->setRect(s.rect);
+            const QColor color = QColor::fromRgba(s.color);
+            if (node->color() != color)
+                node->setColor(color);
+            child = node->nextSibling();
+        }
+        while (child) {
+            QSGNode *next = child->nextSibling();
             root->removeChildNode(child);
             delete child;
-        }
-        for (const auto &s : shapes) {
-            QSGRectangleNode *node = window->createRectangleNode();
-            node->setRect(s.rect);
-            node->setColor(QColor::fromRgba(s.color));
-            root->appendChildNode(node);
+            child = next;
         }
         return root;
     }
@@ -775,17 +797,30 @@ void GanttChartBody::relayout(bool force)
         const qreal left = std::max<qreal>(r.left(), 0) + kPad;
         return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
     };
+    // The cells first: the rows' grounds and lines, then one line per column down all the built
+    // rows (fewer shapes to draw on every frame of a scroll).
+    static const QRgb evenGround = MyColors::backgroundCard;
+    static const QRgb oddGround = over(kOddRow, evenGround);
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         const qreal top = row * kRowHeight;
+        const QRgb ground = row % 2 == 1 ? oddGround : evenGround;
         if (row % 2 == 1)
-            add(0, QRectF(0, top, w, kRowHeight), kOddRow);
+            add(0, QRectF(0, top, w, kRowHeight), oddGround);
         for (const Cell &c : m_selectedCells) {
             if (c.row == row)
                 add(0, QRectF(c.column * m_cellWidth, top, m_cellWidth, kRowHeight), kSelected);
         }
-        for (int c = 0; c < days; ++c)
-            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), kGridLine);
-        add(0, QRectF(0, top + kRowHeight - 1, w, 1), kGridLine);
+        for (int c = 0; c < days; ++c) {
+            const bool selected = std::find(m_selectedCells.begin(), m_selectedCells.end(), Cell{row, c}) != m_selectedCells.end();
+            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(kGridLine, selected ? kSelected : ground));
+        }
+        add(0, QRectF(0, top + kRowHeight - 1, w, 1), over(kGridLine, ground));
+        for (const Cell &c : m_selectedCells) {
+            if (c.row == row)
+                add(0, QRectF(c.column * m_cellWidth, top + kRowHeight - 1, m_cellWidth, 1), over(kGridLine, kSelected));
+        }
+    }
+    for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         if (!m_index || m_building || row >= m_index->rowCount())
             continue;
 
