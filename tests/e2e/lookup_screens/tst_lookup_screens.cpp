@@ -206,7 +206,8 @@ private slots:
         // Whatever a failed test left open goes first.
         for (int i = 0; i < 5 && openSurfaces() > 0; ++i)
             inWindow(QStringLiteral("Util.pop(contentItem)"));
-        QVERIFY(waitFor([&] { return openSurfaces() == 0; }));
+        // Every surface gone, also those still fading out.
+        QVERIFY(waitFor([&] { return openSurfaces() == 0 && !frame::find(w.window, QStringLiteral("closingShield")); }));
         w.sandbox->clearFaults();
         w.window->resize(1400, 900);
         w.navigate(QStringLiteral("/home"));
@@ -892,9 +893,11 @@ private slots:
         } else {
             frame::click(item(opener));
         }
-        QQuickItem *d = dialog(dialogName);
+        // Watched: a dialog that closes too early must fail the test, not crash it.
+        const QPointer<QQuickItem> d = dialog(dialogName);
         QVERIFY(d);
         QVERIFY(waitFor([&] { return openSurfacesSettled(); }));
+        w.sandbox->clearJournal();
         // The answer comes well after Escape and Cancel.
         json::Object fault{{"listener", "fleet"}, {"method", method}, {"path", u'/' + collection},
                            {"delay_ms", 1500}, {"times", 1}};
@@ -905,7 +908,7 @@ private slots:
         }
         w.sandbox->addFault(fault);
         const QString typed = QStringLiteral("Late Answer ") + QString::number(++m_made);
-        QQuickItem *waiting = d;
+        QPointer<QQuickItem> waiting = d;
         if (removing) {
             frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
             if (route == u"/casetypes") {
@@ -924,7 +927,7 @@ private slots:
         QCOMPARE(openSurfaces(), open);
         frame::click(frame::findItem(waiting, [](QQuickItem *i) { return i->property("caption").toString() == QLatin1String("Cancel"); }));
         QCOMPARE(openSurfaces(), open);
-        QVERIFY(waiting->property("busy").toBool());
+        QVERIFY(waiting && waiting->property("busy").toBool());
         QVERIFY(frame::showing(waiting));
 
         // The answer: the dialog either stops waiting or closes (and goes).
