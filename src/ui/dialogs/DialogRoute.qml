@@ -5,7 +5,9 @@ import Vantrel
 // One modal surface opened by Util: a dialog (kind "dialogRoute", fades in and out in 250 ms),
 // the confirmation alert ("alert") or a side sheet ("sideSheet", slides in from the right in
 // 300 ms). It covers the whole window with its barrier; `content` is centred, or held at the right
-// edge for a side sheet. Closing hands `result` to finished() and destroys the surface.
+// edge for a side sheet. Closing hands `result` to finished() and destroys the surface; while it
+// fades out its content takes no click (a second click on a Confirm that has just done its change
+// must not do it again).
 Popup {
     id: surface
 
@@ -19,6 +21,8 @@ Popup {
     readonly property real hostWidth: parent ? parent.width : 0
     readonly property real hostHeight: parent ? parent.height : 0
 
+    property bool _closing: false
+
     signal finished(var result)
 
     function closeWith(value) {
@@ -30,7 +34,8 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+    closePolicy: content && content.holdOpen === true ? Popup.NoAutoClose
+               : barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                                     : Popup.CloseOnEscape
     contentWidth: content ? content.implicitWidth : 0
     contentHeight: content ? content.implicitHeight : 0
@@ -44,6 +49,17 @@ Popup {
             event.accepted = true
             if (surface.closePolicy & Popup.CloseOnEscape)
                 surface.closeWith(undefined)
+        }
+
+        // Above the content, and only while the surface closes.
+        MouseArea {
+            objectName: "closingShield"
+            z: 1
+            anchors.fill: parent
+            enabled: surface._closing
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: enabled
+            onWheel: (wheel) => wheel.accepted = true
         }
     }
 
@@ -94,6 +110,8 @@ Popup {
     // The slide leaves x at the value it ended on: keep the sheet at the right edge as the window
     // changes size.
     onOpened: x = Qt.binding(() => sideSheet ? hostWidth - width : Math.round((hostWidth - width) / 2))
+
+    onAboutToHide: _closing = true
 
     onClosed: {
         finished(result)

@@ -11,6 +11,9 @@ FocusScope {
     default property alias children: card.children
     property alias spacing: card.spacing
     property alias maxWidth: card.maxWidth
+    // While true the surface showing the dialog stays open: Escape and the barrier do nothing, so
+    // a change under way can still tell its outcome. The dialog's own code still closes it.
+    property bool holdOpen: false
 
     signal accepted()
 

@@ -1,11 +1,14 @@
 // The pools, vehicle-types and case-types screens in the real window against the sandbox, driven
 // with real keys and clicks: the grid's selection rules, each dialog's create, rename and delete,
 // failures that keep the dialog and its text, refused deletes, the filter sheet, the dialog's
-// buttons by width, and dialogs closed while their change runs.
+// buttons by width, and dialogs that wait for their change when closed. Also every change button
+// of these screens and of the vehicle and person dialogs pressed twice in quick succession.
 #include "lookup_window.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QStyleHints>
 #include <QTest>
 
@@ -112,6 +115,73 @@ class TestLookupScreens : public QObject {
         QQuickItem *table = item(QStringLiteral("caseTypesTable"));
         QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, table->mapToScene(QPointF(40, 56 + 1 + 24)).toPoint());
     }
+    // The names of the holder's loaded records, in the order its grid or table shows them.
+    QStringList shownNames(const QString &cubitName) const
+    {
+        const char *list = cubitName == u"poolsCubit" ? "pools"
+                         : cubitName == u"vehicleTypesCubit" ? "vehicleTypes" : "caseTypes";
+        return rowsOf(cubitName, list);
+    }
+    // The row of a sortable table, scrolled into view and laid out.
+    QQuickItem *tableRow(const QString &tableName, int index) const
+    {
+        QQuickItem *found = nullptr;
+        waitFor([&] {
+            QQuickItem *table = item(tableName);
+            QObject *view = table ? table->property("rowView").value<QObject *>() : nullptr;
+            if (!view)
+                return false;
+            QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, found), Q_ARG(int, index));
+            return found != nullptr && found->width() > 0 && found->height() > 0;
+        });
+        return found;
+    }
+    QVariant inWindow(const QString &script) const
+    {
+        QQmlExpression expression(qmlContext(w.window), w.window, script);
+        return expression.evaluate();
+    }
+    // Dialogs, alerts and sheets open on the window.
+    int openSurfaces() const { return inWindow(QStringLiteral("Util.openCount")).toInt(); }
+    // Every open surface has ended its opening transition.
+    bool openSurfacesSettled() const
+    {
+        return inWindow(QStringLiteral("Util.surfaces(contentItem).every(s => s.opened)")).toBool();
+    }
+    int m_made = 0;
+    // A record nothing refers to (so that its delete goes through), made through the holder: the
+    // setting of a test, not what it tests.
+    bool makeRecord(const QString &route, const QString &cubitName, const QString &name)
+    {
+        const char *start = route == u"/pools" ? "startCreatePool"
+                          : route == u"/vehicletypes" ? "startCreateVehicleType" : "startCreateCaseType";
+        int ticket = -1;
+        return QMetaObject::invokeMethod(cubit(cubitName), start, Q_RETURN_ARG(int, ticket), Q_ARG(QString, name))
+            && waitFor([&] { return shownNames(cubitName).contains(name); });
+    }
+    // Opens the record at that row of a grid (a double click) or a table (a click); "select:" a
+    // grid row is clicked twice, which selects it.
+    bool openRecord(const QString &opener, int at)
+    {
+        const QString view = opener.section(u':', 1);
+        QQuickItem *r = view.endsWith(u"Table") ? tableRow(view, at) : row(view, at);
+        if (!r)
+            return false;
+        settle();
+        if (opener.startsWith(u"select:")) {
+            frame::click(r);
+            settle();
+            frame::click(r);
+            settle();
+        } else if (view.endsWith(u"Table")) {
+            QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, r->mapToScene(QPointF(30, r->height() / 2)).toPoint());
+        } else {
+            doubleClick(r);
+        }
+        return true;
+    }
+
     bool openPools() { return w.open(QStringLiteral("/pools"), QStringLiteral("poolsCubit")); }
     bool openTypes() { return w.open(QStringLiteral("/vehicletypes"), QStringLiteral("vehicleTypesCubit")); }
     bool openCaseTypes() { return w.open(QStringLiteral("/casetypes"), QStringLiteral("caseTypesCubit")); }
@@ -133,6 +203,11 @@ private slots:
 
     void init()
     {
+        // Whatever a failed test left open goes first.
+        for (int i = 0; i < 5 && openSurfaces() > 0; ++i)
+            inWindow(QStringLiteral("Util.pop(contentItem)"));
+        // Every surface gone, also those still fading out.
+        QVERIFY(waitFor([&] { return openSurfaces() == 0 && !frame::find(w.window, QStringLiteral("closingShield")); }));
         w.sandbox->clearFaults();
         w.window->resize(1400, 900);
         w.navigate(QStringLiteral("/home"));
@@ -760,20 +835,39 @@ private slots:
         QVERIFY(dialogGone(dialogName));
     }
 
-    // A dialog closed while its change runs: the change still reaches the service, the late
-    // answer is dropped, and the screen goes on working.
+    // Escape and Cancel while a change runs (its answer held back until after both): the dialog
+    // waits and then does what the answer asks. A success closes it and the list shows the record;
+    // a refusal (409 with the service's reason) keeps it with the typed name and that reason, or,
+    // for a delete, closes it and tells the reason in an alert over the list.
     void dialogClosedMidRequest_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("cubitName");
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("collection");
-        QTest::newRow("pool") << "/pools" << "poolsCubit" << "newPoolButton" << "poolDialog" << "pools";
-        QTest::newRow("vehicle type") << "/vehicletypes" << "vehicleTypesCubit" << "newTypeButton"
-                                      << "vehicleTypeDialog" << "vehicletypes";
-        QTest::newRow("case type") << "/casetypes" << "caseTypesCubit" << "newCaseTypeButton" << "caseTypeDialog"
-                                   << "casetypes";
+        QTest::addColumn<bool>("refused");
+        const struct {
+            const char *name, *route, *cubit, *opener, *dialog, *method, *collection;
+        } changes[] = {
+            {"pool create", "/pools", "poolsCubit", "newPoolButton", "poolDialog", "POST", "Pools"},
+            {"vehicle type create", "/vehicletypes", "vehicleTypesCubit", "newTypeButton", "vehicleTypeDialog", "POST",
+             "VehicleTypes"},
+            {"case type create", "/casetypes", "caseTypesCubit", "newCaseTypeButton", "caseTypeDialog", "POST",
+             "CaseTypes"},
+            {"vehicle type rename", "/vehicletypes", "vehicleTypesCubit", "row:vehicleTypesGridView",
+             "vehicleTypeDialog", "PUT", "VehicleTypes"},
+            {"pool delete", "/pools", "poolsCubit", "row:poolsGridView", "poolDialog", "DELETE", "Pools"},
+            {"case type delete", "/casetypes", "caseTypesCubit", "row:caseTypesTable", "caseTypeDialog", "DELETE",
+             "CaseTypes"},
+        };
+        for (const auto &c : changes) {
+            for (const bool refused : {false, true}) {
+                QTest::addRow("%s %s", c.name, refused ? "refused" : "made")
+                    << c.route << c.cubit << c.opener << c.dialog << c.method << c.collection << refused;
+            }
+        }
     }
     void dialogClosedMidRequest()
     {
@@ -781,20 +875,107 @@ private slots:
         QFETCH(QString, cubitName);
         QFETCH(QString, opener);
         QFETCH(QString, dialogName);
+        QFETCH(QString, method);
         QFETCH(QString, collection);
+        QFETCH(bool, refused);
+        const QString reason = QStringLiteral("The record is still referenced by cases.");
         QVERIFY(w.open(route, cubitName));
-        frame::click(item(opener));
-        QQuickItem *d = dialog(dialogName);
+        const bool removing = method == u"DELETE";
+        // A delete works on a record nothing refers to.
+        QString subject;
+        if (removing) {
+            subject = QStringLiteral("Spare ") + QString::number(++m_made);
+            QVERIFY(makeRecord(route, cubitName, subject));
+        }
+        const QStringList before = shownNames(cubitName);
+        if (opener.contains(u':')) {
+            QVERIFY(openRecord(opener, removing ? int(before.indexOf(subject)) : 0));
+        } else {
+            frame::click(item(opener));
+        }
+        // Watched: a dialog that closes too early must fail the test, not crash it.
+        const QPointer<QQuickItem> d = dialog(dialogName);
         QVERIFY(d);
-        w.sandbox->addFault({{"listener", "fleet"}, {"method", "POST"}, {"delay_ms", 800}});
-        frame::typeText(w.window, QStringLiteral("Late Answer"));
-        QTest::keyClick(w.window, Qt::Key_Return);
-        QVERIFY(waitFor([&] { return frame::showing(inDialog(d, QStringLiteral("dialogBusyIndicator"))); }));
+        QVERIFY(waitFor([&] { return openSurfacesSettled(); }));
+        w.sandbox->clearJournal();
+        // The answer comes well after Escape and Cancel.
+        json::Object fault{{"listener", "fleet"}, {"method", method}, {"path", u'/' + collection},
+                           {"delay_ms", 1500}, {"times", 1}};
+        if (refused) {
+            fault.insert("status", 409);
+            fault.insert("content_type", "application/problem+json");
+            fault.insert("json", json::Object{{"title", "Conflict"}, {"status", 409}, {"detail", reason}});
+        }
+        w.sandbox->addFault(fault);
+        const QString typed = QStringLiteral("Late Answer ") + QString::number(++m_made);
+        QPointer<QQuickItem> waiting = d;
+        if (removing) {
+            frame::click(inDialog(d, QStringLiteral("dialogDeleteButton")));
+            if (route == u"/casetypes") {
+                QVERIFY((waiting = dialog(QStringLiteral("caseTypeDeleteAlert"))));
+                QVERIFY(waitFor([&] { return openSurfacesSettled(); }));
+                frame::click(frame::item(waiting, QStringLiteral("alertConfirmButton")));
+            }
+        } else {
+            typeName(d, typed);
+            QTest::keyClick(w.window, Qt::Key_Return);
+        }
+        QVERIFY(waitFor([&] { return waiting->property("busy").toBool(); }));
+        QVERIFY(waitFor([&] { return !w.sandbox->journal(QStringLiteral("fleet")).isEmpty(); }));
+        const int open = openSurfaces();
         QTest::keyClick(w.window, Qt::Key_Escape);
-        QVERIFY(dialogGone(dialogName));
-        QVERIFY(waitFor([&] { return recordNames(collection).contains(QStringLiteral("Late Answer")); }));
-        QVERIFY(loaded(cubitName));
-        QVERIFY(waitFor([&] { return rowsOf(cubitName, collection == "pools" ? "pools" : collection == "vehicletypes" ? "vehicleTypes" : "caseTypes").contains("Late Answer"); }));
+        QCOMPARE(openSurfaces(), open);
+        frame::click(frame::findItem(waiting, [](QQuickItem *i) { return i->property("caption").toString() == QLatin1String("Cancel"); }));
+        QCOMPARE(openSurfaces(), open);
+        QVERIFY(waiting && waiting->property("busy").toBool());
+        QVERIFY(frame::showing(waiting));
+
+        // The answer: the dialog either stops waiting or closes (and goes).
+        const QPointer<QQuickItem> held(waiting);
+        QVERIFY(waitFor([&] { return openSurfaces() < open || !held || !held->property("busy").toBool(); }));
+        if (refused && !removing) {
+            // Kept, with what was typed and the reason, where the user sees it.
+            QQuickItem *error = inDialog(d, QStringLiteral("dialogErrorText"));
+            QVERIFY(waitFor([&] { return (error = inDialog(d, QStringLiteral("dialogErrorText"))) != nullptr; }));
+            QCOMPARE(error->property("text").toString(), reason);
+            const QRectF at = error->mapRectToScene(QRectF(0, 0, error->width(), error->height()));
+            QVERIFY(at.width() > 0 && at.height() > 0);
+            QVERIFY(QRectF(0, 0, w.window->width(), w.window->height()).contains(at));
+            QCOMPARE(fieldText(d), typed);
+            QCOMPARE(shownNames(cubitName), before);
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            QVERIFY(dialogGone(dialogName));
+        } else if (refused) {
+            // The dialog closes and the alert over the list gives the reason; the record stays.
+            QVERIFY(dialogGone(dialogName));
+            QQuickItem *told = nullptr;
+            QVERIFY(waitFor([&] {
+                told = frame::findItem(w.window, [&](QQuickItem *i) {
+                    return i->inherits("QQuickText") && i->property("text").toString() == reason;
+                });
+                return told && frame::showing(told);
+            }));
+            const QRectF at = told->mapRectToScene(QRectF(0, 0, told->width(), told->height()));
+            QVERIFY(at.width() > 0 && at.height() > 0);
+            QVERIFY(QRectF(0, 0, w.window->width(), w.window->height()).contains(at));
+            QVERIFY(loaded(cubitName));
+            QCOMPARE(shownNames(cubitName), before);
+            const QPointer<QQuickItem> alertText(told);
+            QTest::keyClick(w.window, Qt::Key_Escape);
+            QVERIFY(waitFor([&] { return !alertText || !frame::showing(alertText); }));
+        } else {
+            // Closed, and the list shows what the service now holds.
+            QVERIFY(dialogGone(dialogName));
+            QVERIFY(loaded(cubitName));
+            if (removing) {
+                QVERIFY(waitFor([&] { return !shownNames(cubitName).contains(subject); }));
+                QVERIFY(!recordNames(collection.toLower()).contains(subject));
+            } else {
+                QVERIFY(waitFor([&] { return shownNames(cubitName).contains(typed); }));
+                QVERIFY(recordNames(collection.toLower()).contains(typed));
+            }
+        }
+        QVERIFY(waitFor([&] { return openSurfaces() == 0; }));
         // And a screen left while its load runs.
         w.sandbox->addFault({{"listener", "fleet"}, {"method", "GET"}, {"delay_ms", 500}});
         w.navigate(QStringLiteral("/home"));
@@ -804,6 +985,166 @@ private slots:
         QTest::qWait(800);
         w.sandbox->clearFaults();
         QVERIFY(w.open(route, cubitName));
+    }
+
+    // Every change button in quick succession: a double click (press, release, press, release at
+    // once), two clicks a moment apart (the second may land while the change is answered and the
+    // dialog fades out) and Enter pressed twice where the dialog takes Enter. Each sends its change
+    // once, and nothing tells of an error afterwards (a second delete would be refused as gone).
+    // "alert": the change asks first (Confirm or Enter in the question does it).
+    void aChangeIsSentOnce_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubitName");
+        QTest::addColumn<QString>("opener");     // a button, "row:" a grid or table whose record opens
+        QTest::addColumn<QString>("made");       // a record the holder makes first, the one opened
+        QTest::addColumn<QString>("dialogName"); // empty: the change starts on the screen itself
+        QTest::addColumn<QString>("field");      // the text field given a name, if any
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("how");
+        const struct {
+            const char *name, *route, *cubit, *opener, *made, *dialog, *field, *trigger, *alert, *write;
+        } changes[] = {
+            {"vehicle create", "/vehicleslist", "vehiclesCubit", "newVehicleButton", "", "vehicleDialog",
+             "displayNameField", "vehicleConfirmButton", "", "POST Vehicles"},
+            {"vehicle update", "/vehicleslist", "vehiclesCubit", "row:vehiclesTable", "", "vehicleDialog",
+             "displayNameField", "vehicleConfirmButton", "", "PUT Vehicles"},
+            {"vehicle delete", "/vehicleslist", "vehiclesCubit", "row:vehiclesTable", "", "vehicleDialog", "",
+             "vehicleDeleteButton", "confirm", "DELETE Vehicles"},
+            {"person create", "/persons", "personsCubit", "newPersonButton", "", "personDialog",
+             "personFirstNameField", "personConfirmButton", "", "POST Persons"},
+            {"person update", "/persons", "personsCubit", "row:personsTable", "", "personDialog",
+             "personLastNameField", "personConfirmButton", "", "PUT Persons"},
+            {"pool create", "/pools", "poolsCubit", "newPoolButton", "", "poolDialog", "nameField",
+             "dialogConfirmButton", "", "POST Pools"},
+            {"pool rename", "/pools", "poolsCubit", "row:poolsGridView", "", "poolDialog", "nameField",
+             "dialogConfirmButton", "", "PUT Pools"},
+            {"pool delete", "/pools", "poolsCubit", "row:poolsGridView", "Spare Pool", "poolDialog", "",
+             "dialogDeleteButton", "", "DELETE Pools"},
+            {"pool delete by key", "/pools", "poolsCubit", "select:poolsGridView", "Spare Pool", "", "",
+             "key:poolsGridView", "", "DELETE Pools"},
+            {"vehicle type create", "/vehicletypes", "vehicleTypesCubit", "newTypeButton", "", "vehicleTypeDialog",
+             "nameField", "dialogConfirmButton", "", "POST VehicleTypes"},
+            {"vehicle type rename", "/vehicletypes", "vehicleTypesCubit", "row:vehicleTypesGridView", "",
+             "vehicleTypeDialog", "nameField", "dialogConfirmButton", "", "PUT VehicleTypes"},
+            {"vehicle type delete", "/vehicletypes", "vehicleTypesCubit", "select:vehicleTypesGridView", "Spare Type",
+             "", "", "deleteTypeButton", "", "DELETE VehicleTypes"},
+            {"vehicle type delete by key", "/vehicletypes", "vehicleTypesCubit", "select:vehicleTypesGridView",
+             "Spare Type", "", "", "key:vehicleTypesGridView", "", "DELETE VehicleTypes"},
+            {"case type create", "/casetypes", "caseTypesCubit", "newCaseTypeButton", "", "caseTypeDialog",
+             "nameField", "dialogConfirmButton", "", "POST CaseTypes"},
+            {"case type rename", "/casetypes", "caseTypesCubit", "row:caseTypesTable", "", "caseTypeDialog",
+             "nameField", "dialogConfirmButton", "", "PUT CaseTypes"},
+            {"case type delete", "/casetypes", "caseTypesCubit", "row:caseTypesTable", "Spare Case", "caseTypeDialog",
+             "", "dialogDeleteButton", "caseTypeDeleteAlert", "DELETE CaseTypes"},
+        };
+        for (const auto &c : changes) {
+            for (const char *how : {"double click", "two clicks", "enter twice", "delete twice"}) {
+                // Enter reaches a name field or a question; the grids delete by key; the delete
+                // buttons are clicked.
+                const bool byKey = QByteArray(c.trigger).startsWith("key:");
+                const bool takesEnter = *c.field || *c.alert;
+                if (byKey != (QByteArray(how) == "delete twice") || (QByteArray(how) == "enter twice" && !takesEnter))
+                    continue;
+                QTest::addRow("%s, %s", c.name, how)
+                    << c.route << c.cubit << c.opener << c.made << c.dialog << c.field << c.trigger << c.alert
+                    << c.write << QString::fromLatin1(how);
+            }
+        }
+    }
+    void aChangeIsSentOnce()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubitName);
+        QFETCH(QString, opener);
+        QFETCH(QString, made);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, field);
+        QFETCH(QString, trigger);
+        QFETCH(QString, alert);
+        QFETCH(QString, write);
+        QFETCH(QString, how);
+        QVERIFY(w.open(route, cubitName));
+        const QString listener = route == u"/persons" ? QStringLiteral("core") : QStringLiteral("fleet");
+        QString madeName;
+        if (!made.isEmpty()) {
+            madeName = made + u' ' + QString::number(++m_made);
+            QVERIFY(makeRecord(route, cubitName, madeName));
+        }
+        const int at = madeName.isEmpty() ? 0 : int(shownNames(cubitName).indexOf(madeName));
+        if (opener.contains(u':')) {
+            QVERIFY(openRecord(opener, at));
+        } else {
+            frame::click(item(opener));
+        }
+        QQuickItem *d = nullptr;
+        if (!dialogName.isEmpty()) {
+            QVERIFY((d = dialog(dialogName)));
+            QVERIFY(waitFor([&] { return inDialog(d, trigger) && inDialog(d, trigger)->isEnabled(); }));
+            QVERIFY(waitFor([&] { return openSurfacesSettled(); }));
+        }
+        if (!field.isEmpty()) {
+            QQuickItem *f = inDialog(d, field);
+            QVERIFY(f);
+            frame::typeInto(f, QStringLiteral("Once ") + QString::number(++m_made));
+        }
+        w.sandbox->clearJournal();
+        // The second click lands where the first did, whatever the button has become meanwhile.
+        const auto press = [&](QQuickItem *button, bool byEnter) {
+            const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            if (byEnter) {
+                QTest::keyClick(w.window, Qt::Key_Return);
+                QTest::keyClick(w.window, Qt::Key_Return);
+            } else if (how == u"double click") {
+                QTest::mouseDClick(w.window, Qt::LeftButton, Qt::NoModifier, centre);
+            } else {
+                QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, centre);
+                QTest::qWait(120);
+                QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, centre);
+            }
+        };
+        const bool byEnter = how == u"enter twice";
+        if (trigger.startsWith(u"key:")) {
+            QVERIFY(waitFor([&] { return item(trigger.section(u':', 1))->hasActiveFocus(); }));
+            QTest::keyClick(w.window, Qt::Key_Delete);
+            QTest::keyClick(w.window, Qt::Key_Delete);
+        } else if (alert.isEmpty()) {
+            QQuickItem *button = d ? inDialog(d, trigger) : item(trigger);
+            QVERIFY(button);
+            press(button, byEnter);
+        } else {
+            // The button that asks is pressed the same way, then the question's Confirm.
+            QQuickItem *button = inDialog(d, trigger);
+            QVERIFY(button);
+            press(button, false);
+            QQuickItem *question = nullptr;
+            QVERIFY(waitFor([&] {
+                question = alert == u"confirm" ? frame::confirmAlert(w.window) : frame::item(w.window, alert);
+                return question && frame::showing(question);
+            }));
+            QVERIFY(waitFor([&] { return openSurfacesSettled(); }));
+            QQuickItem *yes = frame::findItem(question, [](QQuickItem *i) {
+                return i->property("caption").toString() == QLatin1String("Confirm");
+            });
+            QVERIFY(yes);
+            press(yes, byEnter);
+        }
+        // The change has ended: every dialog closed, the list shown again.
+        QVERIFY(waitFor([&] { return openSurfaces() == 0; }));
+        QVERIFY(loaded(cubitName));
+        // A second request would have left with the second press; give its answer time to come.
+        QTest::qWait(400);
+        QStringList writes;
+        for (const JournalEntry &e : w.sandbox->journal(listener))
+            if (e.method != QLatin1String("GET"))
+                writes << e.method + u' ' + e.target.section(u'/', 1, 1);
+        QCOMPARE(writes, QStringList{write});
+        QCOMPARE(openSurfaces(), 0);
+        QCOMPARE(cubit(cubitName)->property("phase").toString(), QStringLiteral("loaded"));
+        if (!madeName.isEmpty())
+            QVERIFY(!shownNames(cubitName).contains(madeName));
     }
 
     // Without a working tenant every screen shows its error view and sends nothing to the fleet.

@@ -4,7 +4,8 @@ import Vantrel
 
 // The confirmation before a case type is deleted. "Confirm" deletes it, waits until the delete has
 // completed, then closes the alert and the case-type dialog beneath it (a failed delete is told in
-// an alert over the table); "Cancel" or Escape closes the alert alone. Enter confirms.
+// an alert over the table); "Cancel" or Escape closes the alert alone, but not while the delete
+// runs: the alert waits to tell its outcome. Enter confirms.
 VtlDialogWrapper {
     id: alert
     objectName: "caseTypeDeleteAlert"
@@ -21,6 +22,7 @@ VtlDialogWrapper {
         _ticket = cubit.startDeleteCaseType(caseTypeId)
     }
 
+    holdOpen: busy
     maxWidth: Math.min(560, (Window.width > 0 ? Window.width : 1000) - 32)
     spacing: 16
     onAccepted: confirm()
@@ -58,6 +60,7 @@ VtlDialogWrapper {
         CancelButton {
             objectName: "alertCancelButton"
             title: "Cancel"
+            enabled: !alert.busy
             onTap: Util.pop(alert)
         }
     }

@@ -3,8 +3,8 @@ import Vantrel
 
 // Creates a case type or renames one ("update"); in update mode its delete icon asks for a
 // confirmation first. Only the name is edited: the availability a case type causes goes back as it
-// was read. It waits for the change: a success closes it, a failure keeps it open with the typed
-// name and shows why. Closed while a change runs, it no longer listens.
+// was read. It waits for the change (the card holds it open until the answer): a success closes
+// it, a failure keeps it open with the typed name and shows why.
 NameDialogCard {
     id: dialog
     objectName: "caseTypeDialog"
@@ -14,8 +14,8 @@ NameDialogCard {
     property string action: "create"
     // The case type to rename ({id, name, tenantId}), in update mode.
     property var caseType: null
-    property int _ticket: -1
 
+    holder: cubit
     title: action === "update" ? MyLocalization.updateCaseType : action === "create" ? MyLocalization.createCaseType
          : action === "delete" ? MyLocalization.deleteCaseType : ""
     nameLabel: MyLocalization.name
@@ -24,32 +24,18 @@ NameDialogCard {
     Component.onCompleted: name = action === "update" && caseType ? caseType.name : ""
 
     onCancelRequested: Util.dismissDialog(dialog)
-    onConfirmRequested: (text) => {
-        busy = true
-        errorText = ""
-        _ticket = action === "update" ? cubit.startUpdateCaseType(caseType.id, text) : cubit.startCreateCaseType(text)
+    onConfirmRequested: (text) => waitFor(action === "update" ? cubit.startUpdateCaseType(caseType.id, text)
+                                                              : cubit.startCreateCaseType(text))
+    onDeleteRequested: {
+        if (!busy)
+            Util.showMyDialog(deleteAlert, dialog, false, {})
     }
-    onDeleteRequested: Util.showMyDialog(deleteAlert, dialog, false, {})
 
     Component {
         id: deleteAlert
         CaseTypeDeleteAlert {
             cubit: dialog.cubit
             caseTypeId: dialog.caseType ? dialog.caseType.id : 0
-        }
-    }
-
-    Connections {
-        target: dialog.cubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== dialog._ticket)
-                return
-            dialog.busy = false
-            dialog._ticket = -1
-            if (ok)
-                Util.dismissDialog(dialog)
-            else
-                dialog.errorText = text
         }
     }
 }

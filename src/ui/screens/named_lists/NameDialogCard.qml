@@ -6,8 +6,11 @@ import Vantrel
 // The card of the pool, vehicle-type and case-type dialogs: the title (with an optional delete
 // icon at its end), the name field, the text of a failed change, and Cancel and Confirm — side by
 // side when the card's content is wider than 483, else Cancel above Confirm. The name field has
-// the focus when the card opens; Enter confirms, Escape (the surface) cancels. While `busy` a
-// change runs: the buttons wait and a small indicator shows.
+// the focus when the card opens; Enter confirms, Escape (the surface) cancels. A change handed to
+// waitFor() runs one at a time: until its answer the buttons wait, a small indicator shows, and
+// Cancel, Escape and the barrier do nothing, so the dialog still tells the outcome; a success
+// closes it, a failure keeps it with the typed name and the reason (or, for a change that closes
+// the dialog either way, tells the reason in an alert over the screen).
 VtlDialogWrapper {
     id: root
 
@@ -17,7 +20,12 @@ VtlDialogWrapper {
     property bool showDelete: false
     property string deleteTooltip: ""
     property string errorText: ""
-    property bool busy: false
+    // The holder whose changeFinished(ticket, ok, errorText) answers the changes.
+    property QtObject holder: null
+    // A change is under way.
+    readonly property bool busy: _ticket !== -1
+    property int _ticket: -1
+    property bool _closeEitherWay: false
     // The card's width; the dialogs give it.
     property real cardWidth: 600
     readonly property bool buttonsSideBySide: contentWidth > 483
@@ -30,6 +38,32 @@ VtlDialogWrapper {
     function confirm() {
         if (!busy)
             confirmRequested(nameField.text)
+    }
+
+    function waitFor(ticket, closeEitherWay) {
+        errorText = ""
+        _closeEitherWay = closeEitherWay === true
+        _ticket = ticket
+    }
+
+    holdOpen: busy
+
+    Connections {
+        target: root.holder
+        function onChangeFinished(ticket, ok, text) {
+            if (ticket !== root._ticket)
+                return
+            root._ticket = -1
+            if (ok || root._closeEitherWay) {
+                const host = Util.hostOf(root)
+                Util.dismissDialog(root)
+                // A refused delete leaves the list as it was and tells why.
+                if (!ok)
+                    Util.showErrorDialog(host, text, MyLocalization.genericErrorMessage)
+            } else {
+                root.errorText = text
+            }
+        }
     }
 
     implicitWidth: Math.max(0, cardWidth)
@@ -100,6 +134,7 @@ VtlDialogWrapper {
             objectName: "dialogCancelButton"
             title: "Cancel"
             Layout.alignment: Qt.AlignHCenter
+            enabled: !root.busy
             onTap: root.cancelRequested()
         }
         ConfirmButton {

@@ -2,5 +2,6 @@
 list(APPEND VTL_QML_FILES
   ui/screens/named_lists/SelectionGrid.qml
   ui/screens/named_lists/NameDialogCard.qml
+  ui/screens/named_lists/ScreenChange.qml
 )
 list(APPEND VTL_QML_RESOURCES ui/screens/named_lists/icons/delete.svg)

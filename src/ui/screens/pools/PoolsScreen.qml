@@ -19,6 +19,13 @@ FocusScope {
         Util.showMyDialog(poolDialog, screen, false, { action: action, pool: pool || null })
     }
 
+    // The grid's Delete key: one delete at a time, a refused one told.
+    ScreenChange {
+        id: deletion
+        holder: poolsCubit
+        screen: screen
+    }
+
     PoolsCubit {
         id: poolsCubit
         objectName: "poolsCubit"
@@ -124,10 +131,10 @@ FocusScope {
                     }
                     onDoubleClicked: (row) => screen.openDialog("update", rowAt(row))
                     // As the dialog's delete icon does.
-                    onDeleteRequested: (row) => {
+                    onDeleteRequested: (row) => deletion.run(() => {
                         VtlConsole.developer("Started deleting pool")
-                        poolsCubit.startDeletePool(rowAt(row).id)
-                    }
+                        return poolsCubit.startDeletePool(rowAt(row).id)
+                    })
                 }
 
                 Item { Layout.fillHeight: true }

@@ -1,9 +1,9 @@
 import QtQuick
 import Vantrel
 
-// Creates a vehicle type or renames one ("update"). It waits for the change: a success closes
-// it, a failure keeps it open with the typed name and shows why. Closed while a change runs, it
-// no longer listens, and the late answer is dropped.
+// Creates a vehicle type or renames one ("update"). It waits for the change (the card holds it
+// open until the answer): a success closes it, a failure keeps it open with the typed name and
+// shows why.
 NameDialogCard {
     id: dialog
     objectName: "vehicleTypeDialog"
@@ -13,32 +13,14 @@ NameDialogCard {
     property string action: "create"
     // The type to rename ({id, name, tenantId}), in update mode.
     property var vehicleType: null
-    property int _ticket: -1
 
+    holder: cubit
     title: action === "update" ? "Edit VehicleType" : action === "create" ? "Create VehicleType"
          : action === "delete" ? "Delete VehicleType" : ""
     cardWidth: Math.max(320, (Window.width > 0 ? Window.width : 1000) / 2)
     Component.onCompleted: name = action === "update" && vehicleType ? vehicleType.name : ""
 
     onCancelRequested: Util.dismissDialog(dialog)
-    onConfirmRequested: (text) => {
-        busy = true
-        errorText = ""
-        _ticket = action === "update" ? cubit.startUpdateVehicleType(text, vehicleType.id)
-                                      : cubit.startCreateVehicleType(text)
-    }
-
-    Connections {
-        target: dialog.cubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== dialog._ticket)
-                return
-            dialog.busy = false
-            dialog._ticket = -1
-            if (ok)
-                Util.dismissDialog(dialog)
-            else
-                dialog.errorText = text
-        }
-    }
+    onConfirmRequested: (text) => waitFor(action === "update" ? cubit.startUpdateVehicleType(text, vehicleType.id)
+                                                              : cubit.startCreateVehicleType(text))
 }

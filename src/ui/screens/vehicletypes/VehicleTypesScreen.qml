@@ -12,7 +12,17 @@ FocusScope {
 
     readonly property alias cubit: typesCubit
     readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
-    property int _deleteTicket: -1
+    readonly property bool deleting: deletion.running
+
+    // Deletes the selected type, once at a time; without one nothing is sent and nothing is told.
+    function deleteSelected() {
+        deletion.run(() => {
+            VtlConsole.developer("Started deleting vehicletype")
+            const selected = typesCubit.selectedVehicleType.id !== 0
+            const ticket = typesCubit.startDeleteVehicleType()
+            return selected ? ticket : -1
+        })
+    }
 
     function openDialog(action, vehicleType) {
         VtlConsole.developer("Started creating vehicletype")
@@ -32,16 +42,10 @@ FocusScope {
 
     Component.onCompleted: typesCubit.startGetDataFromApi()
 
-    // A refused delete leaves the grid as it was and tells why.
-    Connections {
-        target: typesCubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== screen._deleteTicket)
-                return
-            screen._deleteTicket = -1
-            if (!ok)
-                Util.showErrorDialog(screen, text, MyLocalization.genericErrorMessage)
-        }
+    ScreenChange {
+        id: deletion
+        holder: typesCubit
+        screen: screen
     }
 
     Component {
@@ -89,16 +93,9 @@ FocusScope {
                         objectName: "deleteTypeButton"
                         title: "Delete type"
                         // It acts on the selected type: inert while there is none.
-                        enabled: typesCubit.selectedVehicleType.id !== 0
+                        enabled: typesCubit.selectedVehicleType.id !== 0 && !screen.deleting
                         opacity: enabled ? 1 : 0.5
-                        onTap: {
-                            VtlConsole.developer("Started deleting vehicletype")
-                            // Without a selected type nothing is sent and nothing is told.
-                            const selected = typesCubit.selectedVehicleType.id !== 0
-                            const ticket = typesCubit.startDeleteVehicleType()
-                            if (selected)
-                                screen._deleteTicket = ticket
-                        }
+                        onTap: screen.deleteSelected()
                     }
                 }
 
@@ -123,9 +120,10 @@ FocusScope {
                     onDoubleClicked: (row) => screen.openDialog("update", rowAt(row))
                     // The current row is selected and deleted, as a select and "Delete type" do.
                     onDeleteRequested: (row) => {
-                        VtlConsole.developer("Started deleting vehicletype")
+                        if (screen.deleting)
+                            return
                         typesCubit.selectVehicleTypeById(rowAt(row).id)
-                        typesCubit.startDeleteVehicleType()
+                        screen.deleteSelected()
                     }
                 }
 
