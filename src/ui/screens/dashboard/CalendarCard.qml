@@ -287,12 +287,29 @@ Rectangle {
                     y: card.narrow ? head.y + viewCalendarPlace.y + 3 : 0
                     implicitWidth: viewText.implicitWidth
                     implicitHeight: viewText.implicitHeight + 3
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: viewText.text
                     contentItem: Text { id: viewText; text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
-                    background: Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 1
-                        color: MyColors.accentColor
+                    background: Item {
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: MyColors.accentColor
+                        }
+                        // A Tab stop shows that it has the keyboard; kept within the card's
+                        // clipped view at the top.
+                        Rectangle {
+                            objectName: "viewCalendarFocus"
+                            x: -4
+                            width: parent.width + 8
+                            height: parent.height + 2
+                            radius: 4
+                            color: "transparent"
+                            border.width: 1
+                            border.color: MyColors.textTitleColor
+                            visible: viewCalendar.visualFocus
+                        }
                     }
                 }
             }
