@@ -30,6 +30,32 @@ class TestFrameKeyboard : public QObject {
         return item ? item->objectName() : QString();
     }
 
+    // The shown nodes of the window's accessibility tree.
+    static QList<QAccessibleInterface *> accessibleNodes(QQuickWindow *window)
+    {
+        QAccessible::setActive(true);
+        QList<QAccessibleInterface *> nodes;
+        std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *node, int depth) {
+            if (!node || !node->isValid() || depth > 80 || node->state().invisible)
+                return;
+            nodes.append(node);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(window), 0);
+        return nodes;
+    }
+
+    static QStringList namesWithRole(QQuickWindow *window, QAccessible::Role role)
+    {
+        QStringList names;
+        for (QAccessibleInterface *node : accessibleNodes(window)) {
+            if (node->role() == role)
+                names << node->text(QAccessible::Name);
+        }
+        return names;
+    }
+
     // The focus is on the page on top, on screen, and not in the drawer any more.
     static bool focusOnPage(const frame::AppWindow &app)
     {
@@ -357,6 +383,64 @@ private slots:
         QVERIFY(waitFor([&] { return button->hasActiveFocus(); }));
     }
 
+    // Screen readers hear the calendar's days by their dates and the tables' rows by their
+    // records, each cell with its column.
+    void accessibleNamesOfDaysAndRows_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubit");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("expected");
+        const QDate today = QDate::currentDate();
+        const QString day = QString::number(today.day()) + u' ' + QLocale::c().monthName(today.month()) + u' '
+                          + QString::number(today.year());
+        QTest::newRow("calendar day") << "/home" << "" << int(QAccessible::Button) << day;
+        // The sandbox's first person and vehicle, as the tables list them before any sort.
+        QTest::newRow("person row") << "/persons" << "personsCubit" << int(QAccessible::Row) << "row:0";
+        QTest::newRow("person cell") << "/persons" << "personsCubit" << int(QAccessible::Cell) << "cell:0";
+        QTest::newRow("vehicle row") << "/vehicleslist" << "vehiclesCubit" << int(QAccessible::Row) << "row:0";
+        QTest::newRow("vehicle cell") << "/vehicleslist" << "vehiclesCubit" << int(QAccessible::Cell) << "cell:0";
+    }
+    void accessibleNamesOfDaysAndRows()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubit);
+        QFETCH(int, role);
+        QFETCH(QString, expected);
+        app.window->resize(QSize(1400, 900));
+        QVERIFY(waitFor([&] { return app.window->size() == QSize(1400, 900); }));
+        if (cubit.isEmpty())
+            QVERIFY(app.go(route));
+        else
+            QVERIFY(app.open(route, cubit));
+        if (expected.startsWith(u"row:") || expected.startsWith(u"cell:")) {
+            // The names come from what the first row shows.
+            QQuickItem *table = nullptr;
+            QVERIFY(waitFor([&] {
+                table = frame::findItem(frame::find(app.window, QStringLiteral("page:") + route),
+                                        [](QQuickItem *i) { return i->property("rowView").isValid(); });
+                return table && table->property("rowCount").toInt() > 0 && frame::showing(table);
+            }));
+            const QStringList columns = table->property("columns").toStringList();
+            QQuickItem *first = nullptr;
+            QVERIFY(waitFor([&] { return (first = frame::item(table, QStringLiteral("tableCell:0"))) != nullptr; }));
+            QStringList cells;
+            for (int c = 0; c < columns.size(); ++c)
+                cells << frame::item(first->parentItem(), QStringLiteral("tableCell:%1").arg(c))
+                             ->property("shownText").toString();
+            if (expected.startsWith(u"cell:"))
+                expected = columns.value(0) + QStringLiteral(": ") + cells.value(0);
+            else if (route == QLatin1String("/persons"))
+                expected = cells.value(0) + u' ' + cells.value(1);
+            else
+                expected = cells.value(0);
+            QVERIFY(!cells.value(0).isEmpty());
+        }
+        QStringList names;
+        QVERIFY2(waitFor([&] { return (names = namesWithRole(app.window, QAccessible::Role(role))).contains(expected); }),
+                 qPrintable(expected + QStringLiteral(" not in: ") + names.mid(0, 12).join(u" | ")));
+    }
+
     // The sign-in and sign-up faces are taller than a small window: Tab scrolls each field and
     // button into view as it takes the focus. Signs out first, so it runs last.
     void authenticationFormsKeepTheFocusInView_data()
@@ -416,18 +500,22 @@ private slots:
                                  frame::find(app.window, QStringLiteral("signUpScreen")))
                                                                                      : nullptr;
         QVERIFY(signUp);
-        QStringList passwords, fromSignUp;
+        QStringList passwords, passwordNames, fromSignUp;
         for (QAccessibleInterface *node : nodes) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
             if (node->state().invisible)
                 continue;
             if (item && frame::inside(item, signUp))
                 fromSignUp << node->text(QAccessible::Name);
-            if (node->role() == QAccessible::EditableText && node->state().passwordEdit)
+            if (node->role() == QAccessible::EditableText && node->state().passwordEdit) {
                 passwords << (item ? item->parentItem()->parentItem()->parentItem()->objectName() : QString());
+                passwordNames << node->text(QAccessible::Name);
+            }
         }
-        // One password field: the sign-in face's.
+        // One password field: the sign-in face's, named by its label.
         QCOMPARE(passwords, QStringList{QStringLiteral("loginPasswordField")});
+        QCOMPARE(passwordNames, QStringList{app.item(QStringLiteral("loginPasswordField"))->property("label").toString()});
+        QVERIFY(!passwordNames.constFirst().isEmpty());
         QVERIFY2(fromSignUp.isEmpty(), qPrintable(fromSignUp.join(u", ")));
     }
 

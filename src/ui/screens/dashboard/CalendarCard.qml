@@ -40,6 +40,11 @@ Rectangle {
         const parts = key.split("-").map(Number)
         return Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + delta), "yyyy-MM-dd")
     }
+    // A day as a screen reader says it: "15 December 2026".
+    function spokenDay(key) {
+        const parts = key.split("-").map(Number)
+        return parts[2] + " " + Qt.locale("en_US").monthName(parts[1] - 1, Locale.LongFormat) + " " + parts[0]
+    }
     function setShown(status, shown) {
         const next = Object.assign({}, activityFilter)
         next[status] = shown
@@ -221,6 +226,9 @@ Rectangle {
                                 height: 44
                                 enabled: modelData.enabled
                                 focusPolicy: Qt.NoFocus
+                                Accessible.role: Accessible.Button
+                                Accessible.name: card.spokenDay(modelData.key)
+                                Accessible.selected: selected
                                 onClicked: {
                                     card.selectedDay = modelData.key
                                     days.focusedDay = modelData.key
