@@ -2,6 +2,7 @@
 list(APPEND VTL_CORE_SOURCES
   ui/widgets/vtl_data_table_sort.h ui/widgets/vtl_data_table_sort.cpp
   ui/widgets/calendar_days.h ui/widgets/calendar_days.cpp
+  ui/widgets/accessible_labels.h ui/widgets/accessible_labels.cpp
 )
 
 set_source_files_properties(ui/widgets/Util.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -117,28 +117,6 @@ VtlDialogWrapper {
         return null
     }
 
-    // Keeps the control that has the keyboard focus in the form's view (Tab through a long form).
-    function reveal(item) {
-        if (!item || !scroller.interactive)
-            return
-        let node = item
-        while (node && node !== formColumn)
-            node = node.parent
-        if (!node)
-            return
-        const top = item.mapToItem(formColumn, 0, 0).y
-        const bottom = top + item.height
-        if (top < scroller.contentY)
-            scroller.contentY = Math.max(0, top - 8)
-        else if (bottom > scroller.contentY + scroller.height)
-            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom - scroller.height + 8)
-    }
-
-    Connections {
-        target: root.Window.window
-        function onActiveFocusItemChanged() { root.reveal(root.Window.activeFocusItem) }
-    }
-
     Component {
         id: deleteAlert
         PlanningDeleteAlert {}
@@ -190,7 +168,9 @@ VtlDialogWrapper {
             enabled: !root.busy
             icon.source: "icons/delete.svg"
             icon.color: MyColors.dangerColor
-            focusPolicy: Qt.StrongFocus
+            // Tab reaches it; a click leaves the keyboard where it was (Space after the question
+            // closes must not ask again).
+            focusPolicy: Qt.TabFocus
             Accessible.name: "Delete"
             // Not over the delete question or any other dialog above this one.
             ToolTip.visible: (hovered || visualFocus) && root.onTop

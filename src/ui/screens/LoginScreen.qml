@@ -46,7 +46,7 @@ Item {
     }
 
     // Tab keeps the focused field in view when the form is taller than the window.
-    FocusScroller { flickable: flick }
+    FocusScroller { form: flick }
 
     Flickable {
         id: flick

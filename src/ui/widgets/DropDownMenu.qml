@@ -36,6 +36,8 @@ ComboBox {
     displayText: currentIndex >= 0 && currentIndex < options.length ? options[currentIndex].label : ""
     Material.accent: MyColors.accentColor
     Accessible.name: displayText
+    Keys.onReturnPressed: (event) => event.accepted = Util.passEnterToDialog(root)
+    Keys.onEnterPressed: (event) => event.accepted = Util.passEnterToDialog(root)
 
     Component.onCompleted: {
         if (value !== undefined && value !== null)

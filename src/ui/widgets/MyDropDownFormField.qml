@@ -88,6 +88,8 @@ FocusScope {
                 Material.foreground: "white"
                 Material.accent: MyColors.accentColor
                 Accessible.name: root.label
+                Keys.onReturnPressed: (event) => event.accepted = Util.passEnterToDialog(box)
+                Keys.onEnterPressed: (event) => event.accepted = Util.passEnterToDialog(box)
 
                 onActiveFocusChanged: VtlConsole.info("Has focus: " + activeFocus)
                 onActivated: (index) => {

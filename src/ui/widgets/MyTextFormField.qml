@@ -109,6 +109,8 @@ FocusScope {
                 Material.accent: MyColors.accentColor
                 Accessible.name: root.label
                 Accessible.passwordEdit: hidden
+                // Qt 6.4 empties the name of a password edit; this gives it back (accessible_labels).
+                property string accessibleLabel: root.label
                 onAccepted: root.accepted()
                 // The eye stays out of the Tab chain; its shortcut works from the field.
                 Keys.onPressed: (event) => {

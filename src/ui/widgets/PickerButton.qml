@@ -4,7 +4,9 @@ import Vantrel
 
 // The raised dark button of the date and hour buttons. It opens `picker` (a component whose item
 // emits picked(...) and cancelled()) in a popup over the window; a press outside the popup
-// cancels it. The keyboard focus comes back to the button when the popup closes.
+// cancels it. A picker opened from the keyboard gives the focus back to the button when it closes;
+// one opened by a click leaves it where it was before (a click takes no focus), so that the
+// next Space does not open the picker again.
 VtlButtonBase {
     id: button
 
@@ -24,6 +26,7 @@ VtlButtonBase {
         })
         popup.contentItem.cancelled.connect(() => popup.finish(null))
         popup.answer = null
+        popup.backToButton = button.activeFocus
         popup.open()
         popup.contentItem.forceActiveFocus()
     }
@@ -37,6 +40,7 @@ VtlButtonBase {
         objectName: "pickerPopup"
         property var answer: null
         property bool answered: false
+        property bool backToButton: false
 
         function finish(values) {
             answer = values
@@ -63,7 +67,8 @@ VtlButtonBase {
             answered = false
             if (contentItem)
                 contentItem.destroy()
-            button.forceActiveFocus()
+            if (backToButton)
+                button.forceActiveFocus()
             button.answered(values)
         }
     }

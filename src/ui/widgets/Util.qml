@@ -15,6 +15,7 @@ import Vantrel
 //   Util.showErrorDialog(context, message, title)
 //   Util.rightSideBarDialog(context, children)   children: a Component or a list of Components
 //   Util.validateForm(item)               validates every form field below item
+//   Util.passEnterToDialog(dropdown)      Enter on a closed dropdown confirms its dialog
 QtObject {
     id: util
 
@@ -156,6 +157,20 @@ QtObject {
             barrierDismissible: false,
             barrierColor: MyColors.alertBarrierColor
         }).then(() => undefined)
+    }
+
+    // Enter on a closed dropdown inside a dialog is the dialog's Enter (it confirms, as from a
+    // field); outside one, or with the list open, the dropdown keeps it. Whether it was passed on.
+    function passEnterToDialog(dropdown) {
+        if (!dropdown || (dropdown.popup && dropdown.popup.visible))
+            return false
+        for (let up = dropdown.parent; up; up = up.parent) {
+            if (typeof up.enterPressed === "function") {
+                up.enterPressed()
+                return true
+            }
+        }
+        return false
     }
 
     function validateForm(item) {

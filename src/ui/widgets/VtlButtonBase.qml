@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Vantrel
 
 // The rounded box with a bold caption that the three dialog buttons share. Keyboard: Tab reaches
-// it, Space or Enter presses it; a keyboard focus shows as a light ring.
+// it, Space or Enter presses it; a keyboard focus shows as a light ring. A click leaves the
+// keyboard where it was: a button that opened a dialog must not be pressed again by the next
+// Space once the dialog has closed.
 AbstractButton {
     id: control
 
@@ -17,7 +19,7 @@ AbstractButton {
     implicitWidth: 141
     implicitHeight: captionText.implicitHeight + topPadding + bottomPadding
     padding: 10
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: enabled
     Accessible.name: caption
 

@@ -32,6 +32,11 @@ Item {
     property real rowHeight: 48
     property real headingHeight: 56
     property var rowKey: null
+    // What a screen reader calls a row (a function from the row's cells to a text); by default its
+    // first cell that is not empty.
+    property var rowName: null
+    // What a screen reader calls the table.
+    property string accessibleName: ""
     readonly property var effectiveWidths: _widths
     readonly property alias rowView: list
     readonly property alias horizontalScrollBar: sideBar
@@ -116,6 +121,17 @@ Item {
                 return c
         }
         return Math.max(0, _widths.length - 1)
+    }
+
+    function _nameOf(cells) {
+        if (typeof rowName === "function")
+            return String(rowName(cells))
+        for (let c = 0; cells && c < cells.length; ++c) {
+            const text = cells[c] === undefined || cells[c] === null ? "" : String(cells[c])
+            if (text.trim() !== "")
+                return text
+        }
+        return ""
     }
 
     function _keyAt(row) {
@@ -308,6 +324,8 @@ Item {
             keyNavigationEnabled: true
             highlightMoveDuration: 0
             currentIndex: -1
+            Accessible.role: Accessible.Table
+            Accessible.name: root.accessibleName
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             onContentYChanged: root._noteTop()
             Keys.onReturnPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
@@ -322,6 +340,9 @@ Item {
                 readonly property var modelData: model.cells !== undefined ? model.cells : model.modelData
                 width: list.width
                 height: root.rowHeight
+                Accessible.role: Accessible.Row
+                Accessible.name: root._nameOf(modelData)
+                Accessible.selected: list.currentIndex === rowItem.index
 
                 Rectangle {
                     anchors.fill: parent
@@ -347,8 +368,11 @@ Item {
                             objectName: "tableCell:" + index
                             required property int index
                             readonly property var value: rowItem.modelData ? rowItem.modelData[index] : undefined
+                            readonly property string shownText: value === undefined || value === null ? "" : String(value)
                             width: root._widths[index] || 0
                             height: rowItem.height
+                            Accessible.role: Accessible.Cell
+                            Accessible.name: String(root.columns[index]) + ": " + shownText
                             Loader {
                                 active: root.cellDelegate !== null
                                 anchors.fill: parent
@@ -365,7 +389,7 @@ Item {
                                 rightPadding: 16
                                 verticalAlignment: Text.AlignVCenter
                                 textFormat: Text.PlainText
-                                text: cell.value === undefined || cell.value === null ? "" : String(cell.value)
+                                text: cell.shownText
                                 color: MyColors.cardTextColor
                                 font.pixelSize: 14
                                 elide: Text.ElideRight

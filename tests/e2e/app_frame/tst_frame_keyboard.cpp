@@ -30,6 +30,32 @@ class TestFrameKeyboard : public QObject {
         return item ? item->objectName() : QString();
     }
 
+    // The shown nodes of the window's accessibility tree.
+    static QList<QAccessibleInterface *> accessibleNodes(QQuickWindow *window)
+    {
+        QAccessible::setActive(true);
+        QList<QAccessibleInterface *> nodes;
+        std::function<void(QAccessibleInterface *, int)> walk = [&](QAccessibleInterface *node, int depth) {
+            if (!node || !node->isValid() || depth > 80 || node->state().invisible)
+                return;
+            nodes.append(node);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(QAccessible::queryAccessibleInterface(window), 0);
+        return nodes;
+    }
+
+    static QStringList namesWithRole(QQuickWindow *window, QAccessible::Role role)
+    {
+        QStringList names;
+        for (QAccessibleInterface *node : accessibleNodes(window)) {
+            if (node->role() == role)
+                names << node->text(QAccessible::Name);
+        }
+        return names;
+    }
+
     // The focus is on the page on top, on screen, and not in the drawer any more.
     static bool focusOnPage(const frame::AppWindow &app)
     {
@@ -63,6 +89,26 @@ class TestFrameKeyboard : public QObject {
 private slots:
     void initTestCase() { QVERIFY(app.start()); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    // A failed case leaves no dialog or sheet over the next one.
+    void cleanup()
+    {
+        const auto openSurface = [&] {
+            QObject *found = nullptr;
+            frame::visit(app.window, [&](QObject *node) {
+                if (node->property("kind").isValid() && node->property("content").isValid()
+                    && node->property("visible").toBool())
+                    found = node;
+                return found != nullptr;
+            });
+            return found;
+        };
+        for (int i = 0; i < 5 && openSurface(); ++i) {
+            QObject *surface = openSurface();
+            if (surface->property("opened").toBool())
+                QTest::keyClick(app.window, Qt::Key_Escape);
+            waitFor([&] { return openSurface() != surface; }, 5000);
+        }
+    }
 
     void sizes_data()
     {
@@ -142,6 +188,259 @@ private slots:
                                   "unPinDrawer");
     }
 
+    // The focused item is seen whole: on screen, and inside what the open dialog or sheet shows.
+    static bool inSurface(QQuickItem *focused, QQuickItem *surface)
+    {
+        if (!frame::onScreen(focused) || !frame::inside(focused, surface))
+            return false;
+        const QRectF shown = frame::visibleRect(surface).adjusted(-0.5, -0.5, 0.5, 0.5);
+        return shown.contains(frame::visibleRect(focused));
+    }
+
+    // Every dialog and side sheet in small windows, walked with Tab all the way round and back
+    // with Shift+Tab: each stop is seen whole, the surface's last control is reached, and a
+    // dropdown of the form opens over the form.
+    void formsKeepTheFocusInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubit");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("surface");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("dropdown");
+        // The window's smallest size too, where every form is taller than the window.
+        for (const QSize size : {QSize(900, 700), QSize(800, 600), QSize(480, 480)}) {
+            const QString at = QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height());
+            const auto row = [&](const char *name, const char *route, const char *cubit, const char *select,
+                                 const char *opener, const char *surface, const char *last, const char *dropdown) {
+                QTest::newRow(qPrintable(at + QLatin1String(name)))
+                    << size << QString::fromLatin1(route) << QString::fromLatin1(cubit) << QString::fromLatin1(select)
+                    << QString::fromLatin1(opener) << QString::fromLatin1(surface) << QString::fromLatin1(last)
+                    << QString::fromLatin1(dropdown);
+            };
+            row("person dialog", "/persons", "personsCubit", "", "newPersonButton", "personDialog",
+                "personConfirmButton", "personOrgUnitField");
+            row("persons sheet", "/persons", "personsCubit", "", "personsFilterButton", "rightSideSheet",
+                "personsApplyFilterButton", "");
+            row("persons import", "/persons", "personsCubit", "", "importPersonsButton", "bulkImportDialog",
+                "bulkImportCancelButton", "");
+            row("vehicle dialog", "/vehicleslist", "vehiclesCubit", "", "newVehicleButton", "vehicleDialog",
+                "vehicleConfirmButton", "availabilityField");
+            row("vehicles sheet", "/vehicleslist", "vehiclesCubit", "", "vehiclesFilterIcon", "rightSideSheet",
+                "vehiclesFilterButton", "");
+            row("vehicles import", "/vehicleslist", "vehiclesCubit", "", "importVehiclesButton", "bulkImportDialog",
+                "bulkImportCancelButton", "");
+            row("pools sheet", "/pools", "poolsCubit", "", "poolsFilterButton", "rightSideSheet", "poolsFilterApply", "");
+            row("status board sheet", "/vehiclestatus", "vehicleStatusCubit", "", "filterButton", "rightSideSheet",
+                "filterConfirm", "");
+            // Narrower than the hierarchy's two panes, the window shows a hint in place of the tree.
+            if (size.width() > 480)
+                row("unit dialog", "/hierarchy", "hierarchyCubit", "hierarchyRow:Operations East", "hierarchyCreateButton",
+                    "orgUnitDialog", "orgUnitConfirmButton", "");
+        }
+    }
+    void formsKeepTheFocusInView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, route);
+        QFETCH(QString, cubit);
+        QFETCH(QString, select);
+        QFETCH(QString, opener);
+        QFETCH(QString, surface);
+        QFETCH(QString, last);
+        QFETCH(QString, dropdown);
+        app.window->resize(size);
+        QVERIFY(waitFor([&] { return app.window->size() == size; }));
+        app.navigate(QStringLiteral("/home"));
+        QVERIFY(app.open(route, cubit));
+        if (!select.isEmpty()) {
+            QQuickItem *chosen = nullptr;
+            QVERIFY(waitFor([&] { return frame::showing(chosen = app.item(select)); }));
+            frame::click(chosen);
+        }
+        QQuickItem *button = nullptr;
+        QVERIFY(waitFor([&] { return (button = app.item(opener)) && button->isEnabled() && frame::onScreen(button); }));
+        frame::click(button);
+        QQuickItem *content = nullptr;
+        // Open: faded or slid in.
+        QVERIFY(waitFor([&] {
+            content = frame::item(app.window, surface);
+            QObject *popup = nullptr;
+            frame::visit(app.window, [&](QObject *node) {
+                if (content && node->property("content").value<QQuickItem *>() == content)
+                    popup = node;
+                return popup != nullptr;
+            });
+            return popup && popup->property("opened").toBool();
+        }));
+        QVERIFY(waitFor([&] {
+            QQuickItem *focused = app.window->activeFocusItem();
+            return focused && frame::inside(focused, content);
+        }));
+        QTest::qWait(350); // the sheet's slide ends on its place at the edge
+        QVERIFY2(frame::visibleRect(content).height() > 0, qPrintable(frame::describe(content)));
+
+        QVERIFY2(inSurface(app.window->activeFocusItem(), content), qPrintable(frame::describe(app.window->activeFocusItem())));
+        // Round the Tab chain until a stop comes again, forwards and then backwards.
+        bool reachedLast = false;
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QList<QQuickItem *> stops;
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(app.window, Qt::Key_Tab, modifiers);
+                QQuickItem *focused = app.window->activeFocusItem();
+                QVERIFY2(inSurface(focused, content), qPrintable(QStringLiteral("stop %1: %2 in %3")
+                                                                      .arg(stops.size())
+                                                                      .arg(frame::describe(focused), frame::describe(content))));
+                reachedLast = reachedLast || frame::focusedNamed(app.window, last);
+                if (stops.contains(focused))
+                    break;
+                stops << focused;
+            }
+            QVERIFY2(stops.size() > 1 && stops.contains(app.window->activeFocusItem()), "the chain comes round");
+        }
+        QVERIFY2(reachedLast, qPrintable(last));
+
+        if (!dropdown.isEmpty()) {
+            QVERIFY2(frame::keyTo(app.window, dropdown), qPrintable(focusedName(app.window)));
+            QQuickItem *box = app.window->activeFocusItem();
+            QObject *list = box->property("popup").value<QObject *>();
+            QVERIFY(list);
+            QTest::keyClick(app.window, Qt::Key_Space);
+            QVERIFY(waitFor([&] { return list->property("opened").toBool(); }));
+            QQuickItem *shown = list->property("contentItem").value<QQuickItem *>();
+            QVERIFY(shown);
+            const QRectF where = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+            const QRectF window(0, 0, app.window->width(), app.window->height());
+            // Over its own field, which the form shows, and in the window.
+            QVERIFY2(!where.isEmpty() && window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(where),
+                     qPrintable(frame::describe(shown)));
+            QVERIFY2(where.intersects(frame::visibleRect(box)) && where.intersects(frame::visibleRect(content)),
+                     qPrintable(frame::describe(shown) + QStringLiteral(" over ") + frame::describe(box)));
+            QTest::keyClick(app.window, Qt::Key_Escape);
+            QVERIFY(waitFor([&] { return !list->property("visible").toBool(); }));
+        }
+        QTest::keyClick(app.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !frame::item(app.window, surface); }));
+    }
+
+    // A button that opens a dialog or sheet: clicked, it takes no keyboard focus, so that Space
+    // after the surface closed with Escape opens nothing; reached with Tab, it shows its ring,
+    // opens with Space and has the keyboard again once the surface closed.
+    void clickedButtonsKeepNoFocus_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubit");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("surface");
+        const auto row = [](const char *route, const char *cubit, const char *opener, const char *surface) {
+            QTest::newRow(opener) << QString::fromLatin1(route) << QString::fromLatin1(cubit) << QString::fromLatin1(opener)
+                                  << QString::fromLatin1(surface);
+        };
+        row("/persons", "personsCubit", "newPersonButton", "personDialog");
+        row("/persons", "personsCubit", "importPersonsButton", "bulkImportDialog");
+        row("/persons", "personsCubit", "personsFilterButton", "rightSideSheet");
+        row("/vehicleslist", "vehiclesCubit", "newVehicleButton", "vehicleDialog");
+        row("/vehicleslist", "vehiclesCubit", "vehiclesFilterIcon", "rightSideSheet");
+        row("/pools", "poolsCubit", "newPoolButton", "poolDialog");
+        row("/pools", "poolsCubit", "poolsFilterButton", "rightSideSheet");
+        row("/vehiclestatus", "vehicleStatusCubit", "filterButton", "rightSideSheet");
+    }
+    void clickedButtonsKeepNoFocus()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubit);
+        QFETCH(QString, opener);
+        QFETCH(QString, surface);
+        app.window->resize(QSize(1400, 900));
+        QVERIFY(waitFor([&] { return app.window->size() == QSize(1400, 900); }));
+        app.navigate(QStringLiteral("/home"));
+        QVERIFY(app.open(route, cubit));
+        QQuickItem *button = nullptr;
+        QVERIFY(waitFor([&] { return (button = app.item(opener)) && button->isEnabled() && frame::onScreen(button); }));
+        const auto opened = [&] { return frame::item(app.window, surface) != nullptr; };
+        const auto closeWithEscape = [&] {
+            QVERIFY(waitFor([&] {
+                QQuickItem *focused = app.window->activeFocusItem();
+                return opened() && focused && frame::inside(focused, frame::item(app.window, surface));
+            }));
+            QTest::keyClick(app.window, Qt::Key_Escape);
+            QVERIFY(waitFor([&] { return !opened(); }));
+        };
+
+        frame::click(button);
+        closeWithEscape();
+        QVERIFY2(!button->hasActiveFocus(), qPrintable(frame::describe(app.window->activeFocusItem())));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QTest::qWait(300);
+        QVERIFY2(!opened(), "Space opened it again");
+
+        QVERIFY2(frame::keyTo(app.window, opener), qPrintable(focusedName(app.window)));
+        QVERIFY(button->property("visualFocus").toBool());
+        QTest::keyClick(app.window, Qt::Key_Space);
+        closeWithEscape();
+        QVERIFY(waitFor([&] { return button->hasActiveFocus(); }));
+    }
+
+    // Screen readers hear the calendar's days by their dates and the tables' rows by their
+    // records, each cell with its column.
+    void accessibleNamesOfDaysAndRows_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("cubit");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("expected");
+        const QDate today = QDate::currentDate();
+        const QString day = QString::number(today.day()) + u' ' + QLocale::c().monthName(today.month()) + u' '
+                          + QString::number(today.year());
+        QTest::newRow("calendar day") << "/home" << "" << int(QAccessible::Button) << day;
+        // The sandbox's first person and vehicle, as the tables list them before any sort.
+        QTest::newRow("person row") << "/persons" << "personsCubit" << int(QAccessible::Row) << "row:0";
+        QTest::newRow("person cell") << "/persons" << "personsCubit" << int(QAccessible::Cell) << "cell:0";
+        QTest::newRow("vehicle row") << "/vehicleslist" << "vehiclesCubit" << int(QAccessible::Row) << "row:0";
+        QTest::newRow("vehicle cell") << "/vehicleslist" << "vehiclesCubit" << int(QAccessible::Cell) << "cell:0";
+    }
+    void accessibleNamesOfDaysAndRows()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, cubit);
+        QFETCH(int, role);
+        QFETCH(QString, expected);
+        app.window->resize(QSize(1400, 900));
+        QVERIFY(waitFor([&] { return app.window->size() == QSize(1400, 900); }));
+        if (cubit.isEmpty())
+            QVERIFY(app.go(route));
+        else
+            QVERIFY(app.open(route, cubit));
+        if (expected.startsWith(u"row:") || expected.startsWith(u"cell:")) {
+            // The names come from what the first row shows.
+            QQuickItem *table = nullptr;
+            QVERIFY(waitFor([&] {
+                table = frame::findItem(frame::find(app.window, QStringLiteral("page:") + route),
+                                        [](QQuickItem *i) { return i->property("rowView").isValid(); });
+                return table && table->property("rowCount").toInt() > 0 && frame::showing(table);
+            }));
+            const QStringList columns = table->property("columns").toStringList();
+            QQuickItem *first = nullptr;
+            QVERIFY(waitFor([&] { return (first = frame::item(table, QStringLiteral("tableCell:0"))) != nullptr; }));
+            QStringList cells;
+            for (int c = 0; c < columns.size(); ++c)
+                cells << frame::item(first->parentItem(), QStringLiteral("tableCell:%1").arg(c))
+                             ->property("shownText").toString();
+            if (expected.startsWith(u"cell:"))
+                expected = columns.value(0) + QStringLiteral(": ") + cells.value(0);
+            else if (route == QLatin1String("/persons"))
+                expected = cells.value(0) + u' ' + cells.value(1);
+            else
+                expected = cells.value(0);
+            QVERIFY(!cells.value(0).isEmpty());
+        }
+        QStringList names;
+        QVERIFY2(waitFor([&] { return (names = namesWithRole(app.window, QAccessible::Role(role))).contains(expected); }),
+                 qPrintable(expected + QStringLiteral(" not in: ") + names.mid(0, 12).join(u" | ")));
+    }
+
     // The sign-in and sign-up faces are taller than a small window: Tab scrolls each field and
     // button into view as it takes the focus. Signs out first, so it runs last.
     void authenticationFormsKeepTheFocusInView_data()
@@ -201,18 +500,22 @@ private slots:
                                  frame::find(app.window, QStringLiteral("signUpScreen")))
                                                                                      : nullptr;
         QVERIFY(signUp);
-        QStringList passwords, fromSignUp;
+        QStringList passwords, passwordNames, fromSignUp;
         for (QAccessibleInterface *node : nodes) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
             if (node->state().invisible)
                 continue;
             if (item && frame::inside(item, signUp))
                 fromSignUp << node->text(QAccessible::Name);
-            if (node->role() == QAccessible::EditableText && node->state().passwordEdit)
+            if (node->role() == QAccessible::EditableText && node->state().passwordEdit) {
                 passwords << (item ? item->parentItem()->parentItem()->parentItem()->objectName() : QString());
+                passwordNames << node->text(QAccessible::Name);
+            }
         }
-        // One password field: the sign-in face's.
+        // One password field: the sign-in face's, named by its label.
         QCOMPARE(passwords, QStringList{QStringLiteral("loginPasswordField")});
+        QCOMPARE(passwordNames, QStringList{app.item(QStringLiteral("loginPasswordField"))->property("label").toString()});
+        QVERIFY(!passwordNames.constFirst().isEmpty());
         QVERIFY2(fromSignUp.isEmpty(), qPrintable(fromSignUp.join(u", ")));
     }
 

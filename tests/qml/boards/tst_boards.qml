@@ -243,7 +243,7 @@ Item {
             let confirm = null
             tryVerify(() => (confirm = findChild(sheet, "filterConfirm")) !== null)
             wait(400) // the sheet slides in
-            const scroller = findChild(sheet, "filterSheetScroller")
+            const scroller = findChild(sheet, "sideSheetScroller")
             verify(scroller)
             const bottom = () => confirm.mapToItem(null, 0, confirm.height).y
             verify(bottom() > 480, "the sheet is taller than the window")
@@ -455,6 +455,24 @@ Item {
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Space)
             compare(calendar.selectedDay, Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + 7), "yyyy-MM-dd"))
+        }
+
+        // Tab from the days reaches "VIEW CALENDAR", which then shows a ring inside the card.
+        function test_viewCalendarShowsItsFocus() {
+            const calendar = createTemporaryObject(calendarComponent, root)
+            waitForRendering(calendar)
+            const link = find(calendar, "viewCalendar")
+            const ring = find(calendar, "viewCalendarFocus")
+            verify(link && ring, "a ring for the link")
+            compare(ring.visible, false)
+            find(calendar, "calendarGrid").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(link.activeFocus, "Tab reaches the link")
+            tryCompare(ring, "visible", true)
+            verify(ring.width > link.width && ring.height >= link.height)
+            verify(within(ring, calendar))
+            keyClick(Qt.Key_Tab)
+            compare(ring.visible, false)
         }
 
         // At the widths the dashboard gives it (a fifth of 801 to 1400 and more, or the whole list

@@ -116,8 +116,22 @@ Item {
             verify(sameDay(picker.current, today()))
         }
 
-        function test_dateKeyboardPicks() {
-            const picker = openDatePicker()
+        // Opened from the keyboard, the picker gives the focus back to the button; opened by a
+        // click it leaves the focus off the button, so the next Space does not open it again.
+        function test_dateKeyboardPicks_data() {
+            return [{ tag: "opened by keys", byKeys: true }, { tag: "opened by a click", byKeys: false }]
+        }
+        function test_dateKeyboardPicks(data) {
+            let picker
+            if (data.byKeys) {
+                dateButton.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                tryCompare(dateButton, "pickerOpen", true)
+                picker = dateButton.pickerItem
+            } else {
+                root.forceActiveFocus()
+                picker = openDatePicker()
+            }
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Right)
             const t = today()
@@ -134,7 +148,14 @@ Item {
             verify(sameDay(root.dateAnswers[0], expected))
             compare(root.dateAnswers[0].getHours(), 0)
             compare(root.dateAnswers[0].getMinutes(), 0)
-            verify(dateButton.activeFocus, "the focus comes back to the button")
+            if (data.byKeys) {
+                verify(dateButton.activeFocus, "the focus comes back to the button")
+                return
+            }
+            verify(!dateButton.activeFocus, "a click took no focus")
+            keyClick(Qt.Key_Space)
+            wait(100)
+            verify(!dateButton.pickerOpen, "Space does not open the picker again")
         }
 
         function test_dateEscapeAndOutsideCancel() {

@@ -40,6 +40,11 @@ Rectangle {
         const parts = key.split("-").map(Number)
         return Qt.formatDate(new Date(parts[0], parts[1] - 1, parts[2] + delta), "yyyy-MM-dd")
     }
+    // A day as a screen reader says it: "15 December 2026".
+    function spokenDay(key) {
+        const parts = key.split("-").map(Number)
+        return parts[2] + " " + Qt.locale("en_US").monthName(parts[1] - 1, Locale.LongFormat) + " " + parts[0]
+    }
     function setShown(status, shown) {
         const next = Object.assign({}, activityFilter)
         next[status] = shown
@@ -221,6 +226,9 @@ Rectangle {
                                 height: 44
                                 enabled: modelData.enabled
                                 focusPolicy: Qt.NoFocus
+                                Accessible.role: Accessible.Button
+                                Accessible.name: card.spokenDay(modelData.key)
+                                Accessible.selected: selected
                                 onClicked: {
                                     card.selectedDay = modelData.key
                                     days.focusedDay = modelData.key
@@ -287,12 +295,29 @@ Rectangle {
                     y: card.narrow ? head.y + viewCalendarPlace.y + 3 : 0
                     implicitWidth: viewText.implicitWidth
                     implicitHeight: viewText.implicitHeight + 3
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: viewText.text
                     contentItem: Text { id: viewText; text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
-                    background: Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 1
-                        color: MyColors.accentColor
+                    background: Item {
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: MyColors.accentColor
+                        }
+                        // A Tab stop shows that it has the keyboard; kept within the card's
+                        // clipped view at the top.
+                        Rectangle {
+                            objectName: "viewCalendarFocus"
+                            x: -4
+                            width: parent.width + 8
+                            height: parent.height + 2
+                            radius: 4
+                            color: "transparent"
+                            border.width: 1
+                            border.color: MyColors.textTitleColor
+                            visible: viewCalendar.visualFocus
+                        }
                     }
                 }
             }

@@ -94,7 +94,9 @@ VtlDialogWrapper {
             enabled: !root.busy
             icon.source: "icons/delete.svg"
             icon.color: MyColors.dangerColor
-            focusPolicy: Qt.StrongFocus
+            // Tab reaches it; a click leaves the keyboard where it was (Space after the question
+            // closes must not ask again).
+            focusPolicy: Qt.TabFocus
             Accessible.name: root.deleteTooltip || "Delete"
             ToolTip.visible: root.deleteTooltip !== "" && hovered
             ToolTip.text: root.deleteTooltip

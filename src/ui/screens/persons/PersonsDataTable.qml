@@ -45,6 +45,9 @@ Item {
         objectName: "personsTable"
         anchors.fill: parent
         columns: ["First Name", "Second Name", "Email", "Org. Unit"]
+        accessibleName: "Persons"
+        // A row is the person's full name.
+        rowName: (cells) => [cells[0], cells[1]].filter(t => t !== "").join(" ") || cells[2]
         rowKey: (row) => row >= 0 && row < root._sorted.length ? root._sorted[row].id : undefined
         onSort: (column, ascending) => root._show(root._ordered(root._sorted, column, ascending))
         onCellClicked: (row, column) => {

@@ -43,7 +43,9 @@ RowLayout {
     ToolButton {
         id: filterButton
         objectName: "personsFilterButton"
-        focusPolicy: Qt.StrongFocus
+        // Tab reaches it; a click leaves the keyboard where it was (Space after the sheet
+        // closes must not open it again).
+        focusPolicy: Qt.TabFocus
         Accessible.name: "Filter"
         ToolTip.visible: hovered
         ToolTip.text: "Filter by unit"

@@ -103,7 +103,9 @@ FocusScope {
                         objectName: "poolsFilterButton"
                         icon.source: "../../widgets/icons/filter_list.svg"
                         icon.color: MyColors.textTitleColor
-                        focusPolicy: Qt.StrongFocus
+                        // Tab reaches it; a click leaves the keyboard where it was (Space
+                        // after the sheet closes must not open it again).
+                        focusPolicy: Qt.TabFocus
                         Accessible.name: "Filter"
                         onClicked: poolsGrid.showSideSheet()
                         Keys.onReturnPressed: clicked()

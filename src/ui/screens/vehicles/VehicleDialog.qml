@@ -187,9 +187,6 @@ VtlDialogWrapper {
                 wrapMode: Text.Wrap
             }
 
-            // Tab keeps the focused field in view when the form is taller than the window.
-            FocusScroller { flickable: scroller }
-
             Flickable {
                 id: scroller
                 Layout.fillWidth: true

@@ -9,6 +9,7 @@ VtlDataTable {
     signal rowTapped(string vehicleId)
 
     columns: model ? model.columns : []
+    accessibleName: "Vehicles"
     rowKey: (row) => model ? model.vehicleIdAt(row) : undefined
     onSort: (column, ascending) => model.sortColumn(column, ascending)
     onCellClicked: (row, column) => {

@@ -31,7 +31,9 @@ RowLayout {
         objectName: "vehiclesFilterIcon"
         icon.source: "qrc:/Vantrel/ui/widgets/icons/filter_list.svg"
         icon.color: MyColors.accentColor
-        focusPolicy: Qt.StrongFocus
+        // Tab reaches it; a click leaves the keyboard where it was (Space after the sheet
+        // closes must not open it again).
+        focusPolicy: Qt.TabFocus
         Accessible.name: "Filter"
         ToolTip.visible: hovered
         ToolTip.text: "Filter"

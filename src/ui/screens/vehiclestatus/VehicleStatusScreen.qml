@@ -73,6 +73,9 @@ Item {
             anchors.margins: 4
             icon.source: "qrc:/Vantrel/ui/screens/vehiclestatus/icons/filter.svg"
             icon.color: MyColors.cardTextColor
+            // Tab reaches it; a click leaves the keyboard where it was (Space after the sheet
+            // closes must not open it again).
+            focusPolicy: Qt.TabFocus
             Accessible.name: "Filter"
             onClicked: screen.openFilterSheet()
         }
@@ -145,61 +148,33 @@ Item {
 
     Component {
         id: filterSheetContent
-        // The groups and the button scroll when the window is shorter than the sheet.
-        Flickable {
-            id: sheetScroller
-            objectName: "filterSheetScroller"
-            implicitWidth: 268
-            Layout.preferredWidth: 268
-            Layout.preferredHeight: Math.min(sheetColumn.height, Math.max(0, Window.height - 32))
-            contentWidth: 268
-            contentHeight: sheetColumn.height
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
-                policy: sheetScroller.contentHeight > sheetScroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-            }
-            // A chip or the button reached with Tab is scrolled into view.
-            readonly property Item focusedItem: Window.activeFocusItem
-            onFocusedItemChanged: {
-                let inside = focusedItem
-                while (inside && inside !== sheetColumn)
-                    inside = inside.parent
-                if (!inside)
-                    return
-                const top = focusedItem.mapToItem(sheetColumn, 0, 0).y
-                if (top < contentY)
-                    contentY = Math.max(0, top)
-                else if (top + focusedItem.height > contentY + height)
-                    contentY = Math.min(Math.max(0, contentHeight - height), top + focusedItem.height - height)
-            }
-            Column {
-                id: sheetColumn
-                width: 268
-                spacing: 0
-                // Chips start unchosen at every opening; the board's sample data cannot be filtered.
-                FilterSelection { id: choices }
-                Repeater {
-                    model: cubit.filterGroups
-                    delegate: Column {
-                        required property var modelData
-                        width: sheetColumn.width
-                        FilterGroupContainer {
-                            width: parent.width
-                            group: parent.modelData
-                            selectedFilters: choices
-                        }
-                        Item { width: 1; height: 50 }
+        // The groups and the button; the sheet scrolls them when the window is shorter.
+        Column {
+            id: sheetColumn
+            width: 268
+            spacing: 0
+            // Chips start unchosen at every opening; the board's sample data cannot be filtered.
+            FilterSelection { id: choices }
+            Repeater {
+                model: cubit.filterGroups
+                delegate: Column {
+                    required property var modelData
+                    width: sheetColumn.width
+                    FilterGroupContainer {
+                        width: parent.width
+                        group: parent.modelData
+                        selectedFilters: choices
                     }
+                    Item { width: 1; height: 50 }
                 }
-                ConfirmButton {
-                    objectName: "filterConfirm"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    title: MyLocalization.filterLabel.toUpperCase()
-                    onTap: {
-                        Util.pop(screen)
-                        cubit.filterCards()
-                    }
+            }
+            ConfirmButton {
+                objectName: "filterConfirm"
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: MyLocalization.filterLabel.toUpperCase()
+                onTap: {
+                    Util.pop(screen)
+                    cubit.filterCards()
                 }
             }
         }
