@@ -29,6 +29,25 @@ inline QRectF focusArea(QQuickItem *item)
     return QRectF(0, 0, item->width(), item->height());
 }
 
+// What of the window the item can show: the window cut by every clipping ancestor, in the
+// window's coordinates.
+inline QRectF clipView(QQuickItem *item)
+{
+    QRectF view(0, 0, item->window()->width(), item->window()->height());
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            view &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    return view;
+}
+
+// The part of the item that is not cut by the window or a clipping ancestor (a scrolled-away
+// field of a form is inside the window but hidden by its view), in the window's coordinates.
+inline QRectF visibleRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) & clipView(item);
+}
+
 // Whether the user sees the item (its focus area) whole: visible, with a size, inside the window
 // and inside every view that clips it (half a pixel of rounding allowed). An item larger than its
 // view (a table row wider than the table) must fill the view in that direction.
@@ -36,13 +55,8 @@ inline bool onScreen(QQuickItem *item)
 {
     if (!showing(item) || item->width() <= 0 || item->height() <= 0)
         return false;
-    const QRectF area = focusArea(item);
-    const QRectF whole = item->mapRectToScene(area);
-    QRectF view(0, 0, item->window()->width(), item->window()->height());
-    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-        if (up->clip())
-            view &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
-    }
+    const QRectF whole = item->mapRectToScene(focusArea(item));
+    const QRectF view = clipView(item);
     const QRectF seen = whole & view;
     return !seen.isEmpty() && seen.width() >= std::min(whole.width(), view.width()) - 1
         && seen.height() >= std::min(whole.height(), view.height()) - 1;
