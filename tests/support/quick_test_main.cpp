@@ -3,6 +3,7 @@
 // error during a test fails it.
 #include "test_support.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -23,7 +24,9 @@ int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     QuickTestSetup setup;
-    return quick_test_main_with_setup(argc, argv, VTL_QUICK_TEST_NAME, nullptr, &setup);
+    // One entry point serves every QML test executable, each named after its test.
+    const QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toLocal8Bit();
+    return quick_test_main_with_setup(argc, argv, name.constData(), nullptr, &setup);
 }
 
 #include "quick_test_main.moc"
