@@ -125,7 +125,7 @@ Rectangle {
                             objectName: "formatButton"
                             x: card.narrow ? 0 : previous.x - 4 - width
                             y: card.narrow ? 36 + 3 : (36 - height) / 2
-                            implicitWidth: formatText.implicitWidth + 16
+                            implicitWidth: implicitContentWidth + 16
                             implicitHeight: 24
                             focusPolicy: Qt.StrongFocus
                             onClicked: days.switchFormat()
@@ -135,7 +135,6 @@ Rectangle {
                                 border.color: formatButton.activeFocus ? MyColors.accentColor : MyColors.cardTextColor
                             }
                             contentItem: Text {
-                                id: formatText
                                 textFormat: Text.PlainText
                                 text: days.nextFormatText
                                 color: MyColors.cardTextColor
@@ -285,9 +284,9 @@ Rectangle {
                     objectName: "viewCalendar"
                     x: card.narrow ? 28 : parent.width - 28 - width
                     y: card.narrow ? head.y + viewCalendarPlace.y + 3 : 0
-                    implicitWidth: viewText.implicitWidth
-                    implicitHeight: viewText.implicitHeight + 3
-                    contentItem: Text { id: viewText; text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight + 3
+                    contentItem: Text { text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
                     background: Rectangle {
                         anchors.bottom: parent.bottom
                         width: parent.width

@@ -11,7 +11,8 @@ FocusScope {
     objectName: "vehicleTypesScreen"
 
     readonly property alias cubit: typesCubit
-    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
+    // The loaded item's own properties are known only once it is made.
+    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null // qmllint disable type
     property int _deleteTicket: -1
 
     function openDialog(action, vehicleType) {
