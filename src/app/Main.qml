@@ -15,7 +15,8 @@ ApplicationWindow {
     minimumWidth: 480
     minimumHeight: 480
     visible: true
-    locale: Qt.locale("en_US")
+    // Qt 6.4 has no QML type for a locale.
+    locale: Qt.locale("en_US") // qmllint disable type
     color: MyColors.backgroundColor
     Material.theme: Material.Dark
     Material.accent: MyColors.accentColor

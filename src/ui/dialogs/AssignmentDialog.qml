@@ -30,7 +30,7 @@ PlanningDialogCard {
     readonly property bool teamsLoaded: teams.phase === "loaded"
 
     // Read afresh: a handler of the teams' state may run before the bindings on it.
-    function teamOptions() { return teams.teams.map(t => ({ label: t.name, value: t.id })) }
+    function teamOptions() { return Array.from(teams.teams, t => ({ label: t.name, value: t.id })) }
 
     function startOption() {
         const options = teamOptions()

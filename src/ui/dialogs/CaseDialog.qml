@@ -30,9 +30,9 @@ PlanningDialogCard {
     readonly property bool caseTypeListed: caseTypeOptions.some(o => o.value === caseTypeId)
 
     // Read afresh: a handler of a holder's state may run before the bindings on it.
-    function caseTypeOptionsNow() { return caseTypes.caseTypes.map(t => ({ label: t.name, value: t.id })) }
+    function caseTypeOptionsNow() { return Array.from(caseTypes.caseTypes, t => ({ label: t.name, value: t.id })) }
     function personOptionsNow() {
-        return persons.persons.map(p => ({ label: p.firstName || p.lastName || p.email, value: p.id }))
+        return Array.from(persons.persons, p => ({ label: p.firstName || p.lastName || p.email, value: p.id }))
     }
 
     function optionValue(options, wanted) {

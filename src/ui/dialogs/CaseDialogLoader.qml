@@ -14,10 +14,10 @@ FocusScope {
     // The chart's vehicle of the case, when the fetched case names none that is loaded.
     property var vehicle: null
     readonly property bool loaded: loader.stateName === "CaseByIdLoaded"
-    readonly property Item dialog: content.item
+    readonly property Item dialog: content.item as Item
 
-    implicitWidth: content.item ? content.item.implicitWidth : waiting.implicitWidth
-    implicitHeight: content.item ? content.item.implicitHeight : waiting.implicitHeight
+    implicitWidth: dialog ? dialog.implicitWidth : waiting.implicitWidth
+    implicitHeight: dialog ? dialog.implicitHeight : waiting.implicitHeight
 
     function vehicleOf(loadedCase) {
         const owner = cubit ? cubit.vehicleById(loadedCase.vehicleId) : undefined

@@ -41,8 +41,10 @@ Popup {
     contentHeight: content ? content.implicitHeight : 0
     background: Item {}
 
-    // Holds the content, and closes the surface on Escape whatever inside has the focus.
-    contentItem: FocusScope {
+    // Holds the content, and closes the surface on Escape whatever inside has the focus. Made at
+    // once (the content is put into it by id), so not a deferred contentItem.
+    contentItem: _holder
+    readonly property Item _holder: FocusScope {
         id: holder
         focus: true
         Keys.onEscapePressed: (event) => {

@@ -8,7 +8,7 @@ QtObject {
     id: opener
 
     property Item screen: null
-    readonly property GanttChartCarCubit cubit: screen ? screen.cubit : null
+    property GanttChartCarCubit cubit: null
     property bool _alive: true
 
     function open(component, properties) {

@@ -130,8 +130,8 @@ Item {
                 contentItem: Text {
                     objectName: "drawerEntryLabel"
                     textFormat: Text.PlainText
-                    text: parent.text
-                    font: parent.font
+                    text: entry.text
+                    font: entry.font
                     color: "white"
                     wrapMode: Text.WordWrap
                     verticalAlignment: Text.AlignVCenter

@@ -111,7 +111,7 @@ Rectangle {
             objectName: "settingsPicture"
             visible: !bar.narrow
             source: "qrc:/assets/images/settings_button.svg"
-            sourceSize: Qt.size(40, 40)
+            sourceSize { width: 40; height: 40 }
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             fillMode: Image.PreserveAspectFit
@@ -126,7 +126,7 @@ Rectangle {
             Image {
                 anchors.fill: parent
                 source: "qrc:/assets/images/notification_button.svg"
-                sourceSize: Qt.size(40, 40)
+                sourceSize { width: 40; height: 40 }
                 fillMode: Image.PreserveAspectFit
             }
 
@@ -160,7 +160,7 @@ Rectangle {
                 id: avatarPicture
                 anchors.fill: parent
                 source: bar.app.avatarSource
-                sourceSize: Qt.size(100, 100)
+                sourceSize { width: 100; height: 100 }
                 fillMode: Image.PreserveAspectCrop
                 smooth: true
                 visible: status === Image.Ready
@@ -169,7 +169,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: avatarPicture.status !== Image.Ready
                 source: "icons/person.svg"
-                sourceSize: Qt.size(100, 100)
+                sourceSize { width: 100; height: 100 }
             }
             // Rounds the square picture off: a ring in the bar's colour over its corners.
             Rectangle {
@@ -242,7 +242,7 @@ Rectangle {
                             Image {
                                 visible: entry.modelData.icon !== ""
                                 source: entry.modelData.icon
-                                sourceSize: Qt.size(24, 24)
+                                sourceSize { width: 24; height: 24 }
                             }
                         }
                     }

@@ -32,7 +32,7 @@ Item {
 
     // A page made by a route change (from the drawer, say) takes the keyboard; the page that had
     // it is gone.
-    Component.onCompleted: Qt.callLater(focusPage)
+    Component.onCompleted: Util.callLater(focusPage)
 
     GeneralSearchCubit {
         id: search

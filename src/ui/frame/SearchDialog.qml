@@ -39,7 +39,9 @@ Popup {
         border.color: MyColors.cardBorderColor
     }
 
-    contentItem: RowLayout {
+    // Made at once (its ids are read from outside), so not a deferred contentItem.
+    contentItem: _content
+    readonly property Item _content: RowLayout {
         spacing: 4
 
         ToolButton {

@@ -103,7 +103,7 @@ Item {
         Accessible.name: "Search"
         contentItem: Image {
             source: "qrc:/assets/images/search_button.svg"
-            sourceSize: Qt.size(36, 36)
+            sourceSize { width: 36; height: 36 }
             fillMode: Image.Pad
         }
         background: Rectangle {

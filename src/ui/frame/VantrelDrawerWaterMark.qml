@@ -23,7 +23,7 @@ Item {
             source: "qrc:/assets/images/vantrel_logo.svg"
             width: 400
             height: 400 * 80 / 250
-            sourceSize: Qt.size(800, 256)
+            sourceSize { width: 800; height: 256 }
             fillMode: Image.PreserveAspectFit
             opacity: 0.14
             rotation: 270

@@ -91,7 +91,7 @@ Item {
                     Layout.preferredWidth: 220
                     Layout.preferredHeight: 70
                     source: "qrc:/assets/images/vantrel_logo.svg"
-                    sourceSize: Qt.size(440, 140)
+                    sourceSize { width: 440; height: 140 }
                     fillMode: Image.PreserveAspectFit
                 }
 

@@ -65,7 +65,7 @@ Item {
                 width: 220
                 height: 70
                 source: "qrc:/assets/images/vantrel_logo.svg"
-                sourceSize: Qt.size(440, 140)
+                sourceSize { width: 440; height: 140 }
                 fillMode: Image.PreserveAspectFit
             }
 

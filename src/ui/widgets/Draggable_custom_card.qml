@@ -52,7 +52,7 @@ Rectangle {
             Image {
                 source: "qrc:/Vantrel/ui/screens/vehiclestatus/icons/car.svg"
                 width: 18; height: 18
-                sourceSize: Qt.size(18, 18)
+                sourceSize { width: 18; height: 18 }
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -69,7 +69,7 @@ Rectangle {
                 objectName: "statusIcon"
                 source: card.statusIcon
                 width: 18; height: 18
-                sourceSize: Qt.size(18, 18)
+                sourceSize { width: 18; height: 18 }
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
@@ -111,7 +111,7 @@ Rectangle {
                 anchors.centerIn: parent
                 source: "qrc:/Vantrel/ui/screens/vehiclestatus/icons/person.svg"
                 width: 24; height: 24
-                sourceSize: Qt.size(24, 24)
+                sourceSize { width: 24; height: 24 }
             }
         }
     }

@@ -77,7 +77,7 @@ ComboBox {
         anchors.verticalCenter: parent.verticalCenter
         width: 30
         height: 30
-        sourceSize: Qt.size(30, 30)
+        sourceSize { width: 30; height: 30 }
         source: "icons/arrow_drop_down.svg"
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }

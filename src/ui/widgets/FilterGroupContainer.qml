@@ -48,9 +48,9 @@ Column {
                 rightPadding: 12
                 implicitHeight: 32
                 // A label too long for the sheet is cut with an ellipsis; the tooltip tells it whole.
-                implicitWidth: Math.min(chipText.implicitWidth + leftPadding + rightPadding, root.width)
+                implicitWidth: Math.min(implicitContentWidth + leftPadding + rightPadding, root.width)
                 hoverEnabled: true
-                ToolTip.visible: chipText.truncated && (hovered || visualFocus)
+                ToolTip.visible: (contentItem as Text).truncated && (hovered || visualFocus)
                 ToolTip.text: String(modelData.label)
                 ToolTip.delay: 500
                 Accessible.role: Accessible.CheckBox
@@ -70,7 +70,6 @@ Column {
                 Keys.onEnterPressed: toggle() || toggled()
 
                 contentItem: Text {
-                    id: chipText
                     textFormat: Text.PlainText
                     text: (chip.checked ? "\u2713 " : "") + chip.modelData.label
                     color: "white"

@@ -258,8 +258,9 @@ FocusScope {
                             readonly property bool inUse: row < body.rowCount
                             // Rows out of view hold no Tab stop.
                             readonly property bool inView: inUse && chart.rowInView(row)
-                            readonly property var controls: headingLoader.item && headingLoader.item.focusOrder
-                                                            ? headingLoader.item.focusOrder : []
+                            // A heading the chart's user builds may name its Tab stops (focusOrder).
+                            readonly property var controls: headingLoader.item && headingLoader.item.focusOrder // qmllint disable type
+                                                            ? headingLoader.item.focusOrder : [] // qmllint disable type
 
                             function focusedControl() {
                                 for (let i = 0; i < controls.length; ++i) {

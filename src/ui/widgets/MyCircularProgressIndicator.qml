@@ -20,7 +20,7 @@ Item {
         width: 200
         height: width * 80 / 250
         source: "qrc:/assets/images/vantrel_logo.svg"
-        sourceSize: Qt.size(500, 160)
+        sourceSize { width: 500; height: 160 }
         fillMode: Image.PreserveAspectFit
         smooth: true
     }

@@ -48,7 +48,7 @@ FocusScope {
     implicitHeight: column.implicitHeight
     Layout.fillWidth: wrapWithExpanded
 
-    Component.onCompleted: _items = Array.prototype.slice.call(items || [])
+    Component.onCompleted: _items = Array.from(items || [])
 
     Column {
         id: column
@@ -112,7 +112,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize { width: 24; height: 24 }
                     source: "icons/arrow_drop_down_white.svg"
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }

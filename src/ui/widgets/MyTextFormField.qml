@@ -31,7 +31,8 @@ FocusScope {
     signal accepted()
 
     function validate() {
-        const answer = typeof validator === "function" ? validator(input.text) : ""
+        const check = validator
+        const answer = typeof check === "function" ? check(input.text) : ""
         _error = answer ? String(answer) : ""
         if (_error !== "")
             _checking = true
@@ -157,7 +158,7 @@ FocusScope {
                 onClicked: root.obscure = !root.obscure
                 contentItem: Image {
                     source: root.obscure ? "icons/eye.svg" : "icons/eye_off.svg"
-                    sourceSize: Qt.size(22, 22)
+                    sourceSize { width: 22; height: 22 }
                     fillMode: Image.Pad
                 }
                 background: Item {}

@@ -189,4 +189,11 @@ QtObject {
         visit(item)
         return valid
     }
+
+    // Qt.callLater (calls coalesced per function, run once control returns to the event loop).
+    // Qt 6.4 types it as a JS value, which qmllint will not see called.
+    function callLater(f) {
+        const later = Qt.callLater
+        later(f)
+    }
 }

@@ -17,14 +17,13 @@ AbstractButton {
     signal tap()
 
     implicitWidth: 141
-    implicitHeight: captionText.implicitHeight + topPadding + bottomPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 10
     focusPolicy: Qt.TabFocus
     hoverEnabled: enabled
     Accessible.name: caption
 
     contentItem: Text {
-        id: captionText
         textFormat: Text.PlainText
         text: control.caption
         color: control.captionColor

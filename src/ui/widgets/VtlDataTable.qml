@@ -135,7 +135,8 @@ Item {
     }
 
     function _keyAt(row) {
-        return typeof rowKey === "function" && row >= 0 && row < _count() ? rowKey(row) : undefined
+        const key = rowKey
+        return typeof key === "function" && row >= 0 && row < _count() ? key(row) : undefined
     }
 
     function _noteTop() {
@@ -291,7 +292,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             height: 18
-                            sourceSize: Qt.size(18, 18)
+                            sourceSize { width: 18; height: 18 }
                             source: "icons/arrow_upward.svg"
                             rotation: root.sortAscending ? 0 : 180
                             opacity: headingButton.sorted ? 1 : headingButton.hovered ? 0.4 : 0

@@ -12,7 +12,8 @@ FocusScope {
     objectName: "caseTypesScreen"
 
     readonly property alias cubit: caseTypesCubit
-    readonly property Item table: content.item ? content.item.table : null
+    // The loaded item's own properties are known only once it is made.
+    readonly property Item table: content.item ? content.item.table : null // qmllint disable type
 
     // The user's sort, kept across the tables that every load makes.
     property bool _sortChosen: false

@@ -130,7 +130,7 @@ Rectangle {
                             objectName: "formatButton"
                             x: card.narrow ? 0 : previous.x - 4 - width
                             y: card.narrow ? 36 + 3 : (36 - height) / 2
-                            implicitWidth: formatText.implicitWidth + 16
+                            implicitWidth: implicitContentWidth + 16
                             implicitHeight: 24
                             focusPolicy: Qt.StrongFocus
                             onClicked: days.switchFormat()
@@ -140,7 +140,6 @@ Rectangle {
                                 border.color: formatButton.activeFocus ? MyColors.accentColor : MyColors.cardTextColor
                             }
                             contentItem: Text {
-                                id: formatText
                                 textFormat: Text.PlainText
                                 text: days.nextFormatText
                                 color: MyColors.cardTextColor
@@ -293,11 +292,11 @@ Rectangle {
                     objectName: "viewCalendar"
                     x: card.narrow ? 28 : parent.width - 28 - width
                     y: card.narrow ? head.y + viewCalendarPlace.y + 3 : 0
-                    implicitWidth: viewText.implicitWidth
-                    implicitHeight: viewText.implicitHeight + 3
+                    implicitWidth: implicitContentWidth
+                    implicitHeight: implicitContentHeight + 3
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: viewText.text
-                    contentItem: Text { id: viewText; text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
+                    Accessible.name: "VIEW CALENDAR"
+                    contentItem: Text { text: "VIEW CALENDAR"; color: MyColors.cardTextColor; font.pixelSize: 10 }
                     background: Item {
                         Rectangle {
                             anchors.bottom: parent.bottom

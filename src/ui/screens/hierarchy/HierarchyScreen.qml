@@ -44,8 +44,9 @@ Item {
     }
 
     function openCreateDialog() {
+        // A map of the details (Qt 6.4's linter knows no keys of a QVariantMap).
         const d = cubit.details
-        if (d.kind === undefined)
+        if (d.kind === undefined) // qmllint disable type
             return
         const unit = d.kind === "unit"
         Util.showMyDialog(orgUnitDialog, screen, true, {

@@ -80,8 +80,9 @@ Item {
                         cubit.selectNodeItemById(nodeId)
                 }
                 function cutCurrent() {
+                    // A map (Qt 6.4's linter knows no keys of a QVariantMap).
                     const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
-                    if (node.kind !== "unit") {
+                    if (node.kind !== "unit") { // qmllint disable type
                         part.moveNote = "Only a unit can be moved."
                         return
                     }
@@ -94,7 +95,7 @@ Item {
                     if (!moving)
                         return
                     const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
-                    if (node.kind !== "unit" || node.tenantId !== moving.tenantId || node.nodeId === moving.nodeId) {
+                    if (node.kind !== "unit" || node.tenantId !== moving.tenantId || node.nodeId === moving.nodeId) { // qmllint disable type
                         part.moveNote = "\u201C" + moving.name + "\u201D can move only below another unit of its own tenant."
                         return
                     }
@@ -104,7 +105,7 @@ Item {
                 }
                 function activateCurrent() {
                     const node = cubit.treeModel.nodeAt(selectionModel.currentIndex)
-                    if (node.kind)
+                    if (node.kind) // qmllint disable type
                         nodeTapped(node.kind, node.nodeId)
                 }
                 function beginDrag(rowItem, label, area, hotX, hotY) {
@@ -210,9 +211,9 @@ Item {
                 Connections {
                     target: part.cubit.treeModel
                     // Every node starts expanded; a new map (a load or a search) has new rows.
-                    function onModelReset() { Qt.callLater(tree.expandAll) }
+                    function onModelReset() { Util.callLater(tree.expandAll) }
                 }
-                Component.onCompleted: Qt.callLater(tree.expandAll)
+                Component.onCompleted: Util.callLater(tree.expandAll)
             }
         }
 

@@ -35,8 +35,9 @@ VtlDialogWrapper {
     }
 
     Component.onDestruction: {
-        if (busy && typeof handOver === "function")
-            handOver(ticket)
+        const give = handOver
+        if (busy && typeof give === "function")
+            give(ticket)
     }
 
     objectName: "orgUnitDialog"

@@ -64,7 +64,7 @@ FocusScope {
     }
 
     // The first row becomes current once the grid has been drawn.
-    Component.onCompleted: Qt.callLater(() => { if (root.rows.length > 0 && list.currentIndex < 0) list.currentIndex = 0 })
+    Component.onCompleted: Util.callLater(() => { if (root.rows.length > 0 && list.currentIndex < 0) list.currentIndex = 0 })
 
     Rectangle {
         anchors.fill: parent
@@ -173,7 +173,8 @@ FocusScope {
     Timer {
         id: pendingTap
         property int row: -1
-        interval: Qt.styleHints.mouseDoubleClickInterval
+        // Qt 6.4 types Qt.styleHints as a plain QObject.
+        interval: Qt.styleHints.mouseDoubleClickInterval // qmllint disable type
         onTriggered: root.tapRow(row)
     }
 }

@@ -24,7 +24,7 @@ VtlDialogWrapper {
 
     // The units offered, taken when the dialog is made (the unit field keeps the list it starts
     // with): id, name and tenant only.
-    property var units: personsCubit ? personsCubit.orgUnits.map(u => ({ id: u.id, name: u.name, tenantId: u.tenantId }))
+    property var units: personsCubit ? Array.from(personsCubit.orgUnits, u => ({ id: u.id, name: u.name, tenantId: u.tenantId }))
                                      : []
     property var orgUnitDropdownValue: null
     property int pendingTicket: -1

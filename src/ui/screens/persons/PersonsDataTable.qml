@@ -33,7 +33,7 @@ Item {
     }
 
     function _takeLoaded() {
-        const list = Array.prototype.slice.call(persons || [])
+        const list = Array.from(persons || [])
         _show(table.sortChosen ? _ordered(list, table.sortColumnIndex, table.sortAscending) : list)
     }
 

@@ -34,7 +34,7 @@ Item {
     }
 
     function unitFilters() {
-        return cubit.orgUnits.map(u => ({ label: u.name, value: u.id, filterName: "OrgUnitId",
+        return Array.from(cubit.orgUnits, u => ({ label: u.name, value: u.id, filterName: "OrgUnitId",
                                           selected: chosen.containsValue("OrgUnitId", u.id) }))
     }
 

@@ -41,7 +41,7 @@ Item {
     readonly property string shownName: !rowItem ? "" : (rowItem.displayName || rowItem.licencePlate || rowItem.id)
 
     // The scrolling view the heading lies in (the chart's).
-    readonly property Item viewport: viewportAbove(parent)
+    readonly property Flickable viewport: viewportAbove(parent)
     function viewportAbove(item) {
         for (let node = item; node; node = node.parent) {
             if (node.contentY !== undefined && node.clip)

@@ -22,7 +22,7 @@ Item {
     // The chips switched on, in the order switched on; outlives the chart's rebuilds.
     readonly property FilterSelection selectedFilters: FilterSelection {}
     readonly property alias cubit: planning
-    readonly property Item chart: chartLoader.item
+    readonly property GanttChart chart: chartLoader.item as GanttChart
     // A search asked for while the chart was not shown waits for the next loaded state.
     property var pendingSearch: undefined
     // The first vehicle in view and how far its row is scrolled: a reload of the same view
@@ -94,9 +94,9 @@ Item {
     // Vehicle type, pool and availability, each chip selected when the selection holds it.
     function filterGroups() {
         const groups = [
-            { title: "Vehicle Type", filters: vehicleTypes.vehicleTypes.map(t => filterOf(t.name, t.id, "VehicleTypeId")) },
-            { title: "Pool", filters: pools.pools.map(p => filterOf(p.name, p.id, "PoolId")) },
-            { title: "Vehicle Stats", filters: vehicleStats.availabilityChoices.map(a => filterOf(a.label, a.value, "AvailabilityId")) }
+            { title: "Vehicle Type", filters: Array.from(vehicleTypes.vehicleTypes, t => filterOf(t.name, t.id, "VehicleTypeId")) },
+            { title: "Pool", filters: Array.from(pools.pools, p => filterOf(p.name, p.id, "PoolId")) },
+            { title: "Vehicle Stats", filters: Array.from(vehicleStats.availabilityChoices, a => filterOf(a.label, a.value, "AvailabilityId")) }
         ]
         return groups
     }
@@ -135,7 +135,7 @@ Item {
         focus: true
         onLoaded: {
             if (planning.sameView && screen.keptPlace)
-                item.showPlace(screen.keptPlace)
+                (item as GanttChart).showPlace(screen.keptPlace)
             else
                 screen.keptPlace = null
         }
@@ -179,5 +179,5 @@ Item {
         anchors.bottom: parent.bottom
     }
 
-    PlanningDialogOpener { screen: screen }
+    PlanningDialogOpener { screen: screen; cubit: planning }
 }

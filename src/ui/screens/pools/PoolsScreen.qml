@@ -12,7 +12,8 @@ FocusScope {
     objectName: "poolsScreen"
 
     readonly property alias cubit: poolsCubit
-    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
+    // The loaded item's own properties are known only once it is made.
+    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null // qmllint disable type
 
     function openDialog(action, pool) {
         VtlConsole.developer("Started creating pool")

@@ -19,7 +19,8 @@ VtlDialogWrapper {
     property QtObject importer: null
     // The importer's own operation: "startImport" (persons) or "startImportVehicle" (vehicles).
     property string importOperation: "startImport"
-    property bool isLoading: importer ? importer.phase !== "loaded" : true
+    // (Either holder that imports; they share no base that names the phase.)
+    property bool isLoading: importer ? importer.phase !== "loaded" : true // qmllint disable type
 
     property int pendingTicket: -1
     // Set when the import has answered: its lines for the user.

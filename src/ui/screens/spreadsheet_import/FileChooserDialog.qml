@@ -22,10 +22,10 @@ Popup {
     // The file handed over by the last accepted().
     property url selectedFile
     // Resolves names and tells files from folders (BulkImportDialogState).
-    property QtObject files: null
+    property BulkImportDialogState files: null
     // The file waiting for the user's answer to "Replace ...?"; empty when none is asked.
     property url replacing
-    readonly property bool asking: replacing.toString() !== ""
+    readonly property bool asking: String(replacing) !== ""
 
     signal accepted(url file)
     signal rejected()
@@ -102,7 +102,9 @@ Popup {
 
     onOpened: nameField.forceActiveFocus()
 
-    contentItem: FocusScope {
+    // Made at once (its ids are read from outside), so not a deferred contentItem.
+    contentItem: _content
+    readonly property Item _content: FocusScope {
         focus: true
         Keys.onEscapePressed: (event) => { event.accepted = true; chooser.cancel() }
 
@@ -128,7 +130,7 @@ Popup {
                     text: "Up"
                     flat: true
                     focusPolicy: Qt.TabFocus
-                    enabled: folderModel.parentFolder.toString() !== ""
+                    enabled: String(folderModel.parentFolder) !== ""
                     onClicked: chooser.currentFolder = folderModel.parentFolder
                 }
                 Text {

@@ -11,7 +11,8 @@ FocusScope {
     objectName: "vehicleTypesScreen"
 
     readonly property alias cubit: typesCubit
-    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null
+    // The loaded item's own properties are known only once it is made.
+    readonly property Item grid: gridLoader.item ? gridLoader.item.grid : null // qmllint disable type
     readonly property bool deleting: deletion.running
 
     // Deletes the selected type, once at a time; without one nothing is sent and nothing is told.
