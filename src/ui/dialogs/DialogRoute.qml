@@ -34,7 +34,8 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: content && content.holdOpen === true ? Popup.NoAutoClose
+    // The content may be any item; a dialog frame that holds a running change asks to stay open.
+    closePolicy: content && content.holdOpen === true ? Popup.NoAutoClose // qmllint disable type
                : barrierDismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                                     : Popup.CloseOnEscape
     contentWidth: content ? content.implicitWidth : 0

@@ -176,6 +176,9 @@ VtlDialogWrapper {
             ToolTip.visible: (hovered || visualFocus) && root.onTop
             ToolTip.text: "Delete"
             ToolTip.delay: 300
+            // A tip still waiting out its delay when the dialog goes away would open with no
+            // window to show in.
+            Component.onDestruction: if (visualFocus || hovered) ToolTip.hide()
             onClicked: root.askDelete()
             Keys.onReturnPressed: (event) => { event.accepted = true; clicked() }
             Keys.onEnterPressed: (event) => { event.accepted = true; clicked() }

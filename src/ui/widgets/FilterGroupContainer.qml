@@ -53,6 +53,9 @@ Column {
                 ToolTip.visible: (contentItem as Text).truncated && (hovered || visualFocus)
                 ToolTip.text: String(modelData.label)
                 ToolTip.delay: 500
+                // A tip still waiting out its delay when the sheet goes away would open with no
+                // window to show in.
+                Component.onDestruction: if (visualFocus || hovered) ToolTip.hide()
                 Accessible.role: Accessible.CheckBox
                 Accessible.name: String(modelData.label)
                 Accessible.checked: checked

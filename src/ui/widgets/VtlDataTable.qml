@@ -49,6 +49,8 @@ Item {
     property bool _replacing: false
     // The record at the top of the view and how far the view lay below its top edge.
     property var _topKey: undefined
+    // The record of the current row (the keyboard's row), kept across a new list.
+    property var _currentKey: undefined
     property real _topOffset: 0
 
     signal sort(int columnIndex, bool ascending)
@@ -124,8 +126,9 @@ Item {
     }
 
     function _nameOf(cells) {
-        if (typeof rowName === "function")
-            return String(rowName(cells))
+        const name = rowName
+        if (typeof name === "function")
+            return String(name(cells))
         for (let c = 0; cells && c < cells.length; ++c) {
             const text = cells[c] === undefined || cells[c] === null ? "" : String(cells[c])
             if (text.trim() !== "")
@@ -171,6 +174,27 @@ Item {
             _restoreTop()
         _replacing = false
         _noteTop()
+        _restoreCurrent()
+    }
+
+    // The keyboard stays on its record when the new list still has it, else on the top row in
+    // view; with the focus in the rows, that row is kept in sight.
+    function _restoreCurrent() {
+        const n = _count()
+        if (n === 0 || (_currentKey === undefined && list.currentIndex < 0))
+            return
+        let at = -1
+        for (let r = 0; _currentKey !== undefined && r < n; ++r) {
+            if (rowKey(r) === _currentKey) {
+                at = r
+                break
+            }
+        }
+        if (at < 0)
+            at = Math.min(n - 1, Math.max(0, Math.floor(list.contentY / rowHeight)))
+        list.currentIndex = at
+        if (list.activeFocus)
+            list.positionViewAtIndex(at, ListView.Contain)
     }
 
     onRowsChanged: {
@@ -332,6 +356,7 @@ Item {
             Keys.onReturnPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
             Keys.onEnterPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            onCurrentIndexChanged: if (!root._replacing) root._currentKey = root._keyAt(currentIndex)
 
             delegate: Item {
                 id: rowItem

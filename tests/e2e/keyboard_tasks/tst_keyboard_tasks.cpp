@@ -532,6 +532,61 @@ private slots:
         QCOMPARE(sent(QStringLiteral("DELETE"), QStringLiteral("/Vehicles")).size(), 1);
     }
 
+    // Persons: a new person from the button, typed field by field with the first unit kept, then
+    // the same person edited from its row; the dialog's Enter sends each.
+    void personsByKeys_data() { sizes(); }
+    void personsByKeys()
+    {
+        QFETCH(QSize, size);
+        const QString cubitName = QStringLiteral("personsCubit");
+        const QString table = QStringLiteral("personsTable");
+        const QString dialog = QStringLiteral("personDialog");
+        openAt(size, QStringLiteral("/persons"), cubitName);
+        const QString first = QStringLiteral("Keyed%1").arg(size.width());
+        const QString renamed = QStringLiteral("Rekeyed%1").arg(size.width());
+        const QString email = QStringLiteral("keyed%1@vantrel.test").arg(size.width());
+        const auto rowOf = [&](const QString &name) {
+            const QStringList names = tableColumn(table);
+            for (int row = 0; row < names.size(); ++row)
+                if (names[row].contains(name))
+                    return row;
+            return -1;
+        };
+        const auto backOnThePage = [&] {
+            return !shownDialog(dialog) && loaded(cubitName) && focusIn(QStringLiteral("page:/persons"));
+        };
+        w.sandbox->clearJournal();
+
+        KEY_TO("newPersonButton");
+        STEP(Qt::Key_Space, Qt::NoModifier, [&] { return dialogFieldFocused(dialog, QStringLiteral("personFirstNameField")); });
+        TYPE(first);
+        KEY_TO("personLastNameField");
+        TYPE(QStringLiteral("Person"));
+        KEY_TO("personEmailField");
+        TYPE(email);
+        STEP(Qt::Key_Return, Qt::NoModifier, [&] { return backOnThePage() && rowOf(first) >= 0; });
+        const QList<JournalEntry> posts = sent(QStringLiteral("POST"), QStringLiteral("/Persons"));
+        QCOMPARE(posts.size(), 1);
+        QVERIFY2(posts.first().body.contains(email.toUtf8()) && posts.first().body.contains(first.toUtf8()),
+                 posts.first().body);
+
+        UNTIL(Qt::Key_Tab, [&] { return inTableRows(table); });
+        toTableRow(table, rowOf(first));
+        if (QTest::currentTestFailed())
+            return;
+        STEP(Qt::Key_Return, Qt::NoModifier, [&] {
+            return dialogFieldFocused(dialog, QStringLiteral("personFirstNameField"))
+                && text(dialog, QStringLiteral("personFirstNameField")) == first;
+        });
+        STEP(Qt::Key_A, Qt::ControlModifier);
+        TYPE(renamed);
+        STEP(Qt::Key_Return, Qt::NoModifier, [&] { return backOnThePage() && rowOf(renamed) >= 0; });
+        const QList<JournalEntry> puts = sent(QStringLiteral("PUT"), QStringLiteral("/Persons"));
+        QCOMPARE(puts.size(), 1);
+        QVERIFY2(puts.first().body.contains(renamed.toUtf8()) && puts.first().body.contains(email.toUtf8()),
+                 puts.first().body);
+    }
+
     // A booking: the cells by Shift+Tab (around the window), the cell cursor one day on, Shift
     // and the arrow over two more days, Enter; the dialog's Enter books them.
     void bookingByKeys_data() { sizes(); }

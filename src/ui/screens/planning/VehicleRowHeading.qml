@@ -126,6 +126,9 @@ Item {
                                  && heading.tipAllowed(iconButton, heading.viewShift, heading.rowIndex)
                 ToolTip.text: modelData.tip
                 ToolTip.delay: 300
+                // A tip still waiting out its delay when the page goes away would open with no
+                // window to show in.
+                Component.onDestruction: if (visualFocus || hovered) ToolTip.hide()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: {
                     if (modelData.name === "createCase")
