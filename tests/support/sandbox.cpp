@@ -223,6 +223,19 @@ void Sandbox::clearJournal()
     control("DELETE", QStringLiteral("/journal"));
 }
 
+QStringList Sandbox::requestLines(const QString &listener)
+{
+    return vtl::test::requestLines(journal(listener));
+}
+
+QStringList requestLines(const QList<JournalEntry> &entries)
+{
+    QStringList out;
+    for (const JournalEntry &e : entries)
+        out << e.method + u' ' + e.target;
+    return out;
+}
+
 oauth::Credentials Sandbox::issueCredentials(int expiresIn)
 {
     const json::Value answer = control("POST", QStringLiteral("/tokens"),

@@ -56,6 +56,8 @@ public:
     QString workingTenant();
     QList<JournalEntry> journal();
     QList<JournalEntry> journal(const QString &listener);
+    // The requests one listener received, as "METHOD target" (see requestLines).
+    QStringList requestLines(const QString &listener);
     void clearJournal();
 
     // A fresh user token pair, as the password grant would give it; recorded as a secret for the
@@ -71,6 +73,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_control;
     QMap<QString, int> m_ports;
 };
+
+// Each request as "METHOD target" (the target undecoded), in the order received.
+QStringList requestLines(const QList<JournalEntry> &entries);
 
 // A record field's text: a text as it is, a whole number in decimal, anything else empty.
 QString fieldText(const json::Value *value);

@@ -61,13 +61,7 @@ class TestPersonsScreen : public QObject {
                                   {"errors", json::Object{{"Email", json::Array{message}}}}}}});
     }
 
-    QStringList journalTargets()
-    {
-        QStringList out;
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("core")))
-            out << e.method + u' ' + e.target;
-        return out;
-    }
+    QStringList journalTargets() { return sandbox->requestLines(QStringLiteral("core")); }
 
     bool openCreateDialog()
     {

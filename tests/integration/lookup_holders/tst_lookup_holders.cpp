@@ -103,13 +103,7 @@ class TestLookupHolders : public QObject {
         return {};
     }
     // Requests to the fleet interface since the journal was cleared, as "METHOD target".
-    QStringList fleetRequests()
-    {
-        QStringList out;
-        for (const JournalEntry &e : sandbox().journal(QStringLiteral("fleet")))
-            out << e.method + u' ' + e.target;
-        return out;
-    }
+    QStringList fleetRequests() { return sandbox().requestLines(QStringLiteral("fleet")); }
     std::unique_ptr<PoolsCubit> loadedPools()
     {
         auto cubit = std::make_unique<PoolsCubit>(repos().pools(), repos().tenants());
