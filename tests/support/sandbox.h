@@ -52,7 +52,8 @@ public:
     void clearFaults();
     // The records the service holds in a collection, of one tenant when one is given.
     QList<json::Object> records(const QString &collection, const QString &tenant = {});
-    // The demo user's working tenant (the first of its tenants).
+    // The demo user's tenants, in the service's order, and its working tenant (the first of them).
+    QStringList demoTenants();
     QString workingTenant();
     QList<JournalEntry> journal();
     QList<JournalEntry> journal(const QString &listener);

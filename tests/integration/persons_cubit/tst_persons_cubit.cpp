@@ -97,14 +97,9 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_persons_cubit"));
         stack = std::make_unique<ServiceStack>();
         sandbox().reset();
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
-            if (field(u.toObject(), "Email") == Sandbox::demoEmail) {
-                const json::Array &t = u.toObject().find(u"Tenants")->toArray();
-                north = t.at(0).toString();
-                south = t.at(1).toString();
-            }
-        }
+        const QStringList tenants = sandbox().demoTenants();
+        north = tenants.value(0);
+        south = tenants.value(1);
         QVERIFY(!north.isEmpty());
     }
 

@@ -93,16 +93,7 @@ class TestVehiclesCubit : public QObject {
                                            .vin = QStringLiteral("WDF44770313000016")};
     }
 
-    QString northTenant()
-    {
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
-            const json::Object user = u.toObject();
-            if (textAt(user, "Email") == Sandbox::demoEmail)
-                return user.find(u"Tenants")->toArray().at(0).toString();
-        }
-        return QString();
-    }
+    QString northTenant() { return sandbox().workingTenant(); }
 
     json::Object fault(const char *method, const char *path, int status)
     {
