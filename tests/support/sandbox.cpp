@@ -119,13 +119,22 @@ QString fieldText(const json::Value *value)
     return value->isString() ? value->toString() : QString();
 }
 
-QString Sandbox::workingTenant()
+QStringList Sandbox::demoTenants()
 {
     const json::Value state = control("GET", QStringLiteral("/state"));
-    for (const json::Value &user : state.toObject().find(u"users")->toArray())
-        if (fieldText(user.toObject().find(u"Email")) == demoEmail)
-            return user.toObject().find(u"Tenants")->toArray().at(0).toString();
-    return QString();
+    QStringList out;
+    for (const json::Value &user : state.toObject().find(u"users")->toArray()) {
+        if (fieldText(user.toObject().find(u"Email")) != demoEmail)
+            continue;
+        for (const json::Value &tenant : user.toObject().find(u"Tenants")->toArray())
+            out << tenant.toString();
+    }
+    return out;
+}
+
+QString Sandbox::workingTenant()
+{
+    return demoTenants().value(0);
 }
 
 json::Value Sandbox::control(const QByteArray &method, const QString &path, const json::Value &body)
@@ -221,6 +230,19 @@ QList<JournalEntry> Sandbox::journal(const QString &listener)
 void Sandbox::clearJournal()
 {
     control("DELETE", QStringLiteral("/journal"));
+}
+
+QStringList Sandbox::requestLines(const QString &listener)
+{
+    return vtl::test::requestLines(journal(listener));
+}
+
+QStringList requestLines(const QList<JournalEntry> &entries)
+{
+    QStringList out;
+    for (const JournalEntry &e : entries)
+        out << e.method + u' ' + e.target;
+    return out;
 }
 
 oauth::Credentials Sandbox::issueCredentials(int expiresIn)

@@ -52,10 +52,13 @@ public:
     void clearFaults();
     // The records the service holds in a collection, of one tenant when one is given.
     QList<json::Object> records(const QString &collection, const QString &tenant = {});
-    // The demo user's working tenant (the first of its tenants).
+    // The demo user's tenants, in the service's order, and its working tenant (the first of them).
+    QStringList demoTenants();
     QString workingTenant();
     QList<JournalEntry> journal();
     QList<JournalEntry> journal(const QString &listener);
+    // The requests one listener received, as "METHOD target" (see requestLines).
+    QStringList requestLines(const QString &listener);
     void clearJournal();
 
     // A fresh user token pair, as the password grant would give it; recorded as a secret for the
@@ -71,6 +74,9 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_control;
     QMap<QString, int> m_ports;
 };
+
+// Each request as "METHOD target" (the target undecoded), in the order received.
+QStringList requestLines(const QList<JournalEntry> &entries);
 
 // A record field's text: a text as it is, a whole number in decimal, anything else empty.
 QString fieldText(const json::Value *value);

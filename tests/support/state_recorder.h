@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace vtl::test {
@@ -39,6 +42,18 @@ public:
         for (const State &s : *m_states)
             n += std::holds_alternative<S>(s) ? 1 : 0;
         return n;
+    }
+
+    // The kinds of the recorded states by their place in State, which holders declare in the order
+    // Initial, Loading, Loaded, Error; each name after `prefix` ("Persons" gives "PersonsLoading").
+    QStringList kinds(const QString &prefix = {}) const
+    {
+        static_assert(std::variant_size_v<State> == 4, "kinds() names the four states of a loading holder");
+        static const char *const names[] = {"Initial", "Loading", "Loaded", "Error"};
+        QStringList out;
+        for (const State &s : *m_states)
+            out << prefix + QString::fromLatin1(names[s.index()]);
+        return out;
     }
 
 private:

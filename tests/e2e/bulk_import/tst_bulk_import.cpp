@@ -96,10 +96,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_bulk_import"));
         sandbox = std::make_unique<Sandbox>();
         sandbox->reset();
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray())
-            if (field(u.toObject(), "Email") == Sandbox::demoEmail)
-                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+        north = sandbox->workingTenant();
         vehicles::prepare(*sandbox, storeDir);
         QVERIFY(ui.open(*sandbox, QSize(1400, 900)));
     }

@@ -17,15 +17,6 @@ using vtl::test::waitFor;
 
 namespace {
 
-QString text(const json::Value *v)
-{
-    if (!v)
-        return QString();
-    if (v->type() == json::Value::Type::Integer)
-        return QString::number(v->toInteger());
-    return v->isString() ? v->toString() : QString();
-}
-
 json::Object faultFor(const QString &kind, const QString &method, const QString &path)
 {
     json::Object fault{{"listener", "fleet"}, {"method", method}, {"path", path}};
@@ -65,7 +56,7 @@ class TestLookupScreens : public QObject {
     {
         QStringList out;
         for (const json::Object &record : w.sandbox->records(collection, north))
-            out << text(record.find(u"Name"));
+            out << vtl::test::fieldText(record.find(u"Name"));
         return out;
     }
     QStringList fleetWrites()
@@ -195,10 +186,7 @@ private slots:
     {
         QCoreApplication::setApplicationName(QStringLiteral("tst_lookup_screens"));
         QVERIFY(w.start());
-        const json::Value state = w.sandbox->control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray())
-            if (text(u.toObject().find(u"Email")) == vtl::test::Sandbox::demoEmail)
-                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+        north = w.sandbox->workingTenant();
     }
 
     void init()

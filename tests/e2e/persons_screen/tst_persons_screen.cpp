@@ -61,13 +61,7 @@ class TestPersonsScreen : public QObject {
                                   {"errors", json::Object{{"Email", json::Array{message}}}}}}});
     }
 
-    QStringList journalTargets()
-    {
-        QStringList out;
-        for (const JournalEntry &e : sandbox->journal(QStringLiteral("core")))
-            out << e.method + u' ' + e.target;
-        return out;
-    }
+    QStringList journalTargets() { return sandbox->requestLines(QStringLiteral("core")); }
 
     bool openCreateDialog()
     {
@@ -91,10 +85,7 @@ private slots:
         LocalStorage::setStoreFile(storeDir.filePath(QStringLiteral("store.ini")));
         VantrelApp::configureCore();
         sandbox->reset();
-        const json::Value state = sandbox->control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray())
-            if (field(u.toObject(), "Email") == Sandbox::demoEmail)
-                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+        north = sandbox->workingTenant();
         engine = std::make_unique<QQmlApplicationEngine>();
         QVERIFY(ui.start(*engine, *sandbox));
         ui.window->resize(1400, 900);

@@ -24,16 +24,6 @@ namespace {
 
 using Recorder = StateRecorder<HierarchyCubit>;
 
-// The kinds of the recorded states: "Loading", "Loaded", ...
-QStringList kinds(const Recorder &recorder)
-{
-    static const char *const names[] = {"Initial", "Loading", "Loaded", "Error"};
-    QStringList out;
-    for (const auto &state : recorder.states())
-        out << QString::fromLatin1(names[state.index()]);
-    return out;
-}
-
 QString nameOf(const NodeItem::Ptr &node)
 {
     return node ? node->name().value_or(QStringLiteral("<none>")) : QStringLiteral("<null>");
@@ -174,7 +164,7 @@ private slots:
         Recorder recorder(*cubit);
         run(cubit->getDataFromApi());
 
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded"}));
         const HierarchyLoaded &state = loaded(*cubit);
         QCOMPARE(outline(state.hierarchy),
                  (QStringList{"Vantrel Logistics North: Operations, Administration",
@@ -261,7 +251,7 @@ private slots:
         Recorder recorder(*cubit);
         LogCapture log;
         run(cubit->getDataFromApi());
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Error"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Error"}));
         QVERIFY(!cubit->errorText().isEmpty());
         // The holder's own line, besides the gateway's.
         QStringList own;
@@ -309,7 +299,7 @@ private slots:
         Recorder recorder(*cubit);
 
         cubit->selectNodeItem(unit);
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded"}));
         QCOMPARE(loaded(*cubit).selectedNode, unit);
         // The unit's tenant is selected with it.
         QCOMPARE(loaded(*cubit).selectedTenant->id(), south);
@@ -321,7 +311,7 @@ private slots:
 
         recorder.clear();
         cubit->selectTenantItem(map->front().tenant);
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded"}));
         QVERIFY(!loaded(*cubit).selectedNode);
         QCOMPARE(loaded(*cubit).selectedTenant->id(), north);
         details = cubit->details();
@@ -330,7 +320,7 @@ private slots:
 
         recorder.clear();
         cubit->goToRoot();
-        QCOMPARE(kinds(recorder), (QStringList{"Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loaded"}));
         QVERIFY(!loaded(*cubit).selectedNode && !loaded(*cubit).selectedTenant);
         QVERIFY(cubit->details().isEmpty());
         // Nothing new to publish.
@@ -416,7 +406,7 @@ private slots:
         QCOMPARE(log.linesContaining(QStringLiteral("request body ")).size(), 1);
 
         // Reloaded: the new unit where it was put, the first tenant selected again.
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded"}));
         const NodeItem::Ptr created = findUnit(cubit->hierarchy(), tenantName, QStringLiteral("Night Desk"));
         QVERIFY(created);
         QCOMPARE(tenantOf(created), tenant);
@@ -660,7 +650,7 @@ private slots:
         };
         auto second = secondBody();
         QVERIFY(waitFor([&] { return done == 2; }));
-        QCOMPARE(kinds(recorder), (QStringList{"Loading", "Loaded"}));
+        QCOMPARE(recorder.kinds(), (QStringList{"Loading", "Loaded"}));
     }
 
     void aClosedHolderDropsLateAnswers()

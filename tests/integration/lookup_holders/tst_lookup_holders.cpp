@@ -24,19 +24,11 @@ using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
+using vtl::test::fieldText;
 using vtl::test::run;
 using vtl::test::waitFor;
 
 namespace {
-
-QString text(const json::Value *v)
-{
-    if (!v)
-        return QString();
-    if (v->type() == json::Value::Type::Integer)
-        return QString::number(v->toInteger());
-    return v->isString() ? v->toString() : QString();
-}
 
 template <typename R> QStringList names(const std::vector<R> &list)
 {
@@ -92,24 +84,18 @@ class TestLookupHolders : public QObject {
     {
         QStringList out;
         for (const json::Object &o : records(collection, north))
-            out << text(o.find(u"Name"));
+            out << fieldText(o.find(u"Name"));
         return out;
     }
     json::Object recordNamed(const QString &collection, const QString &name)
     {
         for (const json::Object &o : records(collection, north))
-            if (text(o.find(u"Name")) == name)
+            if (fieldText(o.find(u"Name")) == name)
                 return o;
         return {};
     }
     // Requests to the fleet interface since the journal was cleared, as "METHOD target".
-    QStringList fleetRequests()
-    {
-        QStringList out;
-        for (const JournalEntry &e : sandbox().journal(QStringLiteral("fleet")))
-            out << e.method + u' ' + e.target;
-        return out;
-    }
+    QStringList fleetRequests() { return sandbox().requestLines(QStringLiteral("fleet")); }
     std::unique_ptr<PoolsCubit> loadedPools()
     {
         auto cubit = std::make_unique<PoolsCubit>(repos().pools(), repos().tenants());
@@ -140,10 +126,7 @@ private slots:
     {
         sandbox().reset();
         stack->signIn();
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray())
-            if (text(u.toObject().find(u"Email")) == Sandbox::demoEmail)
-                north = u.toObject().find(u"Tenants")->toArray().at(0).toString();
+        north = sandbox().workingTenant();
         sandbox().clearJournal();
     }
 
@@ -347,7 +330,7 @@ private slots:
 
         QVERIFY(run(pools->createPool(QStringLiteral("Short-lived Pool"))));
         const json::Object created = recordNamed(QStringLiteral("pools"), QStringLiteral("Short-lived Pool"));
-        const QString id = text(created.find(u"Id"));
+        const QString id = fieldText(created.find(u"Id"));
         const auto &list = pools->as<PoolsLoaded>()->pools;
         const auto it = std::find_if(list.begin(), list.end(), [&](const Pool &p) { return p.id() == id; });
         QVERIFY(it != list.end());
@@ -448,7 +431,7 @@ private slots:
         QCOMPARE(sandbox().journal(QStringLiteral("fleet")).first().body,
                  QStringLiteral("{\"Name\":\"Cargo Bike\",\"TenantId\":\"%1\"}").arg(north).toUtf8());
         const json::Object created = recordNamed(QStringLiteral("vehicletypes"), QStringLiteral("Cargo Bike"));
-        const qint64 id = text(created.find(u"Id")).toLongLong();
+        const qint64 id = fieldText(created.find(u"Id")).toLongLong();
         QVERIFY(id > 0);
 
         const auto &list = types->as<VehicleTypesLoaded>()->vehicleTypes;
@@ -546,14 +529,14 @@ private slots:
                           *it->causesAvailability())
                      .toUtf8());
         const json::Object renamed = recordNamed(QStringLiteral("casetypes"), QStringLiteral("Renamed Type"));
-        QCOMPARE(text(renamed.find(u"CausesAvailabilityId")), QString::number(*it->causesAvailabilityId()));
+        QCOMPARE(fieldText(renamed.find(u"CausesAvailabilityId")), QString::number(*it->causesAvailabilityId()));
 
         // The new one is unused: it goes; one in use stays.
         const json::Object fresh = recordNamed(QStringLiteral("casetypes"), QStringLiteral("Wash"));
         sandbox().clearJournal();
-        run(caseTypes->deleteCaseType(text(fresh.find(u"Id")).toLongLong()));
+        run(caseTypes->deleteCaseType(fieldText(fresh.find(u"Id")).toLongLong()));
         QCOMPARE(fleetRequests(),
-                 QStringList({"DELETE /CaseTypes/" + text(fresh.find(u"Id")), "GET /CaseTypes"}));
+                 QStringList({"DELETE /CaseTypes/" + fieldText(fresh.find(u"Id")), "GET /CaseTypes"}));
         QVERIFY(caseTypes->is<CasesTypeLoaded>());
         LogCapture log;
         const QStringList shown = names(caseTypes->as<CasesTypeLoaded>()->caseTypes);

@@ -135,14 +135,9 @@ class TestOperations : public QObject {
 
     void readIds()
     {
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
-            if (field(u.toObject(), "Email") == Sandbox::demoEmail) {
-                const json::Array &t = u.toObject().find(u"Tenants")->toArray();
-                id.north = t.at(0).toString();
-                id.south = t.at(1).toString();
-            }
-        }
+        const QStringList tenants = sandbox().demoTenants();
+        id.north = tenants.value(0);
+        id.south = tenants.value(1);
         const auto vehicles = records(QStringLiteral("vehicles"), id.north);
         id.vehicle = field(vehicles.at(0), "Id");
         id.vehicleName = field(vehicles.at(0), "DisplayName");

@@ -26,6 +26,7 @@ using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
+using vtl::test::requestLines;
 using vtl::test::run;
 
 namespace {
@@ -34,25 +35,6 @@ QString field(const json::Object &o, const char *key)
 {
     const json::Value *v = o.find(QString::fromLatin1(key));
     return v && v->isString() ? v->toString() : QString();
-}
-
-template <typename State> QStringList names(const std::vector<State> &states, const QStringList &table)
-{
-    QStringList out;
-    for (const State &s : states)
-        out << table.at(int(s.index()));
-    return out;
-}
-
-const QStringList kPersonsStates{"PersonsInitial", "PersonsLoading", "PersonsLoaded", "PersonsError"};
-const QStringList kTeamsStates{"TeamsInitial", "TeamsLoading", "TeamsLoaded", "TeamsError"};
-
-QStringList targets(const QList<JournalEntry> &entries)
-{
-    QStringList out;
-    for (const JournalEntry &e : entries)
-        out << e.method + u' ' + e.target;
-    return out;
 }
 
 } // namespace
@@ -115,14 +97,9 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_persons_cubit"));
         stack = std::make_unique<ServiceStack>();
         sandbox().reset();
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
-            if (field(u.toObject(), "Email") == Sandbox::demoEmail) {
-                const json::Array &t = u.toObject().find(u"Tenants")->toArray();
-                north = t.at(0).toString();
-                south = t.at(1).toString();
-            }
-        }
+        const QStringList tenants = sandbox().demoTenants();
+        north = tenants.value(0);
+        south = tenants.value(1);
         QVERIFY(!north.isEmpty());
     }
 
@@ -139,7 +116,7 @@ private slots:
         auto cubit = makePersons();
         StateRecorder recorder(*cubit);
         run(cubit->getDataFromApi());
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
         const PersonsLoaded &loaded = *cubit->as<PersonsLoaded>();
         QStringList expected;
@@ -182,7 +159,7 @@ private slots:
         auto cubit = makePersons();
         StateRecorder recorder(*cubit);
         run(cubit->getDataFromApi());
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsError"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsLoading", "PersonsError"}));
         QCOMPARE(cubit->phase(), QStringLiteral("error"));
         // The second request of the pair may still be on its way when the first one fails.
         vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("core")).size() >= 1 + sentAfterTenants; }, 2000);
@@ -210,7 +187,7 @@ private slots:
         const QString query = generateFiltersString(chosen);
         StateRecorder recorder(*cubit);
         run(cubit->filterPersonsByOrgUnits(query));
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
         const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 1);
@@ -240,7 +217,7 @@ private slots:
         const OrgUnit unnamed(real.id(), std::nullopt, real.tenantId());
         StateRecorder recorder(*cubit);
         QVERIFY(run(cubit->createPerson(QStringLiteral("ada@x.test"), QStringLiteral("Ada"), QStringLiteral("Lovelace"), unnamed)));
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
         const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent[0].method, QStringLiteral("POST"));
@@ -249,7 +226,7 @@ private slots:
         const json::Object body{{"FirstName", "Ada"}, {"LastName", "Lovelace"}, {"Email", "ada@x.test"},
                                 {"OrgUnitId", real.id()}, {"OrgUnitName", ""}, {"TenantId", north}};
         QCOMPARE(sent[0].body, json::write(body));
-        QCOMPARE(targets(sent.mid(1)).first(), QStringLiteral("GET /Tenants"));
+        QCOMPARE(requestLines(sent.mid(1)).first(), QStringLiteral("GET /Tenants"));
         bool listed = false;
         for (const Person &p : cubit->as<PersonsLoaded>()->persons)
             listed |= p.firstName() == QStringLiteral("Ada");
@@ -274,7 +251,8 @@ private slots:
         run(cubit->filterPersonsByOrgUnits(query));
         sandbox().clearJournal();
         QVERIFY(run(cubit->createPerson(QStringLiteral("x@y.test"), QStringLiteral("Xena"), QStringLiteral("Y"), unit)));
-        QVERIFY(targets(sandbox().journal(QStringLiteral("core"))).contains(QStringLiteral("GET /Persons?") + query));
+        QVERIFY(
+            sandbox().requestLines(QStringLiteral("core")).contains(QStringLiteral("GET /Persons?") + query));
         for (const Person &p : cubit->as<PersonsLoaded>()->persons)
             QCOMPARE(p.orgUnitId(), unit.id());
     }
@@ -322,7 +300,7 @@ private slots:
         QVERIFY(!updated.errorText.isEmpty());
         QVERIFY(recorder.empty());
         QCOMPARE(*cubit->as<PersonsLoaded>(), before);
-        QCOMPARE(targets(sandbox().journal(QStringLiteral("core"))),
+        QCOMPARE(sandbox().requestLines(QStringLiteral("core")),
                  (QStringList{"POST /Persons", "PUT /Persons/" + person.id()}));
     }
 
@@ -341,7 +319,7 @@ private slots:
         StateRecorder recorder(*cubit);
         QVERIFY(run(cubit->updatePerson(QStringLiteral("grace@x.test"), QStringLiteral("Grace"), QStringLiteral("Hopper"),
                                         chosen, person)));
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsInitial", "PersonsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsInitial", "PersonsLoaded"}));
 
         const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QCOMPARE(sent.size(), 1);
@@ -405,7 +383,7 @@ private slots:
         QCOMPARE(int(result.skipped.size()), 1);
         QCOMPARE(result.skipped[0].index, 1);
         QVERIFY(result.skipped[0].reason.contains(QStringLiteral("Nowhere")));
-        QCOMPARE(names(recorder.states(), kPersonsStates), (QStringList{"PersonsLoading", "PersonsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Persons")), (QStringList{"PersonsLoading", "PersonsLoaded"}));
 
         const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
         QStringList posted;
@@ -419,7 +397,7 @@ private slots:
         QVERIFY(posted[1].contains(planning.id()));
         QVERIFY(posted[1].contains(QStringLiteral("\"OrgUnitName\":\"West Planning\"")));
         // Reloaded at the end (the persons and the units load side by side, in either order).
-        const QStringList all = targets(sent);
+        const QStringList all = requestLines(sent);
         const qsizetype lastPost = all.lastIndexOf(QRegularExpression(QStringLiteral("^POST ")));
         QVERIFY(all.mid(lastPost + 1).indexOf(QRegularExpression(QStringLiteral("^GET /Persons"))) >= 0);
     }
@@ -491,18 +469,18 @@ private slots:
         TeamsCubit cubit(repos().teams(), repos().tenants());
         StateRecorder recorder(cubit);
         run(cubit.getDataFromApi());
-        QCOMPARE(names(recorder.states(), kTeamsStates), (QStringList{"TeamsLoading", "TeamsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Teams")), (QStringList{"TeamsLoading", "TeamsLoaded"}));
         QCOMPARE(int(cubit.as<TeamsLoaded>()->teams().size()), records(QStringLiteral("teams"), north).size());
         QCOMPARE(cubit.teamsForQml().size(), records(QStringLiteral("teams"), north).size());
         const QList<JournalEntry> sent = sandbox().journal(QStringLiteral("core"));
-        QCOMPARE(targets(sent), (QStringList{"GET /Tenants", "GET /Teams"}));
+        QCOMPARE(requestLines(sent), (QStringList{"GET /Tenants", "GET /Teams"}));
         QCOMPARE(sent[1].headerValues(QStringLiteral("x-tenant")), QStringList{north});
         QVERIFY(log.developerLines().filter(QStringLiteral("Tenant: ")).isEmpty());
 
         // Every load is a new list, published even when it reads the same.
         recorder.clear();
         run(cubit.getDataFromApi());
-        QCOMPARE(names(recorder.states(), kTeamsStates), (QStringList{"TeamsLoading", "TeamsLoaded"}));
+        QCOMPARE(recorder.kinds(QStringLiteral("Teams")), (QStringList{"TeamsLoading", "TeamsLoaded"}));
     }
 
     void teamsWithoutTenantEndInError()
@@ -512,8 +490,8 @@ private slots:
         TeamsCubit cubit(repos().teams(), repos().tenants());
         StateRecorder recorder(cubit);
         run(cubit.getDataFromApi());
-        QCOMPARE(names(recorder.states(), kTeamsStates), (QStringList{"TeamsLoading", "TeamsError"}));
-        QCOMPARE(targets(sandbox().journal(QStringLiteral("core"))), QStringList{"GET /Tenants"});
+        QCOMPARE(recorder.kinds(QStringLiteral("Teams")), (QStringList{"TeamsLoading", "TeamsError"}));
+        QCOMPARE(sandbox().requestLines(QStringLiteral("core")), QStringList{"GET /Tenants"});
         QVERIFY(log.linesContaining(QStringLiteral("Error ")).isEmpty());
     }
 

@@ -22,6 +22,7 @@ using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::ServiceStack;
+using vtl::test::requestLines;
 using vtl::test::run;
 
 namespace {
@@ -55,14 +56,6 @@ template <typename R> QStringList idsOf(const std::vector<R> &list)
         else
             out << r.id();
     }
-    return out;
-}
-
-QStringList targets(const QList<JournalEntry> &journal)
-{
-    QStringList out;
-    for (const JournalEntry &e : journal)
-        out << e.method + u' ' + e.target;
     return out;
 }
 
@@ -123,7 +116,7 @@ private slots:
         QCOMPARE(idsOf(*loaded->mileageReports), recordIds("mileagereports"));
         QVERIFY(!loaded->assignments->empty() && !loaded->cases->empty() && !loaded->mileageReports->empty());
         QCOMPARE(holder->tenant()->id(), north);
-        QStringList sent = targets(sandbox().journal());
+        QStringList sent = requestLines(sandbox().journal());
         sent.sort();
         // No date range: the whole tenant, one request each.
         QCOMPARE(sent, QStringList({"GET /Cases", "GET /MileageReports", "GET /Tenants", "GET /VehicleCalendar",
@@ -172,7 +165,8 @@ private slots:
         StateNames states(*holder);
         run(holder->filterVehicles(QStringLiteral("Filter=PoolId%28%3D%29") + pool + u'&'));
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
-        QCOMPARE(targets(sandbox().journal()), QStringList({"GET /Vehicles?Filter=PoolId%28%3D%29" + pool + "&"}));
+        QCOMPARE(requestLines(sandbox().journal()),
+                 QStringList({"GET /Vehicles?Filter=PoolId%28%3D%29" + pool + "&"}));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QCOMPARE(idsOf(*loaded->vehicles), poolVehicles);
         const QSet<QString> ids(poolVehicles.begin(), poolVehicles.end());
@@ -221,7 +215,7 @@ private slots:
         // A plate: the vehicle is found, no entry is: its entries are asked for by filter.
         run(holder->searchItems(plate));
         QCOMPARE(states.names, QStringList({"GanttChartCarLoading", "GanttChartCarLoaded"}));
-        QVERIFY(targets(sandbox().journal())
+        QVERIFY(requestLines(sandbox().journal())
                     .contains("GET /VehicleCalendar?Filter=VehicleId(=)" + vehicleId));
         const auto *loaded = holder->as<GanttChartCarLoaded>();
         QCOMPARE(idsOf(*loaded->vehicles), QStringList{vehicleId});
@@ -249,7 +243,7 @@ private slots:
         expected.removeAt(1);
         QCOMPARE(idsOf(*found->vehicles), expected);
         int byId = 0;
-        for (const QString &t : targets(sandbox().journal()))
+        for (const QString &t : requestLines(sandbox().journal()))
             byId += t.startsWith(QLatin1String("GET /Vehicles/")) ? 1 : 0;
         QCOMPARE(byId, int(booked.size()));
     }

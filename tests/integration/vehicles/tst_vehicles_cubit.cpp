@@ -24,16 +24,6 @@ using vtl::test::run;
 
 namespace {
 
-// The state kinds of a recording, by name, e.g. "Loading Loaded".
-QString kinds(const std::vector<VehiclesCubit::State> &states)
-{
-    static const char *const names[] = {"Initial", "Loading", "Loaded", "Error"};
-    QStringList out;
-    for (const auto &s : states)
-        out << QString::fromLatin1(names[s.index()]);
-    return out.join(u' ');
-}
-
 json::Object bodyOf(const vtl::test::JournalEntry &entry)
 {
     return json::Document::parse(entry.body)->toValue().toObject();
@@ -56,10 +46,7 @@ QString textAt(const json::Object &object, const char *key)
 // The fleet requests of the journal as "METHOD target".
 QStringList fleetRequests(Sandbox &sandbox)
 {
-    QStringList out;
-    for (const auto &e : sandbox.journal(QStringLiteral("fleet")))
-        out << e.method + u' ' + e.target;
-    return out;
+    return sandbox.requestLines(QStringLiteral("fleet"));
 }
 
 } // namespace
@@ -106,16 +93,7 @@ class TestVehiclesCubit : public QObject {
                                            .vin = QStringLiteral("WDF44770313000016")};
     }
 
-    QString northTenant()
-    {
-        const json::Value state = sandbox().control("GET", QStringLiteral("/state"));
-        for (const json::Value &u : state.toObject().find(u"users")->toArray()) {
-            const json::Object user = u.toObject();
-            if (textAt(user, "Email") == Sandbox::demoEmail)
-                return user.find(u"Tenants")->toArray().at(0).toString();
-        }
-        return QString();
-    }
+    QString northTenant() { return sandbox().workingTenant(); }
 
     json::Object fault(const char *method, const char *path, int status)
     {
@@ -161,7 +139,7 @@ private slots:
         QCOMPARE(core.at(0).target, QStringLiteral("/Tenants"));
         QCOMPARE(core.at(0).header(QStringLiteral("x-tenant")), QString());
 
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         const auto *loaded = cubit->as<VehiclesLoaded>();
         QCOMPARE(loaded->vehicles.size(), size_t(60));
         QCOMPARE(loaded->pools.size(), size_t(4));
@@ -209,7 +187,7 @@ private slots:
         StateRecorder<VehiclesCubit> states(*cubit);
         LogCapture log;
         run(cubit->getDataFromApi());
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Error"));
         QCOMPARE(sandbox().journal(QStringLiteral("fleet")).size(), fleetRequests);
         QVERIFY(!cubit->errorText().isEmpty());
         // The holder prints no error line of its own (the tenant call prints its own "err").
@@ -253,7 +231,7 @@ private slots:
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->filterVehiclesList(query));
         QCOMPARE(fleetRequests(sandbox()), QStringList{"GET " + target});
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->pools, before.pools);
         QCOMPARE(after->vehicleTypes, before.vehicleTypes);
@@ -275,7 +253,7 @@ private slots:
         sandbox().addFault(fault("GET", "/Vehicles", 502));
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->filterVehiclesList(QStringLiteral("Filter=PoolId%28%3D%29x&")));
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Error"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Error"));
     }
 
     void createSendsTheHandBuiltBodyThenReloads()
@@ -304,7 +282,7 @@ private slots:
         QCOMPARE(posts.at(0).header(QStringLiteral("x-tenant")), northTenant());
         // Then the whole load again.
         QCOMPARE(posts.size(), 6);
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->vehicles.size(), before.vehicles.size() + 1);
         QVERIFY(std::any_of(after->vehicles.begin(), after->vehicles.end(), [](const Vehicle &v) {
@@ -340,7 +318,7 @@ private slots:
             change == QLatin1String("create") ? run(cubit->create(input)) : run(cubit->update(input, before.vehicles.at(3)));
         QCOMPARE(outcome.ok, false);
         QVERIFY2(outcome.errorText.contains(QStringLiteral("The VIN is taken.")), qPrintable(outcome.errorText));
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         QCOMPARE(*cubit->as<VehiclesLoaded>(), before);
         QCOMPARE(fleetRequests(sandbox()).size(), 1);
         // Sent again once the service takes it.
@@ -373,7 +351,7 @@ private slots:
         QCOMPARE(textAt(body, "DisplayName"), QStringLiteral("Renamed van"));
         QCOMPARE(textAt(body, "PoolId"), input.pool.id());
 
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Initial Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Initial Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->vehicles.size(), before.vehicles.size());
         const Vehicle &now = after->vehicles.at(7);
@@ -493,7 +471,7 @@ private slots:
         StateRecorder<VehiclesCubit> states(*cubit);
         run(cubit->deleteVehicle(id));
         QCOMPARE(fleetRequests(sandbox()), QStringList{"DELETE /Vehicles/" + id});
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         const auto *after = cubit->as<VehiclesLoaded>();
         QCOMPARE(after->vehicles.size(), before.vehicles.size() - 1);
         QVERIFY(std::none_of(after->vehicles.begin(), after->vehicles.end(), [&](const Vehicle &v) { return v.id() == id; }));
@@ -505,7 +483,7 @@ private slots:
         const VehiclesCubit::ChangeOutcome refused = run(cubit->remove(shown.vehicles.at(0).id()));
         QVERIFY(!refused.ok);
         QVERIFY(!refused.errorText.isEmpty());
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         QVERIFY(*cubit->as<VehiclesLoaded>() == shown);
     }
 
@@ -562,7 +540,7 @@ private slots:
         QCOMPARE(fleet.at(1).header(QStringLiteral("x-tenant")), northTenant());
         // Reloaded after the last row.
         QCOMPARE(fleet.size(), 3 + 5);
-        QCOMPARE(kinds(states.states()), QStringLiteral("Loading Loaded"));
+        QCOMPARE(states.kinds().join(u' '), QStringLiteral("Loading Loaded"));
         QCOMPARE(cubit->as<VehiclesLoaded>()->vehicles.size(), before.vehicles.size() + 2);
     }
 
