@@ -177,11 +177,11 @@ Item {
         _restoreCurrent()
     }
 
-    // The keyboard stays on its record when the new list still has it, else on the top row in
-    // view; with the focus in the rows, that row is kept in sight.
+    // With the keyboard in the rows, it stays on its record when the new list still has it, else
+    // goes to the top row in view; that row is kept in sight. Otherwise the view stays as it is.
     function _restoreCurrent() {
         const n = _count()
-        if (n === 0 || (_currentKey === undefined && list.currentIndex < 0))
+        if (n === 0 || !list.activeFocus || _replacing)
             return
         let at = -1
         for (let r = 0; _currentKey !== undefined && r < n; ++r) {
@@ -193,8 +193,7 @@ Item {
         if (at < 0)
             at = Math.min(n - 1, Math.max(0, Math.floor(list.contentY / rowHeight)))
         list.currentIndex = at
-        if (list.activeFocus)
-            list.positionViewAtIndex(at, ListView.Contain)
+        list.positionViewAtIndex(at, ListView.Contain)
     }
 
     onRowsChanged: {
@@ -355,7 +354,13 @@ Item {
             onContentYChanged: root._noteTop()
             Keys.onReturnPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
             Keys.onEnterPressed: if (currentIndex >= 0) root.cellClicked(currentIndex, 0)
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+            // Back from a dialog, maybe over a new list: on the row's record, in sight.
+            onActiveFocusChanged: {
+                if (activeFocus && currentIndex < 0 && count > 0)
+                    currentIndex = 0
+                else if (activeFocus)
+                    root._restoreCurrent()
+            }
             onCurrentIndexChanged: if (!root._replacing) root._currentKey = root._keyAt(currentIndex)
 
             delegate: Item {
