@@ -401,6 +401,9 @@ private slots:
         QVERIFY(placed(frame::item(ui.dialog(), QStringLiteral("bulkImportLoading"))));
         QTest::keyClick(ui.window, Qt::Key_Escape);
         QVERIFY(ui.closed());
+        // The worker notices the close at its next cell and says so from its own thread, maybe
+        // only after the dialog is gone.
+        QVERIFY(waitFor([&] { return !log.developerLines().filter(QStringLiteral("Upload reading cancelled")).isEmpty(); }));
         QCOMPARE(log.developerLines().filter(QStringLiteral("Upload reading cancelled")).size(), 1);
     }
 
