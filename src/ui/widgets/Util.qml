@@ -16,12 +16,16 @@ import Vantrel
 //   Util.rightSideBarDialog(context, children)   children: a Component or a list of Components
 //   Util.validateForm(item)               validates every form field below item
 //   Util.passEnterToDialog(dropdown)      Enter on a closed dropdown confirms its dialog
+//   Util.onScreenCount                    surfaces on screen, closing ones included
 QtObject {
     id: util
 
     // Open surfaces, bottom first: { surface, host }.
     property var _stack: []
     readonly property int openCount: _stack.length
+    // Surfaces still on screen, those fading or sliding out included: until they are gone their
+    // barrier takes every click in the window.
+    property int onScreenCount: 0
 
     // Loaded on first use: the surfaces use this module's controls, which may use Util.
     property Component _surfaceComponent: null
@@ -75,6 +79,8 @@ QtObject {
         surface.content = content
         const done = new Promise(resolve => surface.finished.connect(resolve))
         surface.aboutToHide.connect(() => util._remove(surface))
+        surface.closed.connect(() => --util.onScreenCount)
+        ++onScreenCount
         _stack = _stack.concat([{ surface: surface, host: host }])
         surface.open()
         content.forceActiveFocus()

@@ -195,7 +195,7 @@ private slots:
         for (int i = 0; i < 5 && openSurfaces() > 0; ++i)
             inWindow(QStringLiteral("Util.pop(contentItem)"));
         // Every surface gone, also those still fading out.
-        QVERIFY(waitFor([&] { return openSurfaces() == 0 && !frame::find(w.window, QStringLiteral("closingShield")); }));
+        QVERIFY(waitFor([&] { return inWindow(QStringLiteral("Util.onScreenCount")).toInt() == 0; }));
         w.sandbox->clearFaults();
         w.window->resize(1400, 900);
         w.navigate(QStringLiteral("/home"));

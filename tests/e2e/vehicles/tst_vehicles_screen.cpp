@@ -143,7 +143,9 @@ private slots:
         QQmlExpression close(qmlContext(ui.window), ui.window,
                              QStringLiteral("{ for (let i = 0; i < 5 && Util.openCount > 0; ++i) Util.pop(contentItem) }"));
         close.evaluate();
-        QTest::qWait(400);
+        // Every surface gone, also those still fading out: their barrier takes the clicks.
+        QQmlExpression onScreen(qmlContext(ui.window), ui.window, QStringLiteral("Util.onScreenCount"));
+        QVERIFY(waitFor([&] { return onScreen.evaluate().toInt() == 0; }));
         sandbox->reset();
         run(VantrelApp::localStorage()->setCredentials(sandbox->issueCredentials(24 * 3600)));
         // Each test starts on a freshly made screen.

@@ -75,6 +75,8 @@ Item {
             root.Window.window.height = 900
             while (Util.openCount > 0)
                 Util.pop(root)
+            // A closing surface's barrier takes every click until it is gone.
+            tryCompare(Util, "onScreenCount", 0, 15000)
         }
 
         function columnNames(board, list) {

@@ -35,7 +35,8 @@ Item {
             tryCompare(Util, "openCount", 0)
             root.lastResult = "unset"
             root.confirmCalls = 0
-            wait(300) // let the closing surfaces finish and go
+            // A closing surface's barrier takes every click until it is gone.
+            tryCompare(Util, "onScreenCount", 0, 15000)
         }
 
         function topContent() {

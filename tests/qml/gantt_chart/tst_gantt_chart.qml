@@ -75,6 +75,8 @@ Item {
         function cleanup() {
             while (Util.openCount > 0)
                 Util.pop(chart)
+            // A closing surface's barrier takes every click until it is gone.
+            tryCompare(Util, "onScreenCount", 0, 15000)
         }
 
         function make(properties) {

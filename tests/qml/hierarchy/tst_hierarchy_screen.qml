@@ -50,6 +50,8 @@ Item {
                 Util.pop(root)
                 wait(50)
             }
+            // A closing surface's barrier takes every click until it is gone.
+            tryCompare(Util, "onScreenCount", 0, 15000)
         }
 
         // The built rows of the tree.
