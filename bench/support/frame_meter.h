@@ -41,7 +41,10 @@ inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &s
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+    // The swaps come queued from the render thread. A call still queued when the measure ends
+    // must find its receiver gone, not write into this frame's dead locals.
+    QObject receiver;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)
             intervals.push_back(double(now - last) / 1e6);
@@ -62,7 +65,6 @@ inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &s
     ticker.stop();
     QTest::qWait(50); // the last frame's swap
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    QObject::disconnect(connection);
     Frames f;
     f.count = int(intervals.size());
     f.median = percentile(intervals, 0.5);

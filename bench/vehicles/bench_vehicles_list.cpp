@@ -61,7 +61,9 @@ int main(int argc, char *argv[])
         QTest::qWait(300);
         bool drawn = false;
         QElapsedTimer t;
-        const auto connection = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [&] {
+        // Its queued calls from the render thread die with it, not after this round's locals.
+        QObject receiver;
+        QObject::connect(ui.window, &QQuickWindow::frameSwapped, &receiver, [&] {
             QQuickItem *table = ui.onTop(QStringLiteral("vehiclesTable"));
             if (drawn || !table)
                 return;
@@ -76,7 +78,6 @@ int main(int argc, char *argv[])
         t.start();
         QMetaObject::invokeMethod(ui.router(), "navigate", Q_ARG(QString, QStringLiteral("/vehicleslist")));
         waitFor([&] { return drawn; }, 60000);
-        QObject::disconnect(connection);
         if (!drawn) {
             std::printf("the list did not draw its rows\n");
             return 1;

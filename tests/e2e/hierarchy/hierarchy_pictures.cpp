@@ -36,10 +36,11 @@ qint64 shownAfter(const QElapsedTimer &since)
     if (!waitFor([] { return phase() == QLatin1String("loaded"); }, 30000))
         return -1;
     bool swapped = false;
-    auto c = QObject::connect(w->window, &QQuickWindow::frameSwapped, w->window, [&] { swapped = true; });
+    // A swap still queued from the render thread on return must find its receiver gone.
+    QObject receiver;
+    QObject::connect(w->window, &QQuickWindow::frameSwapped, &receiver, [&] { swapped = true; });
     w->window->requestUpdate();
     waitFor([&] { return swapped; }, 5000);
-    QObject::disconnect(c);
     return since.elapsed();
 }
 
