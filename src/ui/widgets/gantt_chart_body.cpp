@@ -39,7 +39,6 @@ constexpr int kRowMargin = 3; // rows built above and below the view
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
 
-const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char *const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 // `top` laid over the opaque `ground`, as one opaque colour: the cells' grounds and lines are
@@ -632,7 +631,7 @@ GanttChartBody::Window GanttChartBody::window() const
     const CivilDateTime end = CivilDateTime::fromQDateTime(m_endDate.toLocalTime());
     w.from = gantt::localInstantOf(start);
     w.to = gantt::localInstantOf(end);
-    w.firstDayHours = gantt::daysFromCivil(start.year(), unsigned(start.month()), unsigned(start.day())) * 24;
+    w.firstDayHours = daysFromCivil(start.year(), unsigned(start.month()), unsigned(start.day())) * 24;
     return w;
 }
 
@@ -728,7 +727,7 @@ QVariantList GanttChartBody::shownLabels(const QString &kind) const
 QString GanttChartBody::formatDateTime(const CivilDateTime &t)
 {
     return QStringLiteral("%1 %2, %3 %4:%5")
-        .arg(QLatin1String(kMonths[std::clamp(t.month(), 1, 12) - 1]))
+        .arg(shortMonthName(std::clamp(t.month(), 1, 12)))
         .arg(t.day())
         .arg(t.year())
         .arg(t.hour())
@@ -741,7 +740,7 @@ QString GanttChartBody::dayLabel(const QDateTime &day)
     return QStringLiteral("%1 %2").arg(QLatin1String(kWeekdays[d.dayOfWeek() - 1])).arg(d.day());
 }
 
-QString GanttChartBody::monthLabel(const QDateTime &day) { return QLatin1String(kMonths[day.date().month() - 1]); }
+QString GanttChartBody::monthLabel(const QDateTime &day) { return shortMonthName(day.date().month()); }
 
 QString GanttChartBody::reportText(const MileageReport &report)
 {
