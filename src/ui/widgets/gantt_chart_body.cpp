@@ -27,14 +27,6 @@ using gantt::Span;
 
 namespace {
 
-constexpr QRgb kGridLine = 0x80585876;     // the cells' thin right and bottom lines
-constexpr QRgb kOddRow = 0x6615151F;       // 0xFF15151F at 0.4
-constexpr QRgb kSelected = 0xFF607D8B;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kAccent = 0xFF15D7A8;
-constexpr QRgb kCaseStripe = 0xFFE4572E;
-constexpr QRgb kDot = 0xFFFF5252;
-constexpr QRgb kPicked = 0xFFFFC107;
 constexpr int kRowMargin = 3; // rows built above and below the view
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
@@ -799,7 +791,7 @@ void GanttChartBody::relayout(bool force)
     // The cells first: the rows' grounds and lines, then one line per column down all the built
     // rows (fewer shapes to draw on every frame of a scroll).
     static const QRgb evenGround = MyColors::backgroundCard;
-    static const QRgb oddGround = over(kOddRow, evenGround);
+    static const QRgb oddGround = over(MyColors::chartOddRow, evenGround);
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         const qreal top = row * kRowHeight;
         const QRgb ground = row % 2 == 1 ? oddGround : evenGround;
@@ -807,16 +799,16 @@ void GanttChartBody::relayout(bool force)
             add(0, QRectF(0, top, w, kRowHeight), oddGround);
         for (const Cell &c : m_selectedCells) {
             if (c.row == row)
-                add(0, QRectF(c.column * m_cellWidth, top, m_cellWidth, kRowHeight), kSelected);
+                add(0, QRectF(c.column * m_cellWidth, top, m_cellWidth, kRowHeight), MyColors::chartSelected);
         }
         for (int c = 0; c < days; ++c) {
             const bool selected = std::find(m_selectedCells.begin(), m_selectedCells.end(), Cell{row, c}) != m_selectedCells.end();
-            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(kGridLine, selected ? kSelected : ground));
+            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(MyColors::chartGridLine, selected ? MyColors::chartSelected : ground));
         }
-        add(0, QRectF(0, top + kRowHeight - 1, w, 1), over(kGridLine, ground));
+        add(0, QRectF(0, top + kRowHeight - 1, w, 1), over(MyColors::chartGridLine, ground));
         for (const Cell &c : m_selectedCells) {
             if (c.row == row)
-                add(0, QRectF(c.column * m_cellWidth, top + kRowHeight - 1, m_cellWidth, 1), over(kGridLine, kSelected));
+                add(0, QRectF(c.column * m_cellWidth, top + kRowHeight - 1, m_cellWidth, 1), over(MyColors::chartGridLine, MyColors::chartSelected));
         }
     }
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
@@ -825,8 +817,8 @@ void GanttChartBody::relayout(bool force)
 
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
-            add(0, r, kWhite);
-            add(0, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kAccent);
+            add(0, r, MyColors::chartRecord);
+            add(0, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::accent);
             const Assignment *a = &m_index->assignments()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
@@ -840,8 +832,8 @@ void GanttChartBody::relayout(bool force)
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
-            add(1, r, kWhite);
-            add(1, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kCaseStripe);
+            add(1, r, MyColors::chartRecord);
+            add(1, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::chartCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {7, 20}, {22, 16});
@@ -858,7 +850,7 @@ void GanttChartBody::relayout(bool force)
         for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
             const QRectF box = dotRect(p, row, win);
             const qreal d = box.height();
-            add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), kDot, true);
+            add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), MyColors::chartReportDot, true);
         }
     }
     // The keyboard's cell cursor and the record it picked, while the cells have the focus.
@@ -869,9 +861,9 @@ void GanttChartBody::relayout(bool force)
             add(2, QRectF(r.left(), r.top(), 2, r.height()), color);
             add(2, QRectF(r.right() - 2, r.top(), 2, r.height()), color);
         };
-        outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), kAccent);
+        outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), MyColors::accent);
         if (!m_pickedKind.isEmpty())
-            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), kPicked);
+            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), MyColors::chartPicked);
     }
     // Circles are not clipped on the CPU; drop those wholly outside.
     auto &dots = m_shapes[2];
