@@ -656,20 +656,43 @@ QRectF GanttChartBody::dotRect(const Point &point, int row, const Window &w) con
     return QRectF(xOf(point.hours, w), row * kRowHeight + point.lane * height, 20, height);
 }
 
+namespace {
+
+const char *const kHitKindNames[] = {"", "bar", "card", "dot"};
+
+} // namespace
+
+QVariantMap GanttChartBody::toMap(const Hit &hit)
+{
+    if (hit.isEmpty())
+        return {};
+    return {{QStringLiteral("kind"), QLatin1String(kHitKindNames[int(hit.kind)])}, {QStringLiteral("index"), hit.index}};
+}
+
 QRectF GanttChartBody::elementRect(const QString &kind, int index) const
 {
+    for (int k = int(HitKind::Bar); k <= int(HitKind::Dot); ++k) {
+        if (kind == QLatin1String(kHitKindNames[k]))
+            return rectOf({HitKind(k), index});
+    }
+    return {};
+}
+
+QRectF GanttChartBody::rectOf(const Hit &hit) const
+{
+    const int index = hit.index;
     if (!m_index || index < 0)
         return {};
     const Window w = window();
-    if (kind == QLatin1String("bar") || kind == QLatin1String("card")) {
-        const bool bar = kind == QLatin1String("bar");
+    if (hit.kind == HitKind::Bar || hit.kind == HitKind::Card) {
+        const bool bar = hit.kind == HitKind::Bar;
         const Span *span = bar ? m_index->bar(index) : m_index->card(index);
         if (!span || span->startInstant > w.to || span->endInstant < w.from)
             return {};
         const int row = bar ? m_index->rowOfBar(index) : m_index->rowOfCard(index);
         return bar ? barRect(*span, row, w) : cardRect(*span, row, w);
     }
-    if (kind == QLatin1String("dot")) {
+    if (hit.kind == HitKind::Dot) {
         const Point *point = m_index->dot(index);
         if (!point || point->instant > w.to || point->instant < w.from)
             return {};
@@ -678,7 +701,9 @@ QRectF GanttChartBody::elementRect(const QString &kind, int index) const
     return {};
 }
 
-QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
+QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const { return toMap(hitAt(x, y)); }
+
+GanttChartBody::Hit GanttChartBody::hitAt(qreal x, qreal y) const
 {
     if (!m_index || y < 0 || x < 0 || x >= width())
         return {};
@@ -687,26 +712,23 @@ QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
         return {};
     const Window w = window();
     const QPointF p(x, y);
-    auto hit = [&](const char *kind, int index) {
-        return QVariantMap{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("index"), index}};
-    };
     // Topmost first: dots above cards above bars; within a kind the later record is above.
     const auto dots = m_index->dotsIn(row, w.from, w.to);
     for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
         const QRectF r = dotRect(*it, row, w);
         const QPointF c = r.center();
         if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= r.height() / 2 || r.contains(p))
-            return hit("dot", it->index);
+            return {HitKind::Dot, it->index};
     }
     const auto cards = m_index->cardsIn(row, w.from, w.to);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (cardRect(*it, row, w).contains(p))
-            return hit("card", it->index);
+            return {HitKind::Card, it->index};
     }
     const auto bars = m_index->barsIn(row, w.from, w.to);
     for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
         if (barRect(*it, row, w).contains(p))
-            return hit("bar", it->index);
+            return {HitKind::Bar, it->index};
     }
     return {};
 }
@@ -862,8 +884,8 @@ void GanttChartBody::relayout(bool force)
             add(2, QRectF(r.right() - 2, r.top(), 2, r.height()), color);
         };
         outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), MyColors::accent);
-        if (!m_pickedKind.isEmpty())
-            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), MyColors::chartPicked);
+        if (!m_picked.isEmpty())
+            outline(rectOf(m_picked).adjusted(-2, -2, 2, 2), MyColors::chartPicked);
     }
     // Circles are not clipped on the CPU; drop those wholly outside.
     auto &dots = m_shapes[2];
@@ -957,16 +979,15 @@ void GanttChartBody::updateHover(const QPointF &position)
         hoverCell(int(position.y() / kRowHeight), columnAt(position.x()));
         return;
     }
-    const QVariantMap hit = elementAt(position.x(), position.y());
+    const Hit hit = hitAt(position.x(), position.y());
     if (hit.isEmpty()) {
         setHoveredReport(-1, {});
         setCursor(Qt::ArrowCursor);
         return;
     }
     setCursor(Qt::PointingHandCursor);
-    const int index = hit.value(QStringLiteral("index")).toInt();
-    if (hit.value(QStringLiteral("kind")).toString() == QLatin1String("dot"))
-        setHoveredReport(index, elementRect(QStringLiteral("dot"), index));
+    if (hit.kind == HitKind::Dot)
+        setHoveredReport(hit.index, rectOf(hit));
     else
         setHoveredReport(-1, {});
 }
@@ -992,9 +1013,9 @@ void GanttChartBody::mouseReleaseEvent(QMouseEvent *event)
     }
     const QPointF p = event->position();
     if (!m_isSelecting) {
-        const QVariantMap hit = elementAt(p.x(), p.y());
+        const Hit hit = hitAt(p.x(), p.y());
         if (!hit.isEmpty() && m_index) {
-            emitTap(hit.value(QStringLiteral("kind")).toString(), hit.value(QStringLiteral("index")).toInt());
+            emitTap(hit);
             return;
         }
     }
@@ -1008,7 +1029,7 @@ void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
     m_skipRelease = true;
     m_tapTimer.stop();
     const QPointF p = event->position();
-    if (!m_isSelecting && !elementAt(p.x(), p.y()).isEmpty())
+    if (!m_isSelecting && !hitAt(p.x(), p.y()).isEmpty())
         return; // a double tap on a record is not a second tap on it
     m_selectedCells.clear();
     m_isSelecting = true;
@@ -1019,26 +1040,22 @@ void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
     relayout(true);
 }
 
-void GanttChartBody::emitTap(const QString &kind, int index)
+void GanttChartBody::emitTap(const Hit &hit)
 {
+    const int index = hit.index;
     if (!m_index || index < 0)
         return;
-    if (kind == QLatin1String("bar"))
+    if (hit.kind == HitKind::Bar)
         emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
-    else if (kind == QLatin1String("card"))
+    else if (hit.kind == HitKind::Card)
         emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
-    else if (kind == QLatin1String("dot"))
+    else if (hit.kind == HitKind::Dot)
         emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
 }
 
 // ---- keys
 
-QVariantMap GanttChartBody::pickedElement() const
-{
-    if (m_pickedKind.isEmpty())
-        return {};
-    return {{QStringLiteral("kind"), m_pickedKind}, {QStringLiteral("index"), m_pickedIndex}};
-}
+QVariantMap GanttChartBody::pickedElement() const { return toMap(m_picked); }
 
 void GanttChartBody::cursorMoved()
 {
@@ -1054,8 +1071,7 @@ void GanttChartBody::moveCursor(int rows, int columns, bool extend)
         m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
     const int row = std::clamp(m_cursorRow + rows, 0, rowCount() - 1);
     const int column = std::clamp(m_cursorColumn + columns, 0, days - 1);
-    m_pickedKind.clear();
-    m_pickedIndex = -1;
+    m_picked = {};
     if (extend) {
         // As a double tap on the cursor's cell and the pointer moved on to the next one.
         if (!m_isSelecting) {
@@ -1087,28 +1103,26 @@ void GanttChartBody::pickElement(int step)
     struct Found {
         qreal x;
         int order;
-        QString kind;
-        int index;
+        Hit hit;
     };
     std::vector<Found> found;
     const Window w = window();
     for (const Span &b : m_index->barsIn(m_cursorRow, w.from, w.to))
-        found.push_back({barRect(b, m_cursorRow, w).x(), 0, QStringLiteral("bar"), b.index});
+        found.push_back({barRect(b, m_cursorRow, w).x(), 0, {HitKind::Bar, b.index}});
     for (const Span &c : m_index->cardsIn(m_cursorRow, w.from, w.to))
-        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, QStringLiteral("card"), c.index});
+        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, {HitKind::Card, c.index}});
     for (const Point &p : m_index->dotsIn(m_cursorRow, w.from, w.to))
-        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, QStringLiteral("dot"), p.index});
+        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, {HitKind::Dot, p.index}});
     if (found.empty())
         return;
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        return std::tie(a.x, a.order, a.index) < std::tie(b.x, b.order, b.index);
+        return std::tie(a.x, a.order, a.hit.index) < std::tie(b.x, b.order, b.hit.index);
     });
     const auto at = std::find_if(found.begin(), found.end(),
-                                 [&](const Found &f) { return f.kind == m_pickedKind && f.index == m_pickedIndex; });
+                                 [&](const Found &f) { return f.hit == m_picked; });
     const int n = int(found.size());
     const int next = at == found.end() ? (step > 0 ? 0 : n - 1) : ((int(at - found.begin()) + step) % n + n) % n;
-    m_pickedKind = found[size_t(next)].kind;
-    m_pickedIndex = found[size_t(next)].index;
+    m_picked = found[size_t(next)].hit;
     m_cursorColumn = columnAt(std::max<qreal>(0, found[size_t(next)].x));
     cursorMoved();
 }
@@ -1138,8 +1152,8 @@ void GanttChartBody::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!m_pickedKind.isEmpty()) {
-            emitTap(m_pickedKind, m_pickedIndex);
+        if (!m_picked.isEmpty()) {
+            emitTap(m_picked);
         } else if (m_cursorRow >= 0) {
             if (!m_isSelecting) {
                 m_selectedCells.assign(1, {m_cursorRow, m_cursorColumn});
@@ -1149,7 +1163,7 @@ void GanttChartBody::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_Escape:
-        if (!m_isSelecting && m_pickedKind.isEmpty()) {
+        if (!m_isSelecting && m_picked.isEmpty()) {
             event->ignore();
             return;
         }

@@ -237,15 +237,25 @@ private:
     void tapCell();
     void updateHover(const QPointF &position);
     void setHoveredReport(int index, const QRectF &rect);
-    void emitTap(const QString &kind, int index);
+    // A record under the pointer or picked from the keyboard; QML sees it as {kind, index}.
+    enum class HitKind { None, Bar, Card, Dot };
+    struct Hit {
+        HitKind kind = HitKind::None;
+        int index = -1;
+        bool isEmpty() const { return kind == HitKind::None; }
+        bool operator==(const Hit &) const = default;
+    };
+    Hit hitAt(qreal x, qreal y) const;
+    QRectF rectOf(const Hit &hit) const;
+    static QVariantMap toMap(const Hit &hit);
+    void emitTap(const Hit &hit);
     void moveCursor(int rows, int columns, bool extend);
     void pickElement(int step);
     void cursorMoved();
 
     int m_cursorRow = -1;
     int m_cursorColumn = 0;
-    QString m_pickedKind; // "bar", "card", "dot", or empty
-    int m_pickedIndex = -1;
+    Hit m_picked;
 
     QVariant m_items, m_assignments, m_cases, m_mileageReports;
     std::vector<QString> m_itemIds;
