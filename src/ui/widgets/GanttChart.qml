@@ -43,7 +43,7 @@ FocusScope {
     readonly property real itemListContainerWidth: 0.16 * width
     readonly property real cellWidth: numberOfDays > 0
         ? (width - itemListContainerWidth) / numberOfDays - 20 / numberOfDays : 0
-    readonly property real rowHeight: body.rowHeight
+    readonly property real rowHeight: 120
     readonly property bool isSelecting: body.isSelecting
     readonly property var selectedCells: body.selectedCells
 

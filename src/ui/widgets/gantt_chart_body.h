@@ -108,12 +108,9 @@ class GanttChartBody : public QQuickItem {
     Q_PROPERTY(int cursorRow READ cursorRow NOTIFY cursorChanged)
     Q_PROPERTY(int cursorColumn READ cursorColumn NOTIFY cursorChanged)
     Q_PROPERTY(QVariantMap pickedElement READ pickedElement NOTIFY cursorChanged)
-    // The height of a row; the chart's headings and scrolling are laid out from it.
-    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
 
 public:
     static constexpr qreal kRowHeight = 120;
-    qreal rowHeight() const { return kRowHeight; }
 
     explicit GanttChartBody(QQuickItem *parent = nullptr);
     ~GanttChartBody() override;
