@@ -1150,6 +1150,17 @@ void GanttChartBody::keyPressEvent(QKeyEvent *event)
         // A run of days lies in one row: Shift+Up/Down moves the cursor as the plain keys do.
         moveCursor(event->key() == Qt::Key_Up ? -1 : 1, 0, false);
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // A page as the chart scrolls one: the view less a row, at least a row.
+        const int page = std::max(1, int((m_viewHeight - kRowHeight) / kRowHeight));
+        moveCursor(event->key() == Qt::Key_PageUp ? -page : page, 0, false);
+        break;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveCursor(event->key() == Qt::Key_Home ? -rowCount() : rowCount(), 0, false);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!m_picked.isEmpty()) {

@@ -204,7 +204,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // The keys of the cells: arrows move the cursor over days and rows, Shift+Left/Right extend
-    // the run of days as the pointer does, Ctrl+Left/Right pick the row's records in turn, Enter
+    // the run of days as the pointer does, Ctrl+Left/Right pick the row's records in turn,
+    // PageUp/PageDown/Home/End take the cursor a page or to the first or last row, Enter
     // opens what is picked or the booking for the run (or the cursor's cell), Escape lets go.
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -567,6 +567,43 @@ Item {
             compare(vehicleSpy.signalArguments[0][0].id, "v2")
         }
 
+        // The cursor's cell lies wholly inside the chart's view.
+        function cursorCellInView() {
+            const body = chart.body
+            const p = body.mapToItem(chart.flickable, body.cursorColumn * chart.cellWidth, body.cursorRow * 120)
+            return p.x >= 0 && p.x + chart.cellWidth <= chart.flickable.width + 0.5
+                && p.y >= -0.5 && p.y + 120 <= chart.flickable.height + 0.5
+        }
+
+        // The keys that go a page or to an end take the cell cursor along: after each its cell is
+        // in view and the chart has scrolled to it.
+        function test_page_keys_take_the_cursor_along() {
+            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            verify(chart)
+            tryVerify(() => chart.body.ready)
+            chart.body.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Right)
+            compare([chart.body.cursorRow, chart.body.cursorColumn], [0, 1])
+            const steps = [
+                { key: Qt.Key_PageDown, moved: (before, after) => after > before },
+                { key: Qt.Key_PageDown, moved: (before, after) => after > before },
+                { key: Qt.Key_End, moved: (before, after) => after === 199 },
+                { key: Qt.Key_PageUp, moved: (before, after) => after < before },
+                { key: Qt.Key_Home, moved: (before, after) => after === 0 },
+                { key: Qt.Key_End, moved: (before, after) => after === 199 },
+                { key: Qt.Key_Home, moved: (before, after) => after === 0 }
+            ]
+            for (const step of steps) {
+                const before = chart.body.cursorRow
+                keyClick(step.key)
+                verify(chart.body.activeFocus, "the cells keep the focus")
+                verify(cursorCellInView(), "key " + step.key + ": row " + chart.body.cursorRow + " in view at "
+                       + chart.flickable.contentY)
+                verify(step.moved(before, chart.body.cursorRow), "key " + step.key + ": row " + before + " to " + chart.body.cursorRow)
+                compare(chart.body.cursorColumn, 1, "the day stays")
+            }
+        }
+
         function test_filter_sheet() {
             const groups = [
                 { title: "Pool", filters: [FilterHelpers.makeFilter("North", "p1", "PoolId"),
