@@ -162,6 +162,20 @@ FocusScope {
     }
 
     Keys.onPressed: (event) => {
+        // The chart itself (as a screen shows it) and its scroll view (after a focused heading
+        // scrolled away) are no Tab stops: a Tab key left to the window would start from its
+        // first or last stop. Go on from the chart's place in the chain instead.
+        const holder = chart.Window.activeFocusItem
+        if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) && (holder === chart || holder === flick)
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            const back = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier)
+            const next = chart.nextItemInFocusChain(!back)
+            if (next) {
+                next.forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+                event.accepted = true
+            }
+            return
+        }
         const page = flick.height - chart.rowHeight
         const max = Math.max(0, flick.contentHeight - flick.height)
         let y = flick.contentY

@@ -49,6 +49,29 @@ Item {
             }
         }
     }
+    // The chart between two stops of the window's Tab chain, holding the focus as a screen
+    // that shows it gives it.
+    Component {
+        id: chainedChartComponent
+        FocusScope {
+            property alias chart: chained
+            width: 1400
+            height: 900
+            Button { id: before; objectName: "stopBefore"; text: "Before" }
+            GanttChart {
+                id: chained
+                y: before.height
+                width: 1400
+                height: 900 - 2 * before.height
+                focus: true
+                title: "Vehicles"
+                startDate: root.monday
+                endDate: new Date(root.monday.getTime() + 7 * root.day)
+                itemBuilder: Component { VehicleRowHeading {} }
+            }
+            Button { objectName: "stopAfter"; y: 900 - height; text: "After" }
+        }
+    }
     Component { id: signalSpyComponent; SignalSpy {} }
     SignalSpy { id: bookingSpy; target: root; signalName: "bookingAsked" }
 
@@ -602,6 +625,32 @@ Item {
                 verify(step.moved(before, chart.body.cursorRow), "key " + step.key + ": row " + before + " to " + chart.body.cursorRow)
                 compare(chart.body.cursorColumn, 1, "the day stays")
             }
+        }
+
+        // Right after the chart is shown (the chart itself holds the focus), Shift+Tab goes to
+        // the stop before the chart and Tab to its first row in view, as from any other place.
+        function test_first_key_from_the_shown_chart_data() {
+            return [{ tag: "Shift+Tab", key: Qt.Key_Backtab, to: "stopBefore" },
+                    { tag: "Tab", key: Qt.Key_Tab, to: "rowHeading0" }]
+        }
+        function test_first_key_from_the_shown_chart(data) {
+            const scope = createTemporaryObject(chainedChartComponent, root, { })
+            verify(scope)
+            chart = scope.chart
+            chart.items = vehicles(30)
+            tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
+            scope.forceActiveFocus()
+            tryVerify(() => chart.activeFocus)
+            keyClick(data.key)
+            let item = root.Window.activeFocusItem
+            verify(item, "something has the focus")
+            let named = item
+            while (named && named.objectName !== data.to)
+                named = named.parent
+            verify(named, "the focus is in " + data.to + ", not on " + item + " " + item.objectName)
+            const p = item.mapToItem(scope, 0, 0)
+            verify(item.width > 0 && item.height > 0 && p.y >= 0 && p.y + item.height <= scope.height,
+                   "the focused item is on screen")
         }
 
         function test_filter_sheet() {
