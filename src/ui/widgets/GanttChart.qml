@@ -43,7 +43,8 @@ FocusScope {
     readonly property real itemListContainerWidth: 0.16 * width
     readonly property real cellWidth: numberOfDays > 0
         ? (width - itemListContainerWidth) / numberOfDays - 20 / numberOfDays : 0
-    readonly property real rowHeight: 120
+    // The height of a row (shared with the body, which lays its rows out from the same constant).
+    readonly property real rowHeight: GanttChartMetrics.rowHeight
     readonly property bool isSelecting: body.isSelecting
     readonly property var selectedCells: body.selectedCells
 

@@ -2,6 +2,7 @@
 
 #include "models/record_lists.h"
 #include "ui/widgets/gantt_chart_index.h"
+#include "ui/widgets/gantt_chart_metrics.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -62,7 +63,7 @@ class GanttChartBody : public QQuickItem {
     Q_PROPERTY(QVariantMap pickedElement READ pickedElement NOTIFY cursorChanged)
 
 public:
-    static constexpr qreal kRowHeight = 120;
+    static constexpr qreal kRowHeight = GanttChartMetrics::kRowHeight;
 
     explicit GanttChartBody(QQuickItem *parent = nullptr);
     ~GanttChartBody() override;
