@@ -15,7 +15,7 @@ FocusScope {
     property string title
     property date startDate
     property date endDate
-    // The planning holder's shared lists, or plain lists of objects (see GanttChartBody).
+    // The planning holder's shared lists (see GanttChartBody).
     property var items: []
     property var assignments: []
     property var cases: []

@@ -18,9 +18,6 @@
 using gantt::ChartIndex;
 using gantt::Point;
 using gantt::Span;
-using gantt::assignmentsFrom;
-using gantt::casesFrom;
-using gantt::reportsFrom;
 
 namespace {
 
@@ -94,19 +91,11 @@ void GanttChartBody::setItems(const QVariant &items)
 {
     m_items = items;
     m_itemIds.clear();
-    m_itemValues.clear();
-    m_vehicleRows.reset();
-    if (items.metaType() == QMetaType::fromType<VehicleList>()) {
-        m_vehicleRows = items.value<VehicleList>();
-        if (m_vehicleRows) {
-            m_itemIds.reserve(m_vehicleRows->size());
-            for (const Vehicle &v : *m_vehicleRows)
-                m_itemIds.push_back(v.id());
-        }
-    } else {
-        m_itemValues = items.toList();
-        for (const QVariant &v : m_itemValues)
-            m_itemIds.push_back(v.toMap().value(QStringLiteral("id")).toString());
+    m_vehicleRows = gantt::sharedListIn<VehicleList>(items, "items");
+    if (m_vehicleRows) {
+        m_itemIds.reserve(m_vehicleRows->size());
+        for (const Vehicle &v : *m_vehicleRows)
+            m_itemIds.push_back(v.id());
     }
     emit itemsChanged();
     scheduleBuild();
@@ -197,9 +186,7 @@ QVariant GanttChartBody::itemAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    if (m_vehicleRows)
-        return QVariant::fromValue((*m_vehicleRows)[size_t(row)]);
-    return m_itemValues.value(row);
+    return QVariant::fromValue((*m_vehicleRows)[size_t(row)]);
 }
 
 QAbstractListModel *GanttChartBody::barLabels() const { return m_barLabels; }
@@ -231,17 +218,10 @@ void GanttChartBody::startBuild()
     }
     gantt::ChartInput input;
     input.itemIds = m_itemIds;
-    // Plain lists are read here (they are QML values); the shared lists are converted on the worker.
-    auto assignments = std::make_shared<QVariant>(m_assignments);
-    auto cases = std::make_shared<QVariant>(m_cases);
-    auto reports = std::make_shared<QVariant>(m_mileageReports);
-    const bool shared = m_assignments.metaType() == QMetaType::fromType<VehicleAssignmentList>();
-    if (!shared) {
-        input.assignments = assignmentsFrom(m_assignments);
-        input.cases = casesFrom(m_cases);
-        input.mileageReports = reportsFrom(m_mileageReports);
-        assignments.reset();
-    }
+    // The shared lists are taken here and read on the worker.
+    const VehicleAssignmentList assignments = gantt::sharedListIn<VehicleAssignmentList>(m_assignments, "assignments");
+    const CaseList cases = gantt::sharedListIn<CaseList>(m_cases, "cases");
+    const MileageReportList reports = gantt::sharedListIn<MileageReportList>(m_mileageReports, "mileageReports");
     m_building = true;
     emit readyChanged();
     if (!m_watcher) {
@@ -263,11 +243,11 @@ void GanttChartBody::startBuild()
         });
     }
     m_watcher->setFuture(runOffThread([input = std::move(input), assignments, cases, reports]() mutable {
-        if (assignments) {
-            input.assignments = assignmentsFrom(*assignments);
-            input.cases = casesFrom(*cases);
-            input.mileageReports = reportsFrom(*reports);
-        }
+        input.assignments = gantt::assignmentsOf(assignments);
+        if (cases)
+            input.cases = *cases;
+        if (reports)
+            input.mileageReports = *reports;
         return ChartIndex::build(std::move(input));
     }));
 }

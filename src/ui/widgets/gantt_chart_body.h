@@ -29,9 +29,8 @@ class LabelPool;
 // their own, so that moving them leaves the rows' geometry alone. Labels come from reused places
 // (gantt_chart_labels.h), the records from gantt_chart_input.h.
 //
-// items, assignments, cases and mileageReports take either the planning holder's shared lists or
-// plain lists of objects ({id}, {id, label, resourceId, start, end}, the case and report fields
-// with ISO-8601 time texts).
+// items, assignments, cases and mileageReports take the planning holder's shared lists (see
+// gantt_chart_input.h).
 class GanttChartBody : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -202,7 +201,6 @@ private:
 
     QVariant m_items, m_assignments, m_cases, m_mileageReports;
     std::vector<QString> m_itemIds;
-    QVariantList m_itemValues; // for plain lists; the shared vehicle list otherwise
     VehicleList m_vehicleRows;
     QDateTime m_startDate, m_endDate;
     qreal m_cellWidth = 0;

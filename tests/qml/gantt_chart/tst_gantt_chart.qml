@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Vantrel
+import VantrelTest
 
 // The planning chart in a real window: where bars, cards and dots land, their texts, the
 // selection of a run of cells, the arrows, the taps and the filter sheet.
@@ -100,8 +101,20 @@ Item {
                 Util.pop(chart)
         }
 
+        // The chart's records, given as plain data, as the shared lists the chart takes.
+        function records(properties) {
+            const out = Object.assign({}, properties)
+            const builders = { items: ChartRecords.vehicles, assignments: ChartRecords.assignments,
+                               cases: ChartRecords.cases, mileageReports: ChartRecords.mileageReports }
+            for (const key in builders) {
+                if (out[key] !== undefined)
+                    out[key] = builders[key](out[key])
+            }
+            return out
+        }
+
         function make(properties) {
-            chart = createTemporaryObject(chartComponent, root, properties || {})
+            chart = createTemporaryObject(chartComponent, root, records(properties || {}))
             verify(chart)
             for (const spy of [cellsSpy, rangeSpy, barSpy, caseSpy, dotSpy, filterSpy, applySpy]) {
                 spy.clear()
@@ -266,8 +279,8 @@ Item {
             verify(narrowLabel.pixelSize === 5 || metrics.advanceWidth <= narrowLabel.rect.width,
                    metrics.advanceWidth + " > " + narrowLabel.rect.width)
 
-            chart.assignments = [{ id: 1, label: longName, resourceId: "v0",
-                                   start: "2026-12-15T10:00:00", end: "2026-12-19T10:00:00" }]
+            chart.assignments = ChartRecords.assignments([{ id: 1, label: longName, resourceId: "v0",
+                                   start: "2026-12-15T10:00:00", end: "2026-12-19T10:00:00" }])
             tryVerify(() => chart.body.ready && chart.body.shownLabels("bar").some(l => l.text === longName && l.pixelSize === 14))
         }
 
@@ -280,7 +293,7 @@ Item {
             compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
             chart.startDate = new Date(root.monday.getTime() + day)
             chart.endDate = new Date(root.monday.getTime() + 8 * day)
-            chart.items = vehicles(3)
+            chart.items = ChartRecords.vehicles(vehicles(3))
             tryVerify(() => chart.body.ready)
             verify(chart.isSelecting)
             compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
@@ -495,7 +508,7 @@ Item {
         // Keys act on the vehicle whose icon took the focus, not on whatever row its reused
         // heading shows after a scroll; Tab walks the rows in order, each scrolled into view.
         function test_focus_follows_the_vehicle() {
-            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            chart = createTemporaryObject(headedChartComponent, root, records({ items: vehicles(200) }))
             verify(chart)
             tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
             bookingSpy.clear()
@@ -535,11 +548,11 @@ Item {
         // picked with Shift (as by the pointer), Enter for its booking; Ctrl+arrows pick the
         // row's records in turn and Enter opens the one picked; Enter on a heading edits its vehicle.
         function test_cells_by_keys() {
-            chart = createTemporaryObject(headedChartComponent, root, {
+            chart = createTemporaryObject(headedChartComponent, root, records({
                 items: vehicles(3),
                 assignments: [{ id: 11, label: "Team", resourceId: "v1", start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" }],
                 cases: [{ id: 22, name: "Tyres", vehicleId: "v1", startTime: "2026-12-17T10:00:00",
-                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] })
+                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] }))
             verify(chart)
             for (const spy of [cellsSpy, barSpy, caseSpy]) {
                 spy.clear()
@@ -601,7 +614,7 @@ Item {
         // The keys that go a page or to an end take the cell cursor along: after each its cell is
         // in view and the chart has scrolled to it.
         function test_page_keys_take_the_cursor_along() {
-            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            chart = createTemporaryObject(headedChartComponent, root, records({ items: vehicles(200) }))
             verify(chart)
             tryVerify(() => chart.body.ready)
             chart.body.forceActiveFocus(Qt.TabFocusReason)
@@ -637,7 +650,7 @@ Item {
             const scope = createTemporaryObject(chainedChartComponent, root, { })
             verify(scope)
             chart = scope.chart
-            chart.items = vehicles(30)
+            chart.items = ChartRecords.vehicles(vehicles(30))
             tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
             scope.forceActiveFocus()
             tryVerify(() => chart.activeFocus)
