@@ -4,17 +4,7 @@
 
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
+// Back from days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's civil_from_days).
 constexpr void civilFromDays(std::int64_t z, std::int64_t &y, unsigned &m, unsigned &d)
 {
     z += 719468;
@@ -182,4 +172,11 @@ size_t qHash(const CivilDateTime &t, size_t seed) noexcept
     const std::int64_t us = ((days * 86400 + t.hour() * 3600 + t.minute() * 60 + t.second()) * 1000000
                              + t.microsecond()) * 2 + (t.isUtc() ? 1 : 0);
     return qHash(us, seed);
+}
+
+QLatin1String shortMonthName(int month)
+{
+    static const char *const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? QLatin1String(names[month - 1]) : QLatin1String();
 }

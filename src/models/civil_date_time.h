@@ -67,4 +67,18 @@ private:
 
 size_t qHash(const CivilDateTime &t, size_t seed = 0) noexcept;
 
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+// "Jan" to "Dec" for the months 1 to 12, else empty.
+QLatin1String shortMonthName(int month);
+
 Q_DECLARE_METATYPE(CivilDateTime)

@@ -1,6 +1,7 @@
 // Entry point of every Qt Quick Test executable: the Vantrel QML module is linked statically, so
 // its plugin is imported here and its resources are made importable. A QML warning or script
 // error during a test fails it.
+#include "chart_records.h"
 #include "test_support.h"
 
 #include <QFileInfo>
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     QuickTestSetup setup;
+    ChartRecords::registerForQml();
     // One entry point serves every QML test executable, each named after its test.
     const QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toLocal8Bit();
     return quick_test_main_with_setup(argc, argv, name.constData(), nullptr, &setup);

@@ -39,6 +39,14 @@ public:
     static constexpr QRgb cardBorder = 0xFF3A3A4E;     // dialog card, VtlContainer
     static constexpr QRgb dialogBarrier = 0x33000000;  // showMyDialog
     static constexpr QRgb alertBarrier = 0x80000000;   // confirmation alert, side sheet
+    // The planning chart's cells and records.
+    static constexpr QRgb chartGridLine = 0x80585876;   // the cells' thin right and bottom lines
+    static constexpr QRgb chartOddRow = (darkBox & 0x00FFFFFF) | 0x66000000; // darkBox at 0.4
+    static constexpr QRgb chartSelected = 0xFF607D8B;   // the selected run of cells
+    static constexpr QRgb chartRecord = 0xFFFFFFFF;     // a bar's or card's face
+    static constexpr QRgb chartCaseStripe = 0xFFE4572E; // a card's top edge (a bar's is accent)
+    static constexpr QRgb chartReportDot = 0xFFFF5252;
+    static constexpr QRgb chartPicked = 0xFFFFC107;     // the record picked from the keyboard
 
     explicit MyColors(QObject *parent = nullptr) : QObject(parent) {}
 

@@ -15,7 +15,7 @@ FocusScope {
     property string title
     property date startDate
     property date endDate
-    // The planning holder's shared lists, or plain lists of objects (see GanttChartBody).
+    // The planning holder's shared lists (see GanttChartBody).
     property var items: []
     property var assignments: []
     property var cases: []
@@ -43,7 +43,8 @@ FocusScope {
     readonly property real itemListContainerWidth: 0.16 * width
     readonly property real cellWidth: numberOfDays > 0
         ? (width - itemListContainerWidth) / numberOfDays - 20 / numberOfDays : 0
-    readonly property real rowHeight: 120
+    // The height of a row (shared with the body, which lays its rows out from the same constant).
+    readonly property real rowHeight: GanttChartMetrics.rowHeight
     readonly property bool isSelecting: body.isSelecting
     readonly property var selectedCells: body.selectedCells
 
@@ -162,6 +163,20 @@ FocusScope {
     }
 
     Keys.onPressed: (event) => {
+        // The chart itself (as a screen shows it) and its scroll view (after a focused heading
+        // scrolled away) are no Tab stops: a Tab key left to the window would start from its
+        // first or last stop. Go on from the chart's place in the chain instead.
+        const holder = chart.Window.activeFocusItem
+        if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) && (holder === chart || holder === flick)
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            const back = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier)
+            const next = chart.nextItemInFocusChain(!back)
+            if (next) {
+                next.forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+                event.accepted = true
+            }
+            return
+        }
         const page = flick.height - chart.rowHeight
         const max = Math.max(0, flick.contentHeight - flick.height)
         let y = flick.contentY

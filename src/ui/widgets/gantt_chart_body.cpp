@@ -2,19 +2,13 @@
 
 #include "models/record_lists.h"
 #include "ui/style/palette.h"
+#include "ui/widgets/gantt_chart_input.h"
+#include "ui/widgets/gantt_chart_labels.h"
+#include "ui/widgets/gantt_chart_layers.h"
 #include "util/off_thread.h"
 
 #include <QCursor>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QQuickWindow>
-#include <QSGFlatColorMaterial>
-#include <QSGGeometryNode>
-#include <QSGRectangleNode>
-#include <QSGRendererInterface>
-#include <QSGTransformNode>
-#include <QSGVertexColorMaterial>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -27,19 +21,10 @@ using gantt::Span;
 
 namespace {
 
-constexpr QRgb kGridLine = 0x80585876;     // the cells' thin right and bottom lines
-constexpr QRgb kOddRow = 0x6615151F;       // 0xFF15151F at 0.4
-constexpr QRgb kSelected = 0xFF607D8B;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kAccent = 0xFF15D7A8;
-constexpr QRgb kCaseStripe = 0xFFE4572E;
-constexpr QRgb kDot = 0xFFFF5252;
-constexpr QRgb kPicked = 0xFFFFC107;
 constexpr int kRowMargin = 3; // rows built above and below the view
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
 
-const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char *const kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 // `top` laid over the opaque `ground`, as one opaque colour: the cells' grounds and lines are
@@ -52,104 +37,11 @@ QRgb over(QRgb top, QRgb ground)
     return qRgb(mix(qRed(top), qRed(ground)), mix(qGreen(top), qGreen(ground)), mix(qBlue(top), qBlue(ground)));
 }
 
+// The rows' grounds: the card's colour, every other row darkened.
+const QRgb kEvenGround = MyColors::backgroundCard;
+const QRgb kOddGround = over(MyColors::chartOddRow, kEvenGround);
+
 std::int64_t labelKey(int kind, int index, int part) { return (std::int64_t(index) * 8 + kind) * 8 + part; }
-
-QString textOf(const QVariantMap &map, const char *key) { return map.value(QLatin1String(key)).toString(); }
-
-CivilDateTime timeOf(const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return CivilDateTime::fromQDateTime(value.toDateTime());
-    return CivilDateTime::parse(value.toString()).value_or(CivilDateTime());
-}
-
-std::optional<QString> optionalText(const QVariantMap &map, const char *key)
-{
-    const QVariant v = map.value(QLatin1String(key));
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toString();
-}
-
-// Plain lists of objects, as views and tests give them.
-std::vector<Assignment> assignmentsFrom(const QVariant &value)
-{
-    if (value.canConvert<VehicleAssignmentList>() && value.metaType() == QMetaType::fromType<VehicleAssignmentList>()) {
-        const VehicleAssignmentList list = value.value<VehicleAssignmentList>();
-        std::vector<Assignment> out;
-        if (!list)
-            return out;
-        out.reserve(list->size());
-        for (const VehicleAssignment &entry : *list)
-            out.push_back(Assignment(entry.id(), entry.assigneeName().value_or(QString()), entry.vehicleId(),
-                                     entry.fromTime(), entry.toTime()));
-        return out;
-    }
-    std::vector<Assignment> out;
-    for (const QVariant &v : value.toList()) {
-        if (v.metaType() == QMetaType::fromType<Assignment>()) {
-            out.push_back(v.value<Assignment>());
-            continue;
-        }
-        const QVariantMap m = v.toMap();
-        out.push_back(Assignment(m.value(QStringLiteral("id")).toLongLong(), textOf(m, "label"), textOf(m, "resourceId"),
-                                 timeOf(m.value(QStringLiteral("start"))), timeOf(m.value(QStringLiteral("end")))));
-    }
-    return out;
-}
-
-std::vector<Case> casesFrom(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<CaseList>()) {
-        const CaseList list = value.value<CaseList>();
-        return list ? *list : std::vector<Case>{};
-    }
-    std::vector<Case> out;
-    for (const QVariant &v : value.toList()) {
-        if (v.metaType() == QMetaType::fromType<Case>()) {
-            out.push_back(v.value<Case>());
-            continue;
-        }
-        const QVariantMap m = v.toMap();
-        Case::Fields f;
-        f.id = m.value(QStringLiteral("id")).toLongLong();
-        f.name = optionalText(m, "name");
-        f.vehicleId = optionalText(m, "vehicleId");
-        f.comment = optionalText(m, "comment");
-        f.startTime = timeOf(m.value(QStringLiteral("startTime")));
-        f.expectedEndTime = timeOf(m.value(QStringLiteral("expectedEndTime")));
-        f.endTime = timeOf(m.value(QStringLiteral("endTime")));
-        out.push_back(Case(std::move(f)));
-    }
-    return out;
-}
-
-std::vector<MileageReport> reportsFrom(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<MileageReportList>()) {
-        const MileageReportList list = value.value<MileageReportList>();
-        return list ? *list : std::vector<MileageReport>{};
-    }
-    std::vector<MileageReport> out;
-    for (const QVariant &v : value.toList()) {
-        if (v.metaType() == QMetaType::fromType<MileageReport>()) {
-            out.push_back(v.value<MileageReport>());
-            continue;
-        }
-        const QVariantMap m = v.toMap();
-        MileageReport::Fields f;
-        f.id = m.value(QStringLiteral("id")).toLongLong();
-        f.vehicleId = textOf(m, "vehicleId");
-        f.time = timeOf(m.value(QStringLiteral("time")));
-        f.measuringUnit = textOf(m, "measuringUnit");
-        f.value = m.value(QStringLiteral("value")).toDouble();
-        f.comment = textOf(m, "comment");
-        out.push_back(MileageReport(std::move(f)));
-    }
-    return out;
-}
-
-QRectF clipped(const QRectF &rect, const QRectF &bounds) { return rect.intersected(bounds); }
 
 // Where a bar's or card's name and times go (top and height; an empty place is left out). A
 // record with the whole row keeps its places; one sharing the row in a lane gets a compact
@@ -174,266 +66,16 @@ LabelPlaces labelPlaces(const QRectF &r, int lanes, Place name, Place times)
 
 } // namespace
 
-// ---- label pool
-
-namespace gantt {
-
-QVariant LabelPool::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= int(m_labels.size()))
-        return {};
-    const Label &l = m_labels[size_t(index.row())];
-    switch (role) {
-    case XRole: return l.rect.x();
-    case YRole: return l.rect.y();
-    case WidthRole: return l.rect.width();
-    case HeightRole: return l.rect.height();
-    case TextRole: return l.text;
-    case ShownRole: return l.shown;
-    case StyleRole: return l.style;
-    case PixelSizeRole: return l.pixelSize;
-    case BoldRole: return styleBold(l.style);
-    default: return {};
-    }
-}
-
-QHash<int, QByteArray> LabelPool::roleNames() const
-{
-    return {{XRole, "labelX"}, {YRole, "labelY"}, {WidthRole, "labelWidth"}, {HeightRole, "labelHeight"},
-            {TextRole, "labelText"}, {ShownRole, "shown"}, {StyleRole, "labelStyle"},
-            {PixelSizeRole, "labelPixelSize"}, {BoldRole, "labelBold"}};
-}
-
-namespace {
-
-constexpr int kSmallestPixelSize = 5;
-
-QFont labelFont(int style, int pixelSize)
-{
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setBold(LabelPool::styleBold(style));
-    return font;
-}
-
-} // namespace
-
-void LabelPool::measure(Label &label)
-{
-    label.naturalWidth = QFontMetricsF(labelFont(label.style, stylePixelSize(label.style))).horizontalAdvance(label.text);
-    fit(label);
-}
-
-void LabelPool::fit(Label &label)
-{
-    const int base = stylePixelSize(label.style);
-    const qreal room = label.rect.width();
-    if (label.naturalWidth <= room || label.naturalWidth <= 0) {
-        label.pixelSize = base;
-        return;
-    }
-    // Widths grow about in step with the size; hinting can make the estimate a little wide.
-    int size = std::max(kSmallestPixelSize, int(base * room / label.naturalWidth));
-    while (size > kSmallestPixelSize && QFontMetricsF(labelFont(label.style, size)).horizontalAdvance(label.text) > room)
-        --size;
-    label.pixelSize = size;
-}
-
-void LabelPool::show(const std::vector<Wanted> &wanted)
-{
-    QHash<std::int64_t, size_t> wantedAt;
-    wantedAt.reserve(qsizetype(wanted.size()));
-    for (size_t i = 0; i < wanted.size(); ++i)
-        wantedAt.insert(wanted[i].key, i);
-    std::vector<bool> placed(wanted.size(), false);
-    std::vector<size_t> free;
-    // Labels still in view keep their place; the others give theirs up.
-    for (size_t slot = 0; slot < m_labels.size(); ++slot) {
-        Label &l = m_labels[slot];
-        const auto at = wantedAt.constFind(l.key);
-        if (l.shown && at != wantedAt.cend() && !placed[*at]) {
-            placed[*at] = true;
-            const Wanted &w = wanted[*at];
-            if (l.rect != w.rect) {
-                const bool resized = l.rect.width() != w.rect.width();
-                l.rect = w.rect;
-                const int size = l.pixelSize;
-                if (resized)
-                    fit(l);
-                QList<int> roles{XRole, YRole, WidthRole, HeightRole};
-                if (l.pixelSize != size)
-                    roles.append(PixelSizeRole);
-                emit dataChanged(index(int(slot)), index(int(slot)), roles);
-            }
-            continue;
-        }
-        free.push_back(slot);
-    }
-    size_t nextFree = 0;
-    std::vector<Label> added;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (placed[i])
-            continue;
-        const Wanted &w = wanted[i];
-        Label l{w.key, w.rect, w.text(), w.style, true};
-        measure(l);
-        if (nextFree < free.size()) {
-            const size_t slot = free[nextFree++];
-            m_labels[slot] = std::move(l);
-            emit dataChanged(index(int(slot)), index(int(slot)));
-        } else {
-            added.push_back(std::move(l));
-        }
-    }
-    for (; nextFree < free.size(); ++nextFree) {
-        Label &l = m_labels[free[nextFree]];
-        if (l.shown) {
-            l.shown = false;
-            l.key = -1;
-            emit dataChanged(index(int(free[nextFree])), index(int(free[nextFree])), {ShownRole});
-        }
-    }
-    if (!added.empty()) {
-        beginInsertRows({}, int(m_labels.size()), int(m_labels.size() + added.size() - 1));
-        for (Label &l : added)
-            m_labels.push_back(std::move(l));
-        endInsertRows();
-    }
-}
-
-QVariantList LabelPool::shownLabels() const
-{
-    QVariantList out;
-    for (const Label &l : m_labels) {
-        if (l.shown)
-            out.append(QVariantMap{{QStringLiteral("text"), l.text}, {QStringLiteral("rect"), l.rect},
-                                   {QStringLiteral("style"), l.style}, {QStringLiteral("pixelSize"), l.pixelSize}});
-    }
-    return out;
-}
-
-// ---- layers and nodes
-
-ChartLayer::ChartLayer(GanttChartBody *body, int layer, qreal opacity) : QQuickItem(body), m_body(body), m_layer(layer)
-{
-    setFlag(ItemHasContents, true);
-    setOpacity(opacity);
-    setZ(layer * 2); // cards above the bar labels (z 1), dots above the card labels (z 3)
-}
-
-QSGNode *ChartLayer::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
-{
-    return buildShapes(window(), old, m_body->shapes(m_layer), m_body->builtTop());
-}
-
-namespace {
-
-void premultiplied(QRgb c, uchar &r, uchar &g, uchar &b, uchar &a)
-{
-    a = uchar(qAlpha(c));
-    r = uchar(qRed(c) * a / 255);
-    g = uchar(qGreen(c) * a / 255);
-    b = uchar(qBlue(c) * a / 255);
-}
-
-constexpr int kCircleSegments = 16;
-
-int verticesOf(const GanttChartBody::Shape &s) { return s.circle ? kCircleSegments * 3 : 6; }
-
-} // namespace
-
-QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<GanttChartBody::Shape> &shapes, qreal top)
-{
-    if (!window)
-        return old;
-    auto *root = static_cast<QSGTransformNode *>(old);
-    if (!root) {
-        root = new QSGTransformNode;
-    }
-    QMatrix4x4 m;
-    m.translate(0, float(top));
-    root->setMatrix(m);
-
-    const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
-    if (software) {
-        // The software renderer draws no custom geometry: one rectangle node per shape, reused
-        // from the last build (making and deleting them on every build costs more than drawing).
-        QSGNode *child = root->firstChild();
-        for (const auto &s : shapes) {
-            auto *node = static_cast<QSGRectangleNode *>(child);
-            if (!node) {
-                node = window->createRectangleNode();
-                root->appendChildNode(node);
-            }
-            if (node->rect() != s.rect)
-                node->setRect(s.rect);
-            const QColor color = QColor::fromRgba(s.color);
-            if (node->color() != color)
-                node->setColor(color);
-            child = node->nextSibling();
-        }
-        while (child) {
-            QSGNode *next = child->nextSibling();
-            root->removeChildNode(child);
-            delete child;
-            child = next;
-        }
-        return root;
-    }
-
-    auto *node = static_cast<QSGGeometryNode *>(root->firstChild());
-    int count = 0;
-    for (const auto &s : shapes)
-        count += verticesOf(s);
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), count);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setFlag(QSGNode::OwnsGeometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlag(QSGNode::OwnsMaterial);
-        root->appendChildNode(node);
-    } else {
-        node->geometry()->allocate(count);
-    }
-    QSGGeometry::ColoredPoint2D *v = node->geometry()->vertexDataAsColoredPoint2D();
-    for (const auto &s : shapes) {
-        uchar r, g, b, a;
-        premultiplied(s.color, r, g, b, a);
-        if (s.circle) {
-            const float cx = float(s.rect.center().x()), cy = float(s.rect.center().y());
-            const float radius = float(s.rect.width() / 2);
-            for (int i = 0; i < kCircleSegments; ++i) {
-                const float a0 = float(2 * M_PI * i / kCircleSegments), a1 = float(2 * M_PI * (i + 1) / kCircleSegments);
-                (v++)->set(cx, cy, r, g, b, a);
-                (v++)->set(cx + radius * std::cos(a0), cy + radius * std::sin(a0), r, g, b, a);
-                (v++)->set(cx + radius * std::cos(a1), cy + radius * std::sin(a1), r, g, b, a);
-            }
-            continue;
-        }
-        const float x0 = float(s.rect.left()), y0 = float(s.rect.top());
-        const float x1 = float(s.rect.right()), y1 = float(s.rect.bottom());
-        (v++)->set(x0, y0, r, g, b, a);
-        (v++)->set(x1, y0, r, g, b, a);
-        (v++)->set(x0, y1, r, g, b, a);
-        (v++)->set(x1, y0, r, g, b, a);
-        (v++)->set(x1, y1, r, g, b, a);
-        (v++)->set(x0, y1, r, g, b, a);
-    }
-    node->markDirty(QSGNode::DirtyGeometry);
-    return root;
-}
-
-} // namespace gantt
-
 // ---- body
 
 GanttChartBody::GanttChartBody(QQuickItem *parent)
     : QQuickItem(parent), m_barLabels(new gantt::LabelPool(this)), m_cardLabels(new gantt::LabelPool(this)),
-      m_cardLayer(new gantt::ChartLayer(this, 1, 0.8)), m_dotLayer(new gantt::ChartLayer(this, 2, 1.0))
+      // In drawing order: the cells, the run of them picked, the bars (their labels are z 1), the
+      // cards (z 2, their labels z 3), the dots (z 4), the keyboard's cursor over all.
+      m_gridLayer(new gantt::ChartLayer(this, 0)), m_selectionLayer(new gantt::ChartLayer(this, 0)),
+      m_barLayer(new gantt::ChartLayer(this, 0)), m_cardLayer(new gantt::ChartLayer(this, 2, 0.8)),
+      m_dotLayer(new gantt::ChartLayer(this, 4)), m_cursorLayer(new gantt::ChartLayer(this, 5))
 {
-    setFlag(ItemHasContents, true);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     m_buildTimer.setSingleShot(true);
@@ -449,19 +91,11 @@ void GanttChartBody::setItems(const QVariant &items)
 {
     m_items = items;
     m_itemIds.clear();
-    m_itemValues.clear();
-    m_vehicleRows.reset();
-    if (items.metaType() == QMetaType::fromType<VehicleList>()) {
-        m_vehicleRows = items.value<VehicleList>();
-        if (m_vehicleRows) {
-            m_itemIds.reserve(m_vehicleRows->size());
-            for (const Vehicle &v : *m_vehicleRows)
-                m_itemIds.push_back(v.id());
-        }
-    } else {
-        m_itemValues = items.toList();
-        for (const QVariant &v : m_itemValues)
-            m_itemIds.push_back(v.toMap().value(QStringLiteral("id")).toString());
+    m_vehicleRows = gantt::sharedListIn<VehicleList>(items, "items");
+    if (m_vehicleRows) {
+        m_itemIds.reserve(m_vehicleRows->size());
+        for (const Vehicle &v : *m_vehicleRows)
+            m_itemIds.push_back(v.id());
     }
     emit itemsChanged();
     scheduleBuild();
@@ -552,10 +186,12 @@ QVariant GanttChartBody::itemAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    if (m_vehicleRows)
-        return QVariant::fromValue((*m_vehicleRows)[size_t(row)]);
-    return m_itemValues.value(row);
+    return QVariant::fromValue((*m_vehicleRows)[size_t(row)]);
 }
+
+QAbstractListModel *GanttChartBody::barLabels() const { return m_barLabels; }
+
+QAbstractListModel *GanttChartBody::cardLabels() const { return m_cardLabels; }
 
 QString GanttChartBody::itemIdAt(int row) const
 {
@@ -582,17 +218,10 @@ void GanttChartBody::startBuild()
     }
     gantt::ChartInput input;
     input.itemIds = m_itemIds;
-    // Plain lists are read here (they are QML values); the shared lists are converted on the worker.
-    auto assignments = std::make_shared<QVariant>(m_assignments);
-    auto cases = std::make_shared<QVariant>(m_cases);
-    auto reports = std::make_shared<QVariant>(m_mileageReports);
-    const bool shared = m_assignments.metaType() == QMetaType::fromType<VehicleAssignmentList>();
-    if (!shared) {
-        input.assignments = assignmentsFrom(m_assignments);
-        input.cases = casesFrom(m_cases);
-        input.mileageReports = reportsFrom(m_mileageReports);
-        assignments.reset();
-    }
+    // The shared lists are taken here and read on the worker.
+    const VehicleAssignmentList assignments = gantt::sharedListIn<VehicleAssignmentList>(m_assignments, "assignments");
+    const CaseList cases = gantt::sharedListIn<CaseList>(m_cases, "cases");
+    const MileageReportList reports = gantt::sharedListIn<MileageReportList>(m_mileageReports, "mileageReports");
     m_building = true;
     emit readyChanged();
     if (!m_watcher) {
@@ -614,11 +243,11 @@ void GanttChartBody::startBuild()
         });
     }
     m_watcher->setFuture(runOffThread([input = std::move(input), assignments, cases, reports]() mutable {
-        if (assignments) {
-            input.assignments = assignmentsFrom(*assignments);
-            input.cases = casesFrom(*cases);
-            input.mileageReports = reportsFrom(*reports);
-        }
+        input.assignments = gantt::assignmentsOf(assignments);
+        if (cases)
+            input.cases = *cases;
+        if (reports)
+            input.mileageReports = *reports;
         return ChartIndex::build(std::move(input));
     }));
 }
@@ -632,7 +261,7 @@ GanttChartBody::Window GanttChartBody::window() const
     const CivilDateTime end = CivilDateTime::fromQDateTime(m_endDate.toLocalTime());
     w.from = gantt::localInstantOf(start);
     w.to = gantt::localInstantOf(end);
-    w.firstDayHours = gantt::daysFromCivil(start.year(), unsigned(start.month()), unsigned(start.day())) * 24;
+    w.firstDayHours = daysFromCivil(start.year(), unsigned(start.month()), unsigned(start.day())) * 24;
     return w;
 }
 
@@ -665,20 +294,43 @@ QRectF GanttChartBody::dotRect(const Point &point, int row, const Window &w) con
     return QRectF(xOf(point.hours, w), row * kRowHeight + point.lane * height, 20, height);
 }
 
+namespace {
+
+const char *const kHitKindNames[] = {"", "bar", "card", "dot"};
+
+} // namespace
+
+QVariantMap GanttChartBody::toMap(const Hit &hit)
+{
+    if (hit.isEmpty())
+        return {};
+    return {{QStringLiteral("kind"), QLatin1String(kHitKindNames[int(hit.kind)])}, {QStringLiteral("index"), hit.index}};
+}
+
 QRectF GanttChartBody::elementRect(const QString &kind, int index) const
 {
+    for (int k = int(HitKind::Bar); k <= int(HitKind::Dot); ++k) {
+        if (kind == QLatin1String(kHitKindNames[k]))
+            return rectOf({HitKind(k), index});
+    }
+    return {};
+}
+
+QRectF GanttChartBody::rectOf(const Hit &hit) const
+{
+    const int index = hit.index;
     if (!m_index || index < 0)
         return {};
     const Window w = window();
-    if (kind == QLatin1String("bar") || kind == QLatin1String("card")) {
-        const bool bar = kind == QLatin1String("bar");
+    if (hit.kind == HitKind::Bar || hit.kind == HitKind::Card) {
+        const bool bar = hit.kind == HitKind::Bar;
         const Span *span = bar ? m_index->bar(index) : m_index->card(index);
         if (!span || span->startInstant > w.to || span->endInstant < w.from)
             return {};
         const int row = bar ? m_index->rowOfBar(index) : m_index->rowOfCard(index);
         return bar ? barRect(*span, row, w) : cardRect(*span, row, w);
     }
-    if (kind == QLatin1String("dot")) {
+    if (hit.kind == HitKind::Dot) {
         const Point *point = m_index->dot(index);
         if (!point || point->instant > w.to || point->instant < w.from)
             return {};
@@ -687,7 +339,9 @@ QRectF GanttChartBody::elementRect(const QString &kind, int index) const
     return {};
 }
 
-QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
+QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const { return toMap(hitAt(x, y)); }
+
+GanttChartBody::Hit GanttChartBody::hitAt(qreal x, qreal y) const
 {
     if (!m_index || y < 0 || x < 0 || x >= width())
         return {};
@@ -696,26 +350,23 @@ QVariantMap GanttChartBody::elementAt(qreal x, qreal y) const
         return {};
     const Window w = window();
     const QPointF p(x, y);
-    auto hit = [&](const char *kind, int index) {
-        return QVariantMap{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("index"), index}};
-    };
     // Topmost first: dots above cards above bars; within a kind the later record is above.
     const auto dots = m_index->dotsIn(row, w.from, w.to);
     for (auto it = dots.rbegin(); it != dots.rend(); ++it) {
         const QRectF r = dotRect(*it, row, w);
         const QPointF c = r.center();
         if (std::hypot(p.x() - c.x(), p.y() - c.y()) <= r.height() / 2 || r.contains(p))
-            return hit("dot", it->index);
+            return {HitKind::Dot, it->index};
     }
     const auto cards = m_index->cardsIn(row, w.from, w.to);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
         if (cardRect(*it, row, w).contains(p))
-            return hit("card", it->index);
+            return {HitKind::Card, it->index};
     }
     const auto bars = m_index->barsIn(row, w.from, w.to);
     for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
         if (barRect(*it, row, w).contains(p))
-            return hit("bar", it->index);
+            return {HitKind::Bar, it->index};
     }
     return {};
 }
@@ -728,7 +379,7 @@ QVariantList GanttChartBody::shownLabels(const QString &kind) const
 QString GanttChartBody::formatDateTime(const CivilDateTime &t)
 {
     return QStringLiteral("%1 %2, %3 %4:%5")
-        .arg(QLatin1String(kMonths[std::clamp(t.month(), 1, 12) - 1]))
+        .arg(shortMonthName(std::clamp(t.month(), 1, 12)))
         .arg(t.day())
         .arg(t.year())
         .arg(t.hour())
@@ -741,7 +392,7 @@ QString GanttChartBody::dayLabel(const QDateTime &day)
     return QStringLiteral("%1 %2").arg(QLatin1String(kWeekdays[d.dayOfWeek() - 1])).arg(d.day());
 }
 
-QString GanttChartBody::monthLabel(const QDateTime &day) { return QLatin1String(kMonths[day.date().month() - 1]); }
+QString GanttChartBody::monthLabel(const QDateTime &day) { return shortMonthName(day.date().month()); }
 
 QString GanttChartBody::reportText(const MileageReport &report)
 {
@@ -755,8 +406,8 @@ QString GanttChartBody::reportText(const MileageReport &report)
 void GanttChartBody::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    m_cardLayer->setSize(newGeometry.size());
-    m_dotLayer->setSize(newGeometry.size());
+    for (gantt::ChartLayer *layer : {m_gridLayer, m_selectionLayer, m_barLayer, m_cardLayer, m_dotLayer, m_cursorLayer})
+        layer->setSize(newGeometry.size());
     if (newGeometry.width() != oldGeometry.width())
         relayout(true);
 }
@@ -775,19 +426,12 @@ void GanttChartBody::relayout(bool force)
     m_geometryDirty = false;
     m_firstBuilt = std::max(0, firstInView - kRowMargin);
     m_lastBuilt = std::min(rows - 1, lastInView + kRowMargin);
-    m_builtTop = m_firstBuilt * kRowHeight;
-    for (auto &layer : m_shapes)
-        layer.clear();
+    const qreal builtTop = m_firstBuilt * kRowHeight;
 
     const int days = numberOfDays();
     const qreal w = width();
-    const QRectF bounds(0, 0, w, std::max<qreal>(0, (m_lastBuilt - m_firstBuilt + 1) * kRowHeight));
-    auto add = [&](int layer, QRectF rect, QRgb color, bool circle = false) {
-        rect.translate(0, -m_builtTop);
-        const QRectF r = circle ? rect : clipped(rect, bounds);
-        if (r.width() > 0 && r.height() > 0)
-            m_shapes[size_t(layer)].push_back({r, color, circle});
-    };
+    const QRectF bounds(0, builtTop, w, std::max<qreal>(0, (m_lastBuilt - m_firstBuilt + 1) * kRowHeight));
+    gantt::ShapeList grid(builtTop, bounds), bars(builtTop, bounds), cards(builtTop, bounds), dots(builtTop, bounds);
 
     std::vector<gantt::LabelPool::Wanted> barLabels, cardLabels;
     const Window win = window();
@@ -797,28 +441,15 @@ void GanttChartBody::relayout(bool force)
         const qreal left = std::max<qreal>(r.left(), 0) + kPad;
         return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
     };
-    // The cells first: the rows' grounds and lines, then one line per column down all the built
-    // rows (fewer shapes to draw on every frame of a scroll).
-    static const QRgb evenGround = MyColors::backgroundCard;
-    static const QRgb oddGround = over(kOddRow, evenGround);
+    // The cells: the rows' grounds and lines (the picked run of them has its own layer above).
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         const qreal top = row * kRowHeight;
-        const QRgb ground = row % 2 == 1 ? oddGround : evenGround;
+        const QRgb ground = row % 2 == 1 ? kOddGround : kEvenGround;
         if (row % 2 == 1)
-            add(0, QRectF(0, top, w, kRowHeight), oddGround);
-        for (const Cell &c : m_selectedCells) {
-            if (c.row == row)
-                add(0, QRectF(c.column * m_cellWidth, top, m_cellWidth, kRowHeight), kSelected);
-        }
-        for (int c = 0; c < days; ++c) {
-            const bool selected = std::find(m_selectedCells.begin(), m_selectedCells.end(), Cell{row, c}) != m_selectedCells.end();
-            add(0, QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(kGridLine, selected ? kSelected : ground));
-        }
-        add(0, QRectF(0, top + kRowHeight - 1, w, 1), over(kGridLine, ground));
-        for (const Cell &c : m_selectedCells) {
-            if (c.row == row)
-                add(0, QRectF(c.column * m_cellWidth, top + kRowHeight - 1, m_cellWidth, 1), over(kGridLine, kSelected));
-        }
+            grid.add(QRectF(0, top, w, kRowHeight), kOddGround);
+        for (int c = 0; c < days; ++c)
+            grid.add(QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(MyColors::chartGridLine, ground));
+        grid.add(QRectF(0, top + kRowHeight - 1, w, 1), over(MyColors::chartGridLine, ground));
     }
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         if (!m_index || m_building || row >= m_index->rowCount())
@@ -826,8 +457,8 @@ void GanttChartBody::relayout(bool force)
 
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
-            add(0, r, kWhite);
-            add(0, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kAccent);
+            bars.add(r, MyColors::chartRecord);
+            bars.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::accent);
             const Assignment *a = &m_index->assignments()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
@@ -841,8 +472,8 @@ void GanttChartBody::relayout(bool force)
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
-            add(1, r, kWhite);
-            add(1, QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), kCaseStripe);
+            cards.add(r, MyColors::chartRecord);
+            cards.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::chartCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {7, 20}, {22, 16});
@@ -859,36 +490,61 @@ void GanttChartBody::relayout(bool force)
         for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
             const QRectF box = dotRect(p, row, win);
             const qreal d = box.height();
-            add(2, QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), kDot, true);
+            dots.add(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), MyColors::chartReportDot, true);
         }
     }
-    // The keyboard's cell cursor and the record it picked, while the cells have the focus.
-    if (hasActiveFocus() && m_cursorRow >= m_firstBuilt && m_cursorRow <= m_lastBuilt) {
-        auto outline = [&](const QRectF &r, QRgb color) {
-            add(2, QRectF(r.left(), r.top(), r.width(), 2), color);
-            add(2, QRectF(r.left(), r.bottom() - 2, r.width(), 2), color);
-            add(2, QRectF(r.left(), r.top(), 2, r.height()), color);
-            add(2, QRectF(r.right() - 2, r.top(), 2, r.height()), color);
-        };
-        outline(QRectF(m_cursorColumn * m_cellWidth, m_cursorRow * kRowHeight, m_cellWidth, kRowHeight), kAccent);
-        if (!m_pickedKind.isEmpty())
-            outline(elementRect(m_pickedKind, m_pickedIndex).adjusted(-2, -2, 2, 2), kPicked);
-    }
-    // Circles are not clipped on the CPU; drop those wholly outside.
-    auto &dots = m_shapes[2];
-    dots.erase(std::remove_if(dots.begin(), dots.end(), [&](const Shape &s) { return !s.rect.intersects(bounds); }),
-               dots.end());
-
+    m_gridLayer->show(std::move(grid));
+    m_barLayer->show(std::move(bars));
+    m_cardLayer->show(std::move(cards));
+    m_dotLayer->show(std::move(dots));
     m_barLabels->show(barLabels);
     m_cardLabels->show(cardLabels);
-    update();
-    m_cardLayer->refresh();
-    m_dotLayer->refresh();
+    // Their places follow the cell width, the window and the records.
+    showSelection();
+    showCursor();
 }
 
-QSGNode *GanttChartBody::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+// The picked run of cells, drawn over the cells' grounds and lines as they are drawn (a ground,
+// then its right and bottom lines over it), under the records.
+void GanttChartBody::showSelection()
 {
-    return gantt::buildShapes(QQuickItem::window(), old, m_shapes[0], m_builtTop);
+    if (m_selectedCells.empty()) {
+        m_selectionLayer->clear();
+        return;
+    }
+    const auto [low, high] = std::minmax_element(m_selectedCells.begin(), m_selectedCells.end(),
+                                                 [](const Cell &a, const Cell &b) { return a.row < b.row; });
+    const qreal top = low->row * kRowHeight;
+    gantt::ShapeList shapes(top, QRectF(0, top, width(), (high->row - low->row + 1) * kRowHeight));
+    const QRgb line = over(MyColors::chartGridLine, MyColors::chartSelected);
+    for (const Cell &c : m_selectedCells)
+        shapes.add(QRectF(c.column * m_cellWidth, c.row * kRowHeight, m_cellWidth, kRowHeight), MyColors::chartSelected);
+    for (const Cell &c : m_selectedCells)
+        shapes.add(QRectF((c.column + 1) * m_cellWidth - 1, c.row * kRowHeight, 1, kRowHeight), line);
+    for (const Cell &c : m_selectedCells)
+        shapes.add(QRectF(c.column * m_cellWidth, c.row * kRowHeight + kRowHeight - 1, m_cellWidth, 1), line);
+    m_selectionLayer->show(std::move(shapes));
+}
+
+// The keyboard's cell cursor and the record it picked, while the cells have the focus.
+void GanttChartBody::showCursor()
+{
+    if (!hasActiveFocus() || m_cursorRow < 0 || m_cursorRow >= rowCount()) {
+        m_cursorLayer->clear();
+        return;
+    }
+    const qreal top = m_cursorRow * kRowHeight;
+    gantt::ShapeList shapes(top, QRectF(0, 0, width(), rowCount() * kRowHeight));
+    auto outline = [&](const QRectF &r, QRgb color) {
+        shapes.add(QRectF(r.left(), r.top(), r.width(), 2), color);
+        shapes.add(QRectF(r.left(), r.bottom() - 2, r.width(), 2), color);
+        shapes.add(QRectF(r.left(), r.top(), 2, r.height()), color);
+        shapes.add(QRectF(r.right() - 2, r.top(), 2, r.height()), color);
+    };
+    outline(QRectF(m_cursorColumn * m_cellWidth, top, m_cellWidth, kRowHeight), MyColors::accent);
+    if (!m_picked.isEmpty())
+        outline(rectOf(m_picked).adjusted(-2, -2, 2, 2), MyColors::chartPicked);
+    m_cursorLayer->show(std::move(shapes));
 }
 
 // ---- pointer
@@ -924,8 +580,7 @@ void GanttChartBody::hoverCell(int row, int column)
             sel.push_back({row, c});
     }
     if (sel != before) {
-        m_geometryDirty = true;
-        relayout(true);
+        showSelection();
         emit selectionChanged();
     }
 }
@@ -941,7 +596,7 @@ void GanttChartBody::tapCell()
     const QVariant item = itemAt(first.row);
     m_selectedCells.clear();
     m_isSelecting = false;
-    relayout(true);
+    showSelection();
     emit selectionChanged();
     setCursor(Qt::ArrowCursor);
     emit cellsSelected(start, end, item);
@@ -966,16 +621,15 @@ void GanttChartBody::updateHover(const QPointF &position)
         hoverCell(int(position.y() / kRowHeight), columnAt(position.x()));
         return;
     }
-    const QVariantMap hit = elementAt(position.x(), position.y());
+    const Hit hit = hitAt(position.x(), position.y());
     if (hit.isEmpty()) {
         setHoveredReport(-1, {});
         setCursor(Qt::ArrowCursor);
         return;
     }
     setCursor(Qt::PointingHandCursor);
-    const int index = hit.value(QStringLiteral("index")).toInt();
-    if (hit.value(QStringLiteral("kind")).toString() == QLatin1String("dot"))
-        setHoveredReport(index, elementRect(QStringLiteral("dot"), index));
+    if (hit.kind == HitKind::Dot)
+        setHoveredReport(hit.index, rectOf(hit));
     else
         setHoveredReport(-1, {});
 }
@@ -1001,9 +655,9 @@ void GanttChartBody::mouseReleaseEvent(QMouseEvent *event)
     }
     const QPointF p = event->position();
     if (!m_isSelecting) {
-        const QVariantMap hit = elementAt(p.x(), p.y());
+        const Hit hit = hitAt(p.x(), p.y());
         if (!hit.isEmpty() && m_index) {
-            emitTap(hit.value(QStringLiteral("kind")).toString(), hit.value(QStringLiteral("index")).toInt());
+            emitTap(hit);
             return;
         }
     }
@@ -1017,42 +671,37 @@ void GanttChartBody::mouseDoubleClickEvent(QMouseEvent *event)
     m_skipRelease = true;
     m_tapTimer.stop();
     const QPointF p = event->position();
-    if (!m_isSelecting && !elementAt(p.x(), p.y()).isEmpty())
+    if (!m_isSelecting && !hitAt(p.x(), p.y()).isEmpty())
         return; // a double tap on a record is not a second tap on it
     m_selectedCells.clear();
     m_isSelecting = true;
     emit selectionChanged();
     setCursor(Qt::PointingHandCursor);
-    m_geometryDirty = true;
     hoverCell(int(p.y() / kRowHeight), columnAt(p.x()));
-    relayout(true);
+    showSelection();
 }
 
-void GanttChartBody::emitTap(const QString &kind, int index)
+void GanttChartBody::emitTap(const Hit &hit)
 {
+    const int index = hit.index;
     if (!m_index || index < 0)
         return;
-    if (kind == QLatin1String("bar"))
+    if (hit.kind == HitKind::Bar)
         emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
-    else if (kind == QLatin1String("card"))
+    else if (hit.kind == HitKind::Card)
         emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
-    else if (kind == QLatin1String("dot"))
+    else if (hit.kind == HitKind::Dot)
         emit mileageReportTap(QVariant::fromValue(m_index->mileageReports()[size_t(index)]));
 }
 
 // ---- keys
 
-QVariantMap GanttChartBody::pickedElement() const
-{
-    if (m_pickedKind.isEmpty())
-        return {};
-    return {{QStringLiteral("kind"), m_pickedKind}, {QStringLiteral("index"), m_pickedIndex}};
-}
+QVariantMap GanttChartBody::pickedElement() const { return toMap(m_picked); }
 
 void GanttChartBody::cursorMoved()
 {
-    m_geometryDirty = true;
-    relayout(true);
+    showSelection();
+    showCursor();
     emit cursorChanged();
 }
 
@@ -1063,8 +712,7 @@ void GanttChartBody::moveCursor(int rows, int columns, bool extend)
         m_cursorRow = std::min(m_firstRowInView, rowCount() - 1);
     const int row = std::clamp(m_cursorRow + rows, 0, rowCount() - 1);
     const int column = std::clamp(m_cursorColumn + columns, 0, days - 1);
-    m_pickedKind.clear();
-    m_pickedIndex = -1;
+    m_picked = {};
     if (extend) {
         // As a double tap on the cursor's cell and the pointer moved on to the next one.
         if (!m_isSelecting) {
@@ -1096,28 +744,26 @@ void GanttChartBody::pickElement(int step)
     struct Found {
         qreal x;
         int order;
-        QString kind;
-        int index;
+        Hit hit;
     };
     std::vector<Found> found;
     const Window w = window();
     for (const Span &b : m_index->barsIn(m_cursorRow, w.from, w.to))
-        found.push_back({barRect(b, m_cursorRow, w).x(), 0, QStringLiteral("bar"), b.index});
+        found.push_back({barRect(b, m_cursorRow, w).x(), 0, {HitKind::Bar, b.index}});
     for (const Span &c : m_index->cardsIn(m_cursorRow, w.from, w.to))
-        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, QStringLiteral("card"), c.index});
+        found.push_back({cardRect(c, m_cursorRow, w).x(), 1, {HitKind::Card, c.index}});
     for (const Point &p : m_index->dotsIn(m_cursorRow, w.from, w.to))
-        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, QStringLiteral("dot"), p.index});
+        found.push_back({dotRect(p, m_cursorRow, w).x(), 2, {HitKind::Dot, p.index}});
     if (found.empty())
         return;
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        return std::tie(a.x, a.order, a.index) < std::tie(b.x, b.order, b.index);
+        return std::tie(a.x, a.order, a.hit.index) < std::tie(b.x, b.order, b.hit.index);
     });
     const auto at = std::find_if(found.begin(), found.end(),
-                                 [&](const Found &f) { return f.kind == m_pickedKind && f.index == m_pickedIndex; });
+                                 [&](const Found &f) { return f.hit == m_picked; });
     const int n = int(found.size());
     const int next = at == found.end() ? (step > 0 ? 0 : n - 1) : ((int(at - found.begin()) + step) % n + n) % n;
-    m_pickedKind = found[size_t(next)].kind;
-    m_pickedIndex = found[size_t(next)].index;
+    m_picked = found[size_t(next)].hit;
     m_cursorColumn = columnAt(std::max<qreal>(0, found[size_t(next)].x));
     cursorMoved();
 }
@@ -1145,10 +791,21 @@ void GanttChartBody::keyPressEvent(QKeyEvent *event)
         // A run of days lies in one row: Shift+Up/Down moves the cursor as the plain keys do.
         moveCursor(event->key() == Qt::Key_Up ? -1 : 1, 0, false);
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // A page as the chart scrolls one: the view less a row, at least a row.
+        const int page = std::max(1, int((m_viewHeight - kRowHeight) / kRowHeight));
+        moveCursor(event->key() == Qt::Key_PageUp ? -page : page, 0, false);
+        break;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveCursor(event->key() == Qt::Key_Home ? -rowCount() : rowCount(), 0, false);
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!m_pickedKind.isEmpty()) {
-            emitTap(m_pickedKind, m_pickedIndex);
+        if (!m_picked.isEmpty()) {
+            emitTap(m_picked);
         } else if (m_cursorRow >= 0) {
             if (!m_isSelecting) {
                 m_selectedCells.assign(1, {m_cursorRow, m_cursorColumn});
@@ -1158,7 +815,7 @@ void GanttChartBody::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_Escape:
-        if (!m_isSelecting && m_pickedKind.isEmpty()) {
+        if (!m_isSelecting && m_picked.isEmpty()) {
             event->ignore();
             return;
         }
@@ -1182,6 +839,5 @@ void GanttChartBody::focusInEvent(QFocusEvent *event)
 void GanttChartBody::focusOutEvent(QFocusEvent *event)
 {
     QQuickItem::focusOutEvent(event);
-    m_geometryDirty = true;
-    relayout(true);
+    showCursor();
 }

@@ -2,11 +2,11 @@
 
 #include "models/record_lists.h"
 #include "ui/widgets/gantt_chart_index.h"
+#include "ui/widgets/gantt_chart_metrics.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QFutureWatcher>
-#include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
 #include <QTimer>
@@ -17,68 +17,20 @@
 #include <vector>
 
 namespace gantt {
-
-// A pool of label places that a QML Repeater turns into reused Text items: a record that stays in
-// view keeps its place (and its laid-out text); places of records that left are handed to the
-// records that came in. The pool only grows, up to what the view has needed at once.
-class LabelPool : public QAbstractListModel {
-    Q_OBJECT
-    QML_ANONYMOUS
-public:
-    enum Role { XRole = Qt::UserRole + 1, YRole, WidthRole, HeightRole, TextRole, ShownRole, StyleRole, PixelSizeRole, BoldRole };
-
-    struct Label {
-        std::int64_t key = -1; // which record and which of its texts
-        QRectF rect;
-        QString text;
-        int style = 0;
-        bool shown = false;
-        qreal naturalWidth = 0; // the text's width at its style's size
-        int pixelSize = 0;      // the style's size, shrunk until the text fits the width
-    };
-
-    // The labels' sizes and weights by style: a bar's name and operator, a case's name, part
-    // and times.
-    static int stylePixelSize(int style) { return style == 1 || style == 4 ? 12 : (style == 3 ? 13 : 14); }
-    static bool styleBold(int style) { return style == 0 || style == 2; }
-    struct Wanted {
-        std::int64_t key;
-        QRectF rect;
-        int style;
-        std::function<QString()> text; // formatted only for labels new in view
-    };
-
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_labels.size()); }
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void show(const std::vector<Wanted> &wanted);
-    // The labels in view, for tests.
-    QVariantList shownLabels() const;
-
-private:
-    // Measured here once per text instead of by the Text item's own fitting, which lays the text
-    // out several times and holds up a fast scroll.
-    static void measure(Label &label);
-    static void fit(Label &label);
-
-    std::vector<Label> m_labels;
-};
-
 class ChartLayer;
-
+class LabelPool;
 } // namespace gantt
 
 // The body of the planning chart: the grid of day cells, the bars, cards and dots of the rows in
 // view, the selection of a run of cells and the hit tests of the pointer. Everything it draws
 // comes from one index built per load on a worker thread; scrolling only rebuilds the geometry of
-// the rows that come into view, batched into one geometry node per layer (rectangle nodes on the
-// software renderer, which draws no custom geometry).
+// the rows that come into view, batched into one geometry node per layer (see
+// gantt_chart_layers.h); the picked run of cells and the keyboard's cursor have small layers of
+// their own, so that moving them leaves the rows' geometry alone. Labels come from reused places
+// (gantt_chart_labels.h), the records from gantt_chart_input.h.
 //
-// items, assignments, cases and mileageReports take either the planning holder's shared lists or
-// plain lists of objects ({id}, {id, label, resourceId, start, end}, the case and report fields
-// with ISO-8601 time texts).
+// items, assignments, cases and mileageReports take the planning holder's shared lists (see
+// gantt_chart_input.h).
 class GanttChartBody : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -110,7 +62,7 @@ class GanttChartBody : public QQuickItem {
     Q_PROPERTY(QVariantMap pickedElement READ pickedElement NOTIFY cursorChanged)
 
 public:
-    static constexpr qreal kRowHeight = 120;
+    static constexpr qreal kRowHeight = GanttChartMetrics::kRowHeight;
 
     explicit GanttChartBody(QQuickItem *parent = nullptr);
     ~GanttChartBody() override;
@@ -138,8 +90,8 @@ public:
     bool ready() const { return m_index && !m_building; }
     bool isSelecting() const { return m_isSelecting; }
     QVariantList selectedCellsForQml() const;
-    QAbstractListModel *barLabels() const { return m_barLabels; }
-    QAbstractListModel *cardLabels() const { return m_cardLabels; }
+    QAbstractListModel *barLabels() const;
+    QAbstractListModel *cardLabels() const;
     int firstRowInView() const { return m_firstRowInView; }
     QString hoveredReportText() const { return m_hoveredReportText; }
     QRectF hoveredReportRect() const { return m_hoveredReportRect; }
@@ -166,15 +118,6 @@ public:
     // 12345.0 km
     static QString reportText(const MileageReport &report);
 
-    // For the layers: what each draws of the rows in view.
-    struct Shape {
-        QRectF rect;
-        QRgb color;  // with alpha
-        bool circle = false;
-    };
-    const std::vector<Shape> &shapes(int layer) const { return m_shapes[size_t(layer)]; }
-    qreal builtTop() const { return m_builtTop; }
-
 signals:
     void itemsChanged();
     void assignmentsChanged();
@@ -195,7 +138,6 @@ signals:
     void mileageReportTap(const QVariant &report);
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void hoverEnterEvent(QHoverEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
@@ -204,7 +146,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // The keys of the cells: arrows move the cursor over days and rows, Shift+Left/Right extend
-    // the run of days as the pointer does, Ctrl+Left/Right pick the row's records in turn, Enter
+    // the run of days as the pointer does, Ctrl+Left/Right pick the row's records in turn,
+    // PageUp/PageDown/Home/End take the cursor a page or to the first or last row, Enter
     // opens what is picked or the booking for the run (or the cursor's cell), Escape lets go.
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -224,6 +167,8 @@ private:
     void scheduleBuild();
     void startBuild();
     void relayout(bool force = false);
+    void showSelection();
+    void showCursor();
     Window window() const;
     QRectF barRect(const gantt::Span &span, int row, const Window &w) const;
     QRectF cardRect(const gantt::Span &span, int row, const Window &w) const;
@@ -234,19 +179,28 @@ private:
     void tapCell();
     void updateHover(const QPointF &position);
     void setHoveredReport(int index, const QRectF &rect);
-    void emitTap(const QString &kind, int index);
+    // A record under the pointer or picked from the keyboard; QML sees it as {kind, index}.
+    enum class HitKind { None, Bar, Card, Dot };
+    struct Hit {
+        HitKind kind = HitKind::None;
+        int index = -1;
+        bool isEmpty() const { return kind == HitKind::None; }
+        bool operator==(const Hit &) const = default;
+    };
+    Hit hitAt(qreal x, qreal y) const;
+    QRectF rectOf(const Hit &hit) const;
+    static QVariantMap toMap(const Hit &hit);
+    void emitTap(const Hit &hit);
     void moveCursor(int rows, int columns, bool extend);
     void pickElement(int step);
     void cursorMoved();
 
     int m_cursorRow = -1;
     int m_cursorColumn = 0;
-    QString m_pickedKind; // "bar", "card", "dot", or empty
-    int m_pickedIndex = -1;
+    Hit m_picked;
 
     QVariant m_items, m_assignments, m_cases, m_mileageReports;
     std::vector<QString> m_itemIds;
-    QVariantList m_itemValues; // for plain lists; the shared vehicle list otherwise
     VehicleList m_vehicleRows;
     QDateTime m_startDate, m_endDate;
     qreal m_cellWidth = 0;
@@ -262,13 +216,15 @@ private:
     // The rows whose shapes are built; rebuilt when the view leaves them or anything changes.
     int m_firstBuilt = 0;
     int m_lastBuilt = -1;
-    qreal m_builtTop = 0;
-    std::vector<Shape> m_shapes[3]; // body (grid and bars), cards, dots
     bool m_geometryDirty = true;
     gantt::LabelPool *m_barLabels;
     gantt::LabelPool *m_cardLabels;
+    gantt::ChartLayer *m_gridLayer;
+    gantt::ChartLayer *m_selectionLayer;
+    gantt::ChartLayer *m_barLayer;
     gantt::ChartLayer *m_cardLayer;
     gantt::ChartLayer *m_dotLayer;
+    gantt::ChartLayer *m_cursorLayer;
     int m_firstRowInView = 0;
 
     bool m_isSelecting = false;
@@ -281,25 +237,3 @@ private:
     QString m_hoveredReportText;
     QRectF m_hoveredReportRect;
 };
-
-namespace gantt {
-
-// A layer above the body's own drawing (and above the labels below it): the cards, the dots.
-class ChartLayer : public QQuickItem {
-    Q_OBJECT
-public:
-    ChartLayer(GanttChartBody *body, int layer, qreal opacity);
-    void refresh() { update(); }
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
-
-private:
-    GanttChartBody *m_body;
-    int m_layer;
-};
-
-// Builds the scene-graph subtree for a list of shapes, offset by `top`.
-QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<GanttChartBody::Shape> &shapes, qreal top);
-
-} // namespace gantt

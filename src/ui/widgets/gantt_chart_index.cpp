@@ -10,17 +10,6 @@
 
 namespace gantt {
 
-std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
-{
-    // H. Hinnant's days_from_civil.
-    const std::int64_t y = std::int64_t(year) - (month <= 2 ? 1 : 0);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
 namespace {
 
 std::int64_t wallSeconds(int year, int month, int day, int hour, int minute, int second)

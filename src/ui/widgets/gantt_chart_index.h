@@ -15,9 +15,6 @@
 // search per row and some arithmetic.
 namespace gantt {
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-std::int64_t daysFromCivil(int year, unsigned month, unsigned day);
-
 // One time as the chart uses it. Column positions take the date and hour as held (a time read in
 // UTC gives its UTC date and hour), so `hours` is days × 24 + hour. Visibility compares instants;
 // `instant` counts seconds of local wall-clock time (a UTC time is moved to local first), which

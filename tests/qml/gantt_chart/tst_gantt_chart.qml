@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Vantrel
+import VantrelTest
 
 // The planning chart in a real window: where bars, cards and dots land, their texts, the
 // selection of a run of cells, the arrows, the taps and the filter sheet.
@@ -49,6 +50,29 @@ Item {
             }
         }
     }
+    // The chart between two stops of the window's Tab chain, holding the focus as a screen
+    // that shows it gives it.
+    Component {
+        id: chainedChartComponent
+        FocusScope {
+            property alias chart: chained
+            width: 1400
+            height: 900
+            Button { id: before; objectName: "stopBefore"; text: "Before" }
+            GanttChart {
+                id: chained
+                y: before.height
+                width: 1400
+                height: 900 - 2 * before.height
+                focus: true
+                title: "Vehicles"
+                startDate: root.monday
+                endDate: new Date(root.monday.getTime() + 7 * root.day)
+                itemBuilder: Component { VehicleRowHeading {} }
+            }
+            Button { objectName: "stopAfter"; y: 900 - height; text: "After" }
+        }
+    }
     Component { id: signalSpyComponent; SignalSpy {} }
     SignalSpy { id: bookingSpy; target: root; signalName: "bookingAsked" }
 
@@ -79,8 +103,20 @@ Item {
             tryCompare(Util, "onScreenCount", 0, 15000)
         }
 
+        // The chart's records, given as plain data, as the shared lists the chart takes.
+        function records(properties) {
+            const out = Object.assign({}, properties)
+            const builders = { items: ChartRecords.vehicles, assignments: ChartRecords.assignments,
+                               cases: ChartRecords.cases, mileageReports: ChartRecords.mileageReports }
+            for (const key in builders) {
+                if (out[key] !== undefined)
+                    out[key] = builders[key](out[key])
+            }
+            return out
+        }
+
         function make(properties) {
-            chart = createTemporaryObject(chartComponent, root, properties || {})
+            chart = createTemporaryObject(chartComponent, root, records(properties || {}))
             verify(chart)
             for (const spy of [cellsSpy, rangeSpy, barSpy, caseSpy, dotSpy, filterSpy, applySpy]) {
                 spy.clear()
@@ -245,8 +281,8 @@ Item {
             verify(narrowLabel.pixelSize === 5 || metrics.advanceWidth <= narrowLabel.rect.width,
                    metrics.advanceWidth + " > " + narrowLabel.rect.width)
 
-            chart.assignments = [{ id: 1, label: longName, resourceId: "v0",
-                                   start: "2026-12-15T10:00:00", end: "2026-12-19T10:00:00" }]
+            chart.assignments = ChartRecords.assignments([{ id: 1, label: longName, resourceId: "v0",
+                                   start: "2026-12-15T10:00:00", end: "2026-12-19T10:00:00" }])
             tryVerify(() => chart.body.ready && chart.body.shownLabels("bar").some(l => l.text === longName && l.pixelSize === 14))
         }
 
@@ -259,7 +295,7 @@ Item {
             compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
             chart.startDate = new Date(root.monday.getTime() + day)
             chart.endDate = new Date(root.monday.getTime() + 8 * day)
-            chart.items = vehicles(3)
+            chart.items = ChartRecords.vehicles(vehicles(3))
             tryVerify(() => chart.body.ready)
             verify(chart.isSelecting)
             compare(chart.selectedCells.map(c => c.column), [1, 2, 3])
@@ -474,7 +510,7 @@ Item {
         // Keys act on the vehicle whose icon took the focus, not on whatever row its reused
         // heading shows after a scroll; Tab walks the rows in order, each scrolled into view.
         function test_focus_follows_the_vehicle() {
-            chart = createTemporaryObject(headedChartComponent, root, { items: vehicles(200) })
+            chart = createTemporaryObject(headedChartComponent, root, records({ items: vehicles(200) }))
             verify(chart)
             tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
             bookingSpy.clear()
@@ -514,11 +550,11 @@ Item {
         // picked with Shift (as by the pointer), Enter for its booking; Ctrl+arrows pick the
         // row's records in turn and Enter opens the one picked; Enter on a heading edits its vehicle.
         function test_cells_by_keys() {
-            chart = createTemporaryObject(headedChartComponent, root, {
+            chart = createTemporaryObject(headedChartComponent, root, records({
                 items: vehicles(3),
                 assignments: [{ id: 11, label: "Team", resourceId: "v1", start: "2026-12-15T10:00:00", end: "2026-12-16T10:00:00" }],
                 cases: [{ id: 22, name: "Tyres", vehicleId: "v1", startTime: "2026-12-17T10:00:00",
-                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] })
+                          expectedEndTime: "2026-12-18T10:00:00", endTime: "2026-12-18T10:00:00" }] }))
             verify(chart)
             for (const spy of [cellsSpy, barSpy, caseSpy]) {
                 spy.clear()
@@ -567,6 +603,69 @@ Item {
             keyClick(Qt.Key_Return)
             compare(vehicleSpy.count, 1)
             compare(vehicleSpy.signalArguments[0][0].id, "v2")
+        }
+
+        // The cursor's cell lies wholly inside the chart's view.
+        function cursorCellInView() {
+            const body = chart.body
+            const p = body.mapToItem(chart.flickable, body.cursorColumn * chart.cellWidth, body.cursorRow * 120)
+            return p.x >= 0 && p.x + chart.cellWidth <= chart.flickable.width + 0.5
+                && p.y >= -0.5 && p.y + 120 <= chart.flickable.height + 0.5
+        }
+
+        // The keys that go a page or to an end take the cell cursor along: after each its cell is
+        // in view and the chart has scrolled to it.
+        function test_page_keys_take_the_cursor_along() {
+            chart = createTemporaryObject(headedChartComponent, root, records({ items: vehicles(200) }))
+            verify(chart)
+            tryVerify(() => chart.body.ready)
+            chart.body.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Right)
+            compare([chart.body.cursorRow, chart.body.cursorColumn], [0, 1])
+            const steps = [
+                { key: Qt.Key_PageDown, moved: (before, after) => after > before },
+                { key: Qt.Key_PageDown, moved: (before, after) => after > before },
+                { key: Qt.Key_End, moved: (before, after) => after === 199 },
+                { key: Qt.Key_PageUp, moved: (before, after) => after < before },
+                { key: Qt.Key_Home, moved: (before, after) => after === 0 },
+                { key: Qt.Key_End, moved: (before, after) => after === 199 },
+                { key: Qt.Key_Home, moved: (before, after) => after === 0 }
+            ]
+            for (const step of steps) {
+                const before = chart.body.cursorRow
+                keyClick(step.key)
+                verify(chart.body.activeFocus, "the cells keep the focus")
+                verify(cursorCellInView(), "key " + step.key + ": row " + chart.body.cursorRow + " in view at "
+                       + chart.flickable.contentY)
+                verify(step.moved(before, chart.body.cursorRow), "key " + step.key + ": row " + before + " to " + chart.body.cursorRow)
+                compare(chart.body.cursorColumn, 1, "the day stays")
+            }
+        }
+
+        // Right after the chart is shown (the chart itself holds the focus), Shift+Tab goes to
+        // the stop before the chart and Tab to its first row in view, as from any other place.
+        function test_first_key_from_the_shown_chart_data() {
+            return [{ tag: "Shift+Tab", key: Qt.Key_Backtab, to: "stopBefore" },
+                    { tag: "Tab", key: Qt.Key_Tab, to: "rowHeading0" }]
+        }
+        function test_first_key_from_the_shown_chart(data) {
+            const scope = createTemporaryObject(chainedChartComponent, root, { })
+            verify(scope)
+            chart = scope.chart
+            chart.items = ChartRecords.vehicles(vehicles(30))
+            tryVerify(() => chart.body.ready && findChild(chart, "rowHeading0") !== null)
+            scope.forceActiveFocus()
+            tryVerify(() => chart.activeFocus)
+            keyClick(data.key)
+            let item = root.Window.activeFocusItem
+            verify(item, "something has the focus")
+            let named = item
+            while (named && named.objectName !== data.to)
+                named = named.parent
+            verify(named, "the focus is in " + data.to + ", not on " + item + " " + item.objectName)
+            const p = item.mapToItem(scope, 0, 0)
+            verify(item.width > 0 && item.height > 0 && p.y >= 0 && p.y + item.height <= scope.height,
+                   "the focused item is on screen")
         }
 
         function test_filter_sheet() {
