@@ -8,6 +8,7 @@
 #include <QSGVertexColorMaterial>
 
 #include <cmath>
+#include <numbers>
 
 namespace gantt {
 
@@ -138,7 +139,7 @@ QSGNode *buildShapes(QQuickWindow *window, QSGNode *old, const std::vector<Shape
             const float cx = float(s.rect.center().x()), cy = float(s.rect.center().y());
             const float radius = float(s.rect.width() / 2);
             for (int i = 0; i < kCircleSegments; ++i) {
-                const float a0 = float(2 * M_PI * i / kCircleSegments), a1 = float(2 * M_PI * (i + 1) / kCircleSegments);
+                const float a0 = float(2 * std::numbers::pi * i / kCircleSegments), a1 = float(2 * std::numbers::pi * (i + 1) / kCircleSegments);
                 (v++)->set(cx, cy, r, g, b, a);
                 (v++)->set(cx + radius * std::cos(a0), cy + radius * std::sin(a0), r, g, b, a);
                 (v++)->set(cx + radius * std::cos(a1), cy + radius * std::sin(a1), r, g, b, a);
