@@ -170,18 +170,6 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::remove(qint64 id)
     co_return ChangeOutcome{true, QString()};
 }
 
-QString CasesTypeCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString CasesTypeCubit::stateName() const
-{
-    static const char *const names[] = {"CasesTypeInitial", "CasesTypeLoading", "CasesTypeLoaded",
-                                        "CasesTypeError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList CasesTypeCubit::caseTypesForQml() const
 {
     QVariantList list;

@@ -305,17 +305,6 @@ const Person *PersonsCubit::loadedPerson(const QString &id) const
     return nullptr;
 }
 
-QString PersonsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString PersonsCubit::stateName() const
-{
-    static const char *const names[] = {"PersonsInitial", "PersonsLoading", "PersonsLoaded", "PersonsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList PersonsCubit::personsForQml() const
 {
     QVariantList list;

@@ -197,17 +197,6 @@ const Pool *PoolsCubit::loadedPool(const QString &id) const
     return nullptr;
 }
 
-QString PoolsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString PoolsCubit::stateName() const
-{
-    static const char *const names[] = {"PoolsInitial", "PoolsLoading", "PoolsLoaded", "PoolsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList PoolsCubit::workingPoolsForQml() const
 {
     QVariantList list;

@@ -59,17 +59,6 @@ QCoro::Task<> TeamsCubit::getDataFromApi()
         emitState(TeamsError{error, QStringLiteral("TeamsCubit.getDataFromApi")});
 }
 
-QString TeamsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString TeamsCubit::stateName() const
-{
-    static const char *const names[] = {"TeamsInitial", "TeamsLoading", "TeamsLoaded", "TeamsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList TeamsCubit::teamsForQml() const
 {
     QVariantList list;

@@ -33,8 +33,6 @@ void VehicleStatsCubit::componentComplete()
     getDataFromApi();
 }
 
-QString VehicleStatsCubit::phase() const { return holders::phaseName(state().index()); }
-
 QVariantList VehicleStatsCubit::availabilityChoices() const
 {
     QVariantList out;
@@ -85,17 +83,6 @@ QCoro::Task<> VehicleStatsCubit::getDataFromApi()
         logging::console(QStringLiteral("error ") + errorText(e));
         emitState(VehicleStatsError{std::current_exception(), QString()});
     }
-}
-
-QString VehicleStatsCubit::stateName() const
-{
-    if (is<VehicleStatsLoading>())
-        return QStringLiteral("VehicleStatsLoading");
-    if (is<VehicleStatsLoaded>())
-        return QStringLiteral("VehicleStatsLoaded");
-    if (is<VehicleStatsError>())
-        return QStringLiteral("VehicleStatsError");
-    return QStringLiteral("VehicleStatsInitial");
 }
 
 QVariantList VehicleStatsCubit::vehicleStatsForQml() const

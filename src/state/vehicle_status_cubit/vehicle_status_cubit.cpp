@@ -68,17 +68,6 @@ VehicleStatusCubit::VehicleStatusCubit(QObject *parent)
 {
 }
 
-QString VehicleStatusCubit::phase() const
-{
-    if (is<VehicleStatusLoading>())
-        return QStringLiteral("loading");
-    if (is<VehicleStatusFetched>())
-        return QStringLiteral("loaded");
-    if (is<VehicleStatusError>())
-        return QStringLiteral("error");
-    return QStringLiteral("initial");
-}
-
 QVariantList VehicleStatusCubit::columns() const
 {
     QVariantList out;

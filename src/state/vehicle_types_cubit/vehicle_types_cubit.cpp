@@ -167,18 +167,6 @@ const VehicleType *VehicleTypesCubit::loadedVehicleType(qint64 id) const
     return nullptr;
 }
 
-QString VehicleTypesCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString VehicleTypesCubit::stateName() const
-{
-    static const char *const names[] = {"VehicleTypesInitial", "VehicleTypesLoading", "VehicleTypesLoaded",
-                                        "VehicleTypesError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList VehicleTypesCubit::vehicleTypesForQml() const
 {
     QVariantList list;

@@ -403,17 +403,6 @@ const Vehicle *VehiclesCubit::loadedVehicle(const QString &id) const
     return it == loaded->vehicles.end() ? nullptr : &*it;
 }
 
-QString VehiclesCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString VehiclesCubit::stateName() const
-{
-    static const char *const names[] = {"VehiclesInitial", "VehiclesLoading", "VehiclesLoaded", "VehiclesError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 template <typename Record> QVariantList VehiclesCubit::lookupForQml(std::vector<Record> VehiclesLoaded::*list) const
 {
     const VehiclesLoaded *loaded = as<VehiclesLoaded>();
