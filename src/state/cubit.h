@@ -12,6 +12,7 @@
 #include <QMetaEnum>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <concepts>
 #include <functional>
@@ -98,6 +99,7 @@ protected:
         if (next == m_state)
             return;
         m_state = std::move(next);
+        m_lists.clear();
         // A copy: a watcher may end its own watch, and a nested publication must not see a
         // state that a later one replaced.
         const State published = m_state;
@@ -107,8 +109,30 @@ protected:
         emit static_cast<Self *>(this)->stateChanged();
     }
 
+    // The list that `make` builds from the current state, made at the first read after each
+    // publication and kept until the next one: the views read a holder's lists many times per
+    // state. `make` reads the state only; each call site (each lambda type) has its own list.
+    template <typename Make> QVariantList listPerState(Make make) const
+    {
+        const void *const key = listKey<Make>();
+        for (const auto &[k, list] : m_lists) {
+            if (k == key)
+                return list;
+        }
+        QVariantList list = make();
+        m_lists.emplace_back(key, list);
+        return list;
+    }
+
 private:
+    template <typename Make> static const void *listKey()
+    {
+        static const char key = 0;
+        return &key;
+    }
+
     State m_state;
+    mutable std::vector<std::pair<const void *, QVariantList>> m_lists;
     std::vector<std::pair<int, Watcher>> m_watchers;
     int m_lastWatchId = 0;
 };

@@ -6,6 +6,7 @@
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -61,17 +62,10 @@ QCoro::Task<> TeamsCubit::getDataFromApi()
 
 QVariantList TeamsCubit::teamsForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<TeamsLoaded>()) {
-        list.reserve(qsizetype(loaded->teams().size()));
-        for (const Team &team : loaded->teams()) {
-            list.append(QVariantMap{{QStringLiteral("id"), team.id()},
-                                    {QStringLiteral("name"), team.name()},
-                                    {QStringLiteral("description"), team.description()},
-                                    {QStringLiteral("tenantId"), team.tenantId()}});
-        }
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<TeamsLoaded>();
+        return loaded ? recordMaps(loaded->teams()) : QVariantList();
+    });
 }
 
 void TeamsCubit::startLoad()
