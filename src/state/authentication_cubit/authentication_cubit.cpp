@@ -19,12 +19,7 @@
 
 const char *authenticationStateName(const AuthenticationState &state)
 {
-    static constexpr const char *names[] = {
-        "AuthenticationInitial",         "AuthenticationAuthenticating",    "AuthenticationAuthenticated",
-        "AuthenticationFailed",          "AuthenticationUnauthenticated",   "AuthenticationSigningUp",
-        "AuthenticationSigningUpCompleted", "AuthenticationSignUpFailed"};
-    static_assert(std::size(names) == std::variant_size_v<AuthenticationState>);
-    return names[state.index()];
+    return stateNameOf(state);
 }
 
 namespace {
@@ -90,11 +85,6 @@ AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
       m_accountsRepository(accountsRepository), m_authenticationRepository(authenticationRepository),
       m_service(accountsRepository.serviceConfig())
 {
-}
-
-QString AuthenticationCubit::stateName() const
-{
-    return QString::fromLatin1(authenticationStateName(state()));
 }
 
 QString AuthenticationCubit::failureMessage() const

@@ -25,15 +25,32 @@ class AuthenticationCubit : public CubitBase, public AuthenticationCubitBase {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the dependency tree")
+    // The kind of the state, which the views compare; `stateName` is its name, as the logs and
+    // tests read it.
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY stateChanged)
     // The text that a failed sign-in shows; empty in every other state.
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY stateChanged)
 public:
+    // The states, in their order.
+    enum Status {
+        Initial,
+        Authenticating,
+        Authenticated,
+        Failed,
+        Unauthenticated,
+        SigningUp,
+        SigningUpCompleted,
+        SignUpFailed
+    };
+    Q_ENUM(Status)
+
     AuthenticationCubit(AccountsRepository &accountsRepository, AuthenticationRepository &authenticationRepository,
                         QObject *parent = nullptr);
 
-    QString stateName() const;
+    Status status() const { return kind<Status>(); }
+
     bool authenticated() const { return is<AuthenticationAuthenticated>(); }
     QString failureMessage() const;
 

@@ -62,17 +62,6 @@ QCoro::Task<> CasesCubit::getCaseById(qint64 id)
     }
 }
 
-QString CasesCubit::stateName() const
-{
-    if (is<CasesLoading>())
-        return QStringLiteral("CasesLoading");
-    if (is<CaseByIdLoaded>())
-        return QStringLiteral("CaseByIdLoaded");
-    if (is<CasesError>())
-        return QStringLiteral("CasesError");
-    return QStringLiteral("CasesInitial");
-}
-
 QVariant CasesCubit::loadedCaseValue() const
 {
     const auto *loaded = as<CaseByIdLoaded>();

@@ -22,6 +22,8 @@ class CasesCubit : public CubitBase,
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The phase of the state, which the views compare.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded case while the state is CaseByIdLoaded.
     Q_PROPERTY(QVariant loadedCase READ loadedCaseValue NOTIFY stateChanged)
@@ -36,7 +38,6 @@ public:
     QCoro::Task<> getCaseById(qint64 id);
 
     const std::optional<Tenant> &tenant() const { return m_tenant; }
-    QString stateName() const;
     QVariant loadedCaseValue() const;
 
     Q_INVOKABLE void startGetCaseById(qint64 id);

@@ -4,6 +4,7 @@
 #include "repositories/repository_provider.h"
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
@@ -170,27 +171,12 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::remove(qint64 id)
     co_return ChangeOutcome{true, QString()};
 }
 
-QString CasesTypeCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString CasesTypeCubit::stateName() const
-{
-    static const char *const names[] = {"CasesTypeInitial", "CasesTypeLoading", "CasesTypeLoaded",
-                                        "CasesTypeError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList CasesTypeCubit::caseTypesForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<CasesTypeLoaded>()) {
-        list.reserve(qsizetype(loaded->caseTypes.size()));
-        for (const CaseType &type : loaded->caseTypes)
-            list.append(caseTypeForQml(type));
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<CasesTypeLoaded>();
+        return loaded ? recordMaps(loaded->caseTypes, caseTypeForQml) : QVariantList();
+    });
 }
 
 QString CasesTypeCubit::errorText() const

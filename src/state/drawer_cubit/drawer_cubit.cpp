@@ -2,11 +2,6 @@
 
 DrawerCubit::DrawerCubit(QObject *parent) : CubitBase(parent), Cubit(NotPinnedDrawer{}) {}
 
-QString DrawerCubit::stateName() const
-{
-    return is<PinnedDrawer>() ? QStringLiteral("PinnedDrawer") : QStringLiteral("NotPinnedDrawer");
-}
-
 void DrawerCubit::pinDrawer()
 {
     m_isPinned = true;

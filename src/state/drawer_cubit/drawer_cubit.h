@@ -19,7 +19,6 @@ public:
     explicit DrawerCubit(QObject *parent = nullptr);
 
     bool isPinned() const { return m_isPinned; }
-    QString stateName() const;
 
     Q_INVOKABLE void pinDrawer();
     Q_INVOKABLE void unPinDrawer();

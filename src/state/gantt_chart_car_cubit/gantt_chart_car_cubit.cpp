@@ -545,17 +545,6 @@ QCoro::QmlTask GanttChartCarCubit::startReload() { return reload(); }
 QCoro::QmlTask GanttChartCarCubit::startSearchItems(const QString &text) { return searchItems(text); }
 QCoro::QmlTask GanttChartCarCubit::startFilterVehicles(const QString &filterQuery) { return filterVehicles(filterQuery); }
 
-QString GanttChartCarCubit::stateName() const
-{
-    if (is<GanttChartCarLoading>())
-        return QStringLiteral("GanttChartCarLoading");
-    if (is<GanttChartCarLoaded>())
-        return QStringLiteral("GanttChartCarLoaded");
-    if (is<GanttChartCarError>())
-        return QStringLiteral("GanttChartCarError");
-    return QStringLiteral("GanttChartCarInitial");
-}
-
 QVariant GanttChartCarCubit::vehiclesValue() const
 {
     const auto *loaded = as<GanttChartCarLoaded>();

@@ -44,6 +44,8 @@ class GanttChartCarCubit : public CubitBase,
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The phase of the state, which the views compare.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stateChanged)
     // The loaded lists as opaque shared values for the chart (empty lists when not loaded).
@@ -143,7 +145,6 @@ public:
     // The lists of the last full load (null before one).
     const std::optional<GanttChartCarLoaded> &lastFullLoad() const { return m_lastFull; }
 
-    QString stateName() const;
     bool isLoaded() const { return is<GanttChartCarLoaded>(); }
     QVariant vehiclesValue() const;
     QVariant assignmentsValue() const;

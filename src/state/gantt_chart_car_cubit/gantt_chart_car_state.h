@@ -9,14 +9,17 @@
 // The planning states. Loaded states compare by the identity of their lists: every load makes
 // new lists, and every operation publishes the loading state between two loaded states anyway.
 struct GanttChartCarInitial {
+    static constexpr const char *kName = "GanttChartCarInitial";
     bool operator==(const GanttChartCarInitial &) const { return true; }
 };
 
 struct GanttChartCarLoading {
+    static constexpr const char *kName = "GanttChartCarLoading";
     bool operator==(const GanttChartCarLoading &) const { return true; }
 };
 
 struct GanttChartCarLoaded {
+    static constexpr const char *kName = "GanttChartCarLoaded";
     VehicleList vehicles;              // the chart rows, in the order received
     VehicleAssignmentList assignments; // drawn as bars
     CaseList cases;                    // drawn as cards
@@ -29,6 +32,7 @@ struct GanttChartCarLoaded {
 };
 
 struct GanttChartCarError {
+    static constexpr const char *kName = "GanttChartCarError";
     std::exception_ptr error;
     QString stackTrace;
     bool operator==(const GanttChartCarError &other) const { return error == other.error; }

@@ -49,17 +49,6 @@ QString GeneralSearchCubit::placeholderFor(const QString &path)
     return QString();
 }
 
-QString GeneralSearchCubit::stateName() const
-{
-    if (is<GeneralSearchChangedPlaceholder>())
-        return QStringLiteral("GeneralSearchChangedPlaceholder");
-    if (is<GeneralSearchMakeSearch>())
-        return QStringLiteral("GeneralSearchMakeSearch");
-    if (is<GeneralSearchExecuted>())
-        return QStringLiteral("GeneralSearchExecuted");
-    return QStringLiteral("GeneralSearchInit");
-}
-
 QString GeneralSearchCubit::placeholder() const
 {
     const auto *state = as<GeneralSearchChangedPlaceholder>();

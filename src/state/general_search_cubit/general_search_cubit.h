@@ -22,6 +22,9 @@ class GeneralSearchCubit
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString currentPath READ currentPath WRITE setCurrentPath NOTIFY currentPathChanged)
+    // The kind of the state, which the views compare; `stateName` is its name, as the logs and
+    // tests read it.
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The placeholder while the state is GeneralSearchChangedPlaceholder, else empty.
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY stateChanged)
@@ -29,12 +32,16 @@ class GeneralSearchCubit
     Q_PROPERTY(QString text READ text NOTIFY stateChanged)
 
 public:
+    // The states, in their order.
+    enum Status { Init, ChangedPlaceholder, MakeSearch, Executed };
+    Q_ENUM(Status)
+
     explicit GeneralSearchCubit(QObject *parent = nullptr);
     GeneralSearchCubit(const QString &currentPath, QObject *parent);
 
     QString currentPath() const { return m_currentPath; }
     void setCurrentPath(const QString &path);
-    QString stateName() const;
+    Status status() const { return kind<Status>(); }
     QString placeholder() const;
     QString text() const;
 

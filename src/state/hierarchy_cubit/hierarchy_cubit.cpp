@@ -354,17 +354,6 @@ QCoro::Task<bool> HierarchyCubit::deleteOrgUnit(QString id, QString tenantId)
     co_return done;
 }
 
-QString HierarchyCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString HierarchyCubit::stateName() const
-{
-    static const char *const names[] = {"HierarchyInitial", "HierarchyLoading", "HierarchyLoaded", "HierarchyError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QString HierarchyCubit::errorText() const
 {
     const auto *error = as<HierarchyError>();

@@ -35,7 +35,9 @@ class HierarchyCubit
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The user's text of the error while the state is HierarchyError.
@@ -83,8 +85,6 @@ public:
     NodeItem::Ptr unitNode(const QString &id) const { return m_units.value(id); }
     NodeItem::Ptr tenantNode(const QString &id) const;
 
-    QString phase() const;
-    QString stateName() const;
     QString errorText() const;
     HierarchyTreeModel *treeModel() const { return m_treeModel; }
     bool hasSelectedNode() const;

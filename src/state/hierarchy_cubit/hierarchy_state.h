@@ -50,15 +50,18 @@ inline bool sameMap(const HierarchyMapPtr &a, const HierarchyMapPtr &b)
 } // namespace hierarchy
 
 struct HierarchyInitial {
+    static constexpr const char *kName = "HierarchyInitial";
     bool operator==(const HierarchyInitial &) const = default;
 };
 
 // A load, a search or a selection change is under way.
 struct HierarchyLoading {
+    static constexpr const char *kName = "HierarchyLoading";
     bool operator==(const HierarchyLoading &) const = default;
 };
 
 struct HierarchyLoaded {
+    static constexpr const char *kName = "HierarchyLoaded";
     HierarchyMapPtr hierarchy;
     // A unit node, or none.
     NodeItem::Ptr selectedNode;
@@ -77,6 +80,7 @@ struct HierarchyLoaded {
 
 // A load failed.
 struct HierarchyError {
+    static constexpr const char *kName = "HierarchyError";
     std::exception_ptr error;
     // What the user is told.
     QString message;

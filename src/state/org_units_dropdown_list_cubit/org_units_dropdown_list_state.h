@@ -7,6 +7,7 @@
 
 // Whether the person dialog's unit list is open, and its choice.
 struct OrgUnitsDropdownListState {
+    static constexpr const char *kName = "OrgUnitsDropdownListState";
     bool isExpanded = false;
     std::optional<OrgUnit> selectedOrgUnit;
     std::vector<OrgUnit> availableOrgUnits;

@@ -6,6 +6,7 @@
 #include "repositories/repository_provider.h"
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
@@ -30,6 +31,14 @@ QVariantMap personForQml(const Person &person)
             {QStringLiteral("orgUnitId"), person.orgUnitId()},
             {QStringLiteral("orgUnitName"), orEmpty(person.orgUnitName())},
             {QStringLiteral("tenantId"), person.tenantId()}};
+}
+
+// A unit as the filter sheet and the person dialog read it.
+QVariantMap orgUnitForQml(const OrgUnit &unit)
+{
+    return {{QStringLiteral("id"), unit.id()},
+            {QStringLiteral("name"), orEmpty(unit.name())},
+            {QStringLiteral("tenantId"), unit.tenantId()}};
 }
 
 // A unit as the person dialog offers it: id, name and tenant only, so that it equals a person's
@@ -305,40 +314,20 @@ const Person *PersonsCubit::loadedPerson(const QString &id) const
     return nullptr;
 }
 
-QString PersonsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString PersonsCubit::stateName() const
-{
-    static const char *const names[] = {"PersonsInitial", "PersonsLoading", "PersonsLoaded", "PersonsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList PersonsCubit::personsForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<PersonsLoaded>()) {
-        list.reserve(qsizetype(loaded->persons.size()));
-        for (const Person &person : loaded->persons)
-            list.append(personForQml(person));
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<PersonsLoaded>();
+        return loaded ? recordMaps(loaded->persons, personForQml) : QVariantList();
+    });
 }
 
 QVariantList PersonsCubit::orgUnitsForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<PersonsLoaded>()) {
-        list.reserve(qsizetype(loaded->orgUnits.size()));
-        for (const OrgUnit &unit : loaded->orgUnits) {
-            list.append(QVariantMap{{QStringLiteral("id"), unit.id()},
-                                    {QStringLiteral("name"), orEmpty(unit.name())},
-                                    {QStringLiteral("tenantId"), unit.tenantId()}});
-        }
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<PersonsLoaded>();
+        return loaded ? recordMaps(loaded->orgUnits, orgUnitForQml) : QVariantList();
+    });
 }
 
 void PersonsCubit::startLoad()

@@ -36,7 +36,9 @@ class PersonsCubit : public CubitBase, public PersonsCubitBase, public QQmlParse
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // While loaded: one map per person ({id, firstName, lastName, email, orgUnitId, orgUnitName,
@@ -51,8 +53,6 @@ public:
     PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
                  TenantsRepository &tenantsRepository, QObject *parent = nullptr);
 
-    QString phase() const;
-    QString stateName() const;
     QVariantList personsForQml() const;
     QVariantList orgUnitsForQml() const;
 

@@ -10,12 +10,15 @@
 
 // The states of the working tenant's persons.
 struct PersonsInitial {
+    static constexpr const char *kName = "PersonsInitial";
     bool operator==(const PersonsInitial &) const = default;
 };
 struct PersonsLoading {
+    static constexpr const char *kName = "PersonsLoading";
     bool operator==(const PersonsLoading &) const = default;
 };
 struct PersonsLoaded {
+    static constexpr const char *kName = "PersonsLoaded";
     // In the order of the answer.
     std::vector<Person> persons;
     // The tenant's units, flat, without sub-units.
@@ -23,6 +26,7 @@ struct PersonsLoaded {
     bool operator==(const PersonsLoaded &) const = default;
 };
 struct PersonsError {
+    static constexpr const char *kName = "PersonsError";
     std::exception_ptr error;
     // Where the error was caught (the operation), as C++ keeps no stack trace of its own.
     QString stackTrace;

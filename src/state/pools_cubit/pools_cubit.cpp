@@ -6,20 +6,10 @@
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 #include "util/logging.h"
 
 #include <QPointer>
-
-namespace {
-
-QVariantMap poolForQml(const Pool &pool)
-{
-    return {{QStringLiteral("id"), pool.id()},
-            {QStringLiteral("name"), pool.name()},
-            {QStringLiteral("tenantId"), pool.tenantId()}};
-}
-
-} // namespace
 
 PoolsCubit::PoolsCubit(QObject *parent) : CubitBase(parent), Cubit(PoolsInitial{}) {}
 
@@ -197,42 +187,22 @@ const Pool *PoolsCubit::loadedPool(const QString &id) const
     return nullptr;
 }
 
-QString PoolsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString PoolsCubit::stateName() const
-{
-    static const char *const names[] = {"PoolsInitial", "PoolsLoading", "PoolsLoaded", "PoolsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList PoolsCubit::workingPoolsForQml() const
 {
-    QVariantList list;
-    if (is<PoolsLoaded>()) {
-        list.reserve(qsizetype(m_working.size()));
-        for (const Pool &pool : m_working)
-            list.append(poolForQml(pool));
-    }
-    return list;
+    return is<PoolsLoaded>() ? recordMaps(m_working) : QVariantList();
 }
 
 QVariantList PoolsCubit::poolsForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<PoolsLoaded>()) {
-        list.reserve(qsizetype(loaded->pools.size()));
-        for (const Pool &pool : loaded->pools)
-            list.append(poolForQml(pool));
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<PoolsLoaded>();
+        return loaded ? recordMaps(loaded->pools) : QVariantList();
+    });
 }
 
 QVariantMap PoolsCubit::selectedPoolForQml() const
 {
-    return poolForQml(m_selectedPool);
+    return recordMap(m_selectedPool);
 }
 
 QString PoolsCubit::errorText() const

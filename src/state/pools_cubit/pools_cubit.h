@@ -28,7 +28,9 @@ class PoolsCubit : public CubitBase,
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded pools as {id, name, tenantId}; empty in the other states.
@@ -64,8 +66,6 @@ public:
     const std::optional<Tenant> &tenant() const { return m_tenant; }
     const Pool &selectedPool() const { return m_selectedPool; }
 
-    QString phase() const;
-    QString stateName() const;
     QVariantList poolsForQml() const;
     QVariantList workingPoolsForQml() const;
     QVariantMap selectedPoolForQml() const;

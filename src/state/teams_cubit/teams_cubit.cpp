@@ -6,6 +6,7 @@
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -59,30 +60,12 @@ QCoro::Task<> TeamsCubit::getDataFromApi()
         emitState(TeamsError{error, QStringLiteral("TeamsCubit.getDataFromApi")});
 }
 
-QString TeamsCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString TeamsCubit::stateName() const
-{
-    static const char *const names[] = {"TeamsInitial", "TeamsLoading", "TeamsLoaded", "TeamsError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList TeamsCubit::teamsForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<TeamsLoaded>()) {
-        list.reserve(qsizetype(loaded->teams().size()));
-        for (const Team &team : loaded->teams()) {
-            list.append(QVariantMap{{QStringLiteral("id"), team.id()},
-                                    {QStringLiteral("name"), team.name()},
-                                    {QStringLiteral("description"), team.description()},
-                                    {QStringLiteral("tenantId"), team.tenantId()}});
-        }
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<TeamsLoaded>();
+        return loaded ? recordMaps(loaded->teams()) : QVariantList();
+    });
 }
 
 void TeamsCubit::startLoad()

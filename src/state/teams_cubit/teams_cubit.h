@@ -27,7 +27,9 @@ class TeamsCubit : public CubitBase, public TeamsCubitBase, public QQmlParserSta
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // While loaded: {id, name, description, tenantId} per team, in the order of the answer.
@@ -42,8 +44,6 @@ public:
 
     const std::optional<Tenant> &tenant() const { return m_tenant; }
 
-    QString phase() const;
-    QString stateName() const;
     QVariantList teamsForQml() const;
 
     Q_INVOKABLE void startLoad();

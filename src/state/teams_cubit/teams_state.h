@@ -11,12 +11,15 @@
 
 // The states of the working tenant's teams.
 struct TeamsInitial {
+    static constexpr const char *kName = "TeamsInitial";
     bool operator==(const TeamsInitial &) const = default;
 };
 struct TeamsLoading {
+    static constexpr const char *kName = "TeamsLoading";
     bool operator==(const TeamsLoading &) const = default;
 };
 struct TeamsLoaded {
+    static constexpr const char *kName = "TeamsLoaded";
     explicit TeamsLoaded(std::vector<Team> list = {})
         : m_teams(std::make_shared<const std::vector<Team>>(std::move(list)))
     {
@@ -29,6 +32,7 @@ private:
     std::shared_ptr<const std::vector<Team>> m_teams;
 };
 struct TeamsError {
+    static constexpr const char *kName = "TeamsError";
     std::exception_ptr error;
     QString stackTrace;
     bool operator==(const TeamsError &) const = default;

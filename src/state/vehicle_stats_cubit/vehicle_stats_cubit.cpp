@@ -5,6 +5,7 @@
 #include "repositories/tenants_repository.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "repositories/vehicle_stats_repository.h"
+#include "state/qml_records.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
@@ -33,27 +34,27 @@ void VehicleStatsCubit::componentComplete()
     getDataFromApi();
 }
 
-QString VehicleStatsCubit::phase() const { return holders::phaseName(state().index()); }
-
 QVariantList VehicleStatsCubit::availabilityChoices() const
 {
-    QVariantList out;
-    const auto *loaded = as<VehicleStatsLoaded>();
-    if (!loaded)
-        return out;
-    QStringList seen;
-    for (const VehicleStat &stat : *loaded->vehicleStats) {
-        if (seen.contains(stat.availability()))
-            continue;
-        seen << stat.availability();
-        for (const Availability &a : *loaded->availabilities) {
-            if (a.name() == stat.availability()) {
-                out.append(QVariantMap{{QStringLiteral("label"), a.name()}, {QStringLiteral("value"), a.id()}});
-                break;
+    return listPerState([this]() -> QVariantList {
+        QVariantList out;
+        const auto *loaded = as<VehicleStatsLoaded>();
+        if (!loaded)
+            return out;
+        QStringList seen;
+        for (const VehicleStat &stat : *loaded->vehicleStats) {
+            if (seen.contains(stat.availability()))
+                continue;
+            seen << stat.availability();
+            for (const Availability &a : *loaded->availabilities) {
+                if (a.name() == stat.availability()) {
+                    out.append(QVariantMap{{QStringLiteral("label"), a.name()}, {QStringLiteral("value"), a.id()}});
+                    break;
+                }
             }
         }
-    }
-    return out;
+        return out;
+    });
 }
 
 QCoro::Task<> VehicleStatsCubit::getDataFromApi()
@@ -87,25 +88,10 @@ QCoro::Task<> VehicleStatsCubit::getDataFromApi()
     }
 }
 
-QString VehicleStatsCubit::stateName() const
-{
-    if (is<VehicleStatsLoading>())
-        return QStringLiteral("VehicleStatsLoading");
-    if (is<VehicleStatsLoaded>())
-        return QStringLiteral("VehicleStatsLoaded");
-    if (is<VehicleStatsError>())
-        return QStringLiteral("VehicleStatsError");
-    return QStringLiteral("VehicleStatsInitial");
-}
-
 QVariantList VehicleStatsCubit::vehicleStatsForQml() const
 {
-    QVariantList rows;
-    if (const auto *loaded = as<VehicleStatsLoaded>()) {
-        for (const VehicleStat &stat : *loaded->vehicleStats)
-            rows.append(QVariantMap{{QStringLiteral("availability"), stat.availability()},
-                                    {QStringLiteral("generalStatus"), stat.generalStatus()},
-                                    {QStringLiteral("count"), stat.count()}});
-    }
-    return rows;
+    return listPerState([this] {
+        const auto *loaded = as<VehicleStatsLoaded>();
+        return loaded ? recordMaps(*loaded->vehicleStats) : QVariantList();
+    });
 }

@@ -24,6 +24,9 @@ class VehicleStatsCubit : public CubitBase,
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded rows as {availability, generalStatus, count}; empty in the other states.
@@ -40,13 +43,11 @@ public:
     void classBegin() override {}
     void componentComplete() override;
     Q_INVOKABLE void startGetDataFromApi() { getDataFromApi(); }
-    QString phase() const;
     QVariantList availabilityChoices() const;
 
     QCoro::Task<> getDataFromApi();
 
     const std::optional<Tenant> &tenant() const { return m_tenant; }
-    QString stateName() const;
     QVariantList vehicleStatsForQml() const;
 
 private:

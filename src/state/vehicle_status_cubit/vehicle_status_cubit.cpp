@@ -68,34 +68,25 @@ VehicleStatusCubit::VehicleStatusCubit(QObject *parent)
 {
 }
 
-QString VehicleStatusCubit::phase() const
-{
-    if (is<VehicleStatusLoading>())
-        return QStringLiteral("loading");
-    if (is<VehicleStatusFetched>())
-        return QStringLiteral("loaded");
-    if (is<VehicleStatusError>())
-        return QStringLiteral("error");
-    return QStringLiteral("initial");
-}
-
 QVariantList VehicleStatusCubit::columns() const
 {
-    QVariantList out;
-    const auto *fetched = as<VehicleStatusFetched>();
-    if (!fetched)
+    return listPerState([this]() -> QVariantList {
+        QVariantList out;
+        const auto *fetched = as<VehicleStatusFetched>();
+        if (!fetched)
+            return out;
+        for (const auto &column : fetched->columns) {
+            QVariantList cards;
+            for (const DraggableCard &c : column)
+                cards.append(QVariantMap{{QStringLiteral("status"), c.status},
+                                         {QStringLiteral("name"), c.name},
+                                         {QStringLiteral("carMake"), c.carMake},
+                                         {QStringLiteral("distance"), c.distance},
+                                         {QStringLiteral("ownerList"), c.ownerList}});
+            out.append(QVariant(cards));
+        }
         return out;
-    for (const auto &column : fetched->columns) {
-        QVariantList cards;
-        for (const DraggableCard &c : column)
-            cards.append(QVariantMap{{QStringLiteral("status"), c.status},
-                                     {QStringLiteral("name"), c.name},
-                                     {QStringLiteral("carMake"), c.carMake},
-                                     {QStringLiteral("distance"), c.distance},
-                                     {QStringLiteral("ownerList"), c.ownerList}});
-        out.append(QVariant(cards));
-    }
-    return out;
+    });
 }
 
 QVariantList VehicleStatusCubit::filterGroups() const

@@ -13,7 +13,9 @@ class VehicleStatusCubit : public CubitBase,
                                         VehicleStatusFetched, VehicleStatusError> {
     Q_OBJECT
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     // The five columns of the fetched state, each a list of { status, name, carMake, distance,
     // ownerList }; empty in the other states.
@@ -24,7 +26,6 @@ class VehicleStatusCubit : public CubitBase,
 public:
     explicit VehicleStatusCubit(QObject *parent = nullptr);
 
-    QString phase() const;
     QVariantList columns() const;
     QVariantList filterGroups() const;
 

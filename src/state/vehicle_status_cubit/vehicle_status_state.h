@@ -23,14 +23,17 @@ struct DraggableCard {
 using BoardColumns = std::array<std::vector<DraggableCard>, 5>;
 
 struct VehiclestatusInitial {
+    static constexpr const char *kName = "VehiclestatusInitial";
     bool operator==(const VehiclestatusInitial &) const = default;
 };
 struct VehicleStatusLoading {
+    static constexpr const char *kName = "VehicleStatusLoading";
     bool operator==(const VehicleStatusLoading &) const = default;
 };
 // Compared by the sample lists only, which never change: any two are equal, so the holder shows
 // its loading state before each one.
 struct VehicleStatusFetched {
+    static constexpr const char *kName = "VehicleStatusFetched";
     BoardColumns columns;
     std::vector<VehicleType> vehicleTypes;
     std::vector<Pool> pools;
@@ -43,6 +46,7 @@ struct VehicleStatusFetched {
     }
 };
 struct VehicleStatusError {
+    static constexpr const char *kName = "VehicleStatusError";
     QString error;
     QString stackTrace;
     bool operator==(const VehicleStatusError &) const { return true; }

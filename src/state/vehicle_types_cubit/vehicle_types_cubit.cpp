@@ -4,20 +4,10 @@
 #include "repositories/tenants_repository.h"
 #include "repositories/vehicle_types_repository.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 #include "util/logging.h"
 
 #include <QPointer>
-
-namespace {
-
-QVariantMap vehicleTypeForQml(const VehicleType &type)
-{
-    return {{QStringLiteral("id"), type.id()},
-            {QStringLiteral("name"), type.name()},
-            {QStringLiteral("tenantId"), type.tenantId()}};
-}
-
-} // namespace
 
 VehicleTypesCubit::VehicleTypesCubit(QObject *parent) : CubitBase(parent), Cubit(VehicleTypesInitial{}) {}
 
@@ -167,32 +157,17 @@ const VehicleType *VehicleTypesCubit::loadedVehicleType(qint64 id) const
     return nullptr;
 }
 
-QString VehicleTypesCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString VehicleTypesCubit::stateName() const
-{
-    static const char *const names[] = {"VehicleTypesInitial", "VehicleTypesLoading", "VehicleTypesLoaded",
-                                        "VehicleTypesError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 QVariantList VehicleTypesCubit::vehicleTypesForQml() const
 {
-    QVariantList list;
-    if (const auto *loaded = as<VehicleTypesLoaded>()) {
-        list.reserve(qsizetype(loaded->vehicleTypes.size()));
-        for (const VehicleType &type : loaded->vehicleTypes)
-            list.append(vehicleTypeForQml(type));
-    }
-    return list;
+    return listPerState([this] {
+        const auto *loaded = as<VehicleTypesLoaded>();
+        return loaded ? recordMaps(loaded->vehicleTypes) : QVariantList();
+    });
 }
 
 QVariantMap VehicleTypesCubit::selectedVehicleTypeForQml() const
 {
-    return vehicleTypeForQml(m_selectedVehicleType);
+    return recordMap(m_selectedVehicleType);
 }
 
 QString VehicleTypesCubit::errorText() const

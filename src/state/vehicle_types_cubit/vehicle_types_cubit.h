@@ -25,6 +25,9 @@ class VehicleTypesCubit : public CubitBase,
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The loaded types as {id, name, tenantId}; empty in the other states.
@@ -53,8 +56,6 @@ public:
     const std::optional<Tenant> &tenant() const { return m_tenant; }
     const VehicleType &selectedVehicleType() const { return m_selectedVehicleType; }
 
-    QString phase() const;
-    QString stateName() const;
     QVariantList vehicleTypesForQml() const;
     QVariantMap selectedVehicleTypeForQml() const;
     QString errorText() const;

@@ -9,6 +9,7 @@
 #include "repositories/vehicle_types_repository.h"
 #include "repositories/vehicles_repository.h"
 #include "state/holder_support/working_tenant.h"
+#include "state/qml_records.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
@@ -22,15 +23,6 @@ namespace {
 template <typename Record> QVariantMap recordForQml(const Record &record)
 {
     return {{QStringLiteral("id"), record.id()}, {QStringLiteral("name"), record.name()}};
-}
-
-template <typename Record> QVariantList listForQml(const std::vector<Record> &records)
-{
-    QVariantList list;
-    list.reserve(qsizetype(records.size()));
-    for (const Record &record : records)
-        list.append(recordForQml(record));
-    return list;
 }
 
 // Waits for a request that was started earlier; its failure is kept in `first` unless an earlier
@@ -403,27 +395,28 @@ const Vehicle *VehiclesCubit::loadedVehicle(const QString &id) const
     return it == loaded->vehicles.end() ? nullptr : &*it;
 }
 
-QString VehiclesCubit::phase() const
-{
-    return holders::phaseName(state().index());
-}
-
-QString VehiclesCubit::stateName() const
-{
-    static const char *const names[] = {"VehiclesInitial", "VehiclesLoading", "VehiclesLoaded", "VehiclesError"};
-    return QString::fromLatin1(names[state().index()]);
-}
-
 template <typename Record> QVariantList VehiclesCubit::lookupForQml(std::vector<Record> VehiclesLoaded::*list) const
 {
     const VehiclesLoaded *loaded = as<VehiclesLoaded>();
-    return loaded ? listForQml(loaded->*list) : QVariantList();
+    return loaded ? recordMaps(loaded->*list, recordForQml<Record>) : QVariantList();
 }
 
-QVariantList VehiclesCubit::poolsForQml() const { return lookupForQml(&VehiclesLoaded::pools); }
-QVariantList VehiclesCubit::vehicleTypesForQml() const { return lookupForQml(&VehiclesLoaded::vehicleTypes); }
-QVariantList VehiclesCubit::generalStatusesForQml() const { return lookupForQml(&VehiclesLoaded::generalStatuses); }
-QVariantList VehiclesCubit::availabilitiesForQml() const { return lookupForQml(&VehiclesLoaded::availabilities); }
+QVariantList VehiclesCubit::poolsForQml() const
+{
+    return listPerState([this] { return lookupForQml(&VehiclesLoaded::pools); });
+}
+QVariantList VehiclesCubit::vehicleTypesForQml() const
+{
+    return listPerState([this] { return lookupForQml(&VehiclesLoaded::vehicleTypes); });
+}
+QVariantList VehiclesCubit::generalStatusesForQml() const
+{
+    return listPerState([this] { return lookupForQml(&VehiclesLoaded::generalStatuses); });
+}
+QVariantList VehiclesCubit::availabilitiesForQml() const
+{
+    return listPerState([this] { return lookupForQml(&VehiclesLoaded::availabilities); });
+}
 
 int VehiclesCubit::vehicleCount() const
 {

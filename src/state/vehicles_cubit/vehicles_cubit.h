@@ -43,7 +43,9 @@ class VehiclesCubit
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    // "initial", "loading", "loaded" or "error".
+    // The phase of the state, which the views compare; `phase` is its text ("initial", "loading",
+    // "loaded" or "error"), as the logs and tests read it.
+    Q_PROPERTY(CubitBase::Phase status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     // The four lookup lists as {id, name} while loaded, else empty.
@@ -114,8 +116,6 @@ public:
     // The query of the filter in force; none before the first filter and after getDataFromApi.
     const std::optional<QString> &filter() const { return m_filter; }
 
-    QString phase() const;
-    QString stateName() const;
     QVariantList poolsForQml() const;
     QVariantList vehicleTypesForQml() const;
     QVariantList generalStatusesForQml() const;

@@ -27,7 +27,7 @@ PlanningDialogCard {
     property date endDate: toTime
     readonly property bool isUpdatingAssignment: operation === "UPDATE"
     readonly property var dropDownOptions: teamOptions()
-    readonly property bool teamsLoaded: teams.phase === "loaded"
+    readonly property bool teamsLoaded: teams.status === CubitBase.Loaded
 
     // Read afresh: a handler of the teams' state may run before the bindings on it.
     function teamOptions() { return Array.from(teams.teams, t => ({ label: t.name, value: t.id })) }
@@ -46,7 +46,7 @@ PlanningDialogCard {
     deleteTitle: "Delete Assignment"
     deleteMessage: "If you click on confirm the assignment will be deleted from the system."
     canConfirm: teamsLoaded && selectedOption !== null
-    hint: teams.phase === "error" ? "The teams could not be loaded."
+    hint: teams.status === CubitBase.Error ? "The teams could not be loaded."
         : teamsLoaded && dropDownOptions.length === 0 ? "There is no team to book yet."
         : teamsLoaded && selectedOption === null ? "Choose a team." : ""
 
@@ -67,7 +67,7 @@ PlanningDialogCard {
         id: teams
         objectName: "assignmentDialogTeams"
         Component.onCompleted: startLoad()
-        onStateChanged: if (phase === "loaded") dialog.selectedOption = dialog.startOption()
+        onStateChanged: if (status === CubitBase.Loaded) dialog.selectedOption = dialog.startOption()
     }
 
     RowLayout {
@@ -81,7 +81,7 @@ PlanningDialogCard {
             font.bold: true
         }
         MySimpleCircularProgressIndicator {
-            visible: teams.phase === "loading" || teams.phase === "initial"
+            visible: teams.status === CubitBase.Loading || teams.status === CubitBase.Initial
         }
         Loader {
             active: dialog.teamsLoaded

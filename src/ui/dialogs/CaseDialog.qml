@@ -46,7 +46,7 @@ PlanningDialogCard {
             name: nameField.text, comment: commentField.text, description: descriptionField.text,
             vehicleId: vehicle.id, startDate: startDate, endDate: endDate, expectedEndDate: expectedEndDate,
             caseTypeId: caseTypeId,
-            assigneeId: persons.phase === "loaded" && assigneeId !== "" ? assigneeId : null,
+            assigneeId: persons.status === CubitBase.Loaded && assigneeId !== "" ? assigneeId : null,
             mileage: MileageValue.whole(mileageField.text), mileageUnit: mileageUnitField.text
         }
     }
@@ -58,11 +58,11 @@ PlanningDialogCard {
     deleteTitle: MyLocalization.deleteCase
     deleteMessage: MyLocalization.deleteCaseConfirmation
     readonly property bool caseReady: !isUpdatingCase || initialCase !== null
-    canConfirm: caseReady && caseTypes.phase === "loaded" && caseTypeListed
+    canConfirm: caseReady && caseTypes.status === CubitBase.Loaded && caseTypeListed
     formEnabled: caseReady
-    hint: caseTypes.phase === "error" ? "The case types could not be loaded."
-        : caseTypes.phase === "loaded" && caseTypeOptions.length === 0 ? "There is no case type yet."
-        : caseTypes.phase === "loaded" && !caseTypeListed ? "Choose a case type." : ""
+    hint: caseTypes.status === CubitBase.Error ? "The case types could not be loaded."
+        : caseTypes.status === CubitBase.Loaded && caseTypeOptions.length === 0 ? "There is no case type yet."
+        : caseTypes.status === CubitBase.Loaded && !caseTypeListed ? "Choose a case type." : ""
 
     onConfirmRequested: {
         if (!validateFields())
@@ -103,7 +103,7 @@ PlanningDialogCard {
         objectName: "caseDialogCaseTypes"
         Component.onCompleted: startGetDataFromApi()
         onStateChanged: {
-            if (phase === "loaded" && dialog.caseReady)
+            if (status === CubitBase.Loaded && dialog.caseReady)
                 dialog.caseTypeId = dialog.optionValue(dialog.caseTypeOptionsNow(), dialog.caseTypeId)
         }
     }
@@ -112,7 +112,7 @@ PlanningDialogCard {
         objectName: "caseDialogPersons"
         Component.onCompleted: startLoad()
         onStateChanged: {
-            if (phase === "loaded" && dialog.caseReady && (dialog.assigneeId === null || dialog.assigneeId === ""))
+            if (status === CubitBase.Loaded && dialog.caseReady && (dialog.assigneeId === null || dialog.assigneeId === ""))
                 dialog.assigneeId = dialog.optionValue(dialog.personOptionsNow(), null)
         }
     }
@@ -120,7 +120,7 @@ PlanningDialogCard {
     component ChoiceRow: RowLayout {
         id: choice
         property string caption
-        property string phase
+        property int status: CubitBase.Initial
         property var options: []
         property var value: null
         property string emptyHint
@@ -135,9 +135,9 @@ PlanningDialogCard {
             font.pixelSize: 14
             font.bold: true
         }
-        MySimpleCircularProgressIndicator { visible: choice.phase === "loading" || choice.phase === "initial" }
+        MySimpleCircularProgressIndicator { visible: choice.status === CubitBase.Loading || choice.status === CubitBase.Initial }
         Text {
-            visible: choice.phase === "loaded" && choice.options.length === 0
+            visible: choice.status === CubitBase.Loaded && choice.options.length === 0
             textFormat: Text.PlainText
             text: choice.emptyHint
             color: MyColors.cardTextColor
@@ -145,7 +145,7 @@ PlanningDialogCard {
             font.pixelSize: 13
         }
         Loader {
-            active: choice.phase === "loaded"
+            active: choice.status === CubitBase.Loaded
             sourceComponent: DropDownMenu {
                 objectName: choice.dropDownName
                 implicitWidth: 200
@@ -160,7 +160,7 @@ PlanningDialogCard {
     ChoiceRow {
         caption: MyLocalization.caseType
         dropDownName: "caseTypeDropDown"
-        phase: caseTypes.phase
+        status: caseTypes.status
         options: dialog.caseTypeOptions
         value: dialog.caseTypeId
         emptyHint: "No case types"
@@ -169,7 +169,7 @@ PlanningDialogCard {
     ChoiceRow {
         caption: MyLocalization.assigneeTo
         dropDownName: "assigneeDropDown"
-        phase: persons.phase
+        status: persons.status
         options: dialog.personOptions
         value: dialog.assigneeId
         emptyHint: "No persons"

@@ -13,7 +13,7 @@ FocusScope {
     property var caseId: null
     // The chart's vehicle of the case, when the fetched case names none that is loaded.
     property var vehicle: null
-    readonly property bool loaded: loader.stateName === "CaseByIdLoaded"
+    readonly property bool loaded: loader.status === CubitBase.Loaded
     readonly property Item dialog: content.item as Item
 
     implicitWidth: dialog ? dialog.implicitWidth : waiting.implicitWidth
@@ -38,12 +38,12 @@ FocusScope {
         visible: !content.item
         maxWidth: 320
         MySimpleCircularProgressIndicator {
-            visible: loader.stateName !== "CasesError"
+            visible: loader.status !== CubitBase.Error
         }
         Text {
             objectName: "caseDialogLoadError"
             Layout.fillWidth: true
-            visible: loader.stateName === "CasesError"
+            visible: loader.status === CubitBase.Error
             text: "The case could not be loaded."
             color: MyColors.dangerColor
             font.pixelSize: 14

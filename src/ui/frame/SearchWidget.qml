@@ -58,7 +58,7 @@ Item {
         verticalAlignment: TextInput.AlignVCenter
         color: "white"
         font.pixelSize: 14
-        placeholderText: root.cubit && root.cubit.stateName === "GeneralSearchChangedPlaceholder" ? root.cubit.placeholder : ""
+        placeholderText: root.cubit && root.cubit.status === GeneralSearchCubit.ChangedPlaceholder ? root.cubit.placeholder : ""
         // Drawn below, a little after the cursor, which would cover its first letter.
         placeholderTextColor: "transparent"
         selectByMouse: true

@@ -12,8 +12,8 @@ Item {
 
     required property MyApp app
     readonly property var cubit: app.authenticationCubit
-    readonly property string stateName: cubit ? cubit.stateName : "AuthenticationInitial"
-    readonly property bool working: stateName === "AuthenticationAuthenticating"
+    readonly property int status: cubit ? cubit.status : AuthenticationCubit.Initial
+    readonly property bool working: status === AuthenticationCubit.Authenticating
     // Kept only while the face lives.
     property bool rememberLogin: false
 
@@ -35,12 +35,12 @@ Item {
     Connections {
         target: root.cubit
         function onStateChanged() {
-            const name = root.cubit.stateName
+            const status = root.cubit.status
             // Signed in or signed out, the password is not left in the card for the next person.
-            if (name === "AuthenticationAuthenticated" || name === "AuthenticationUnauthenticated")
+            if (status === AuthenticationCubit.Authenticated || status === AuthenticationCubit.Unauthenticated)
                 password.reset()
-            root.app.router.navigate(name === "AuthenticationAuthenticated" ? "/home" : "/")
-            if (name === "AuthenticationFailed")
+            root.app.router.navigate(status === AuthenticationCubit.Authenticated ? "/home" : "/")
+            if (status === AuthenticationCubit.Failed)
                 root.failed(root.cubit.failureMessage)
         }
     }

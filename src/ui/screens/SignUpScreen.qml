@@ -11,8 +11,8 @@ Item {
 
     required property MyApp app
     readonly property var cubit: app.authenticationCubit
-    readonly property string stateName: cubit ? cubit.stateName : "AuthenticationInitial"
-    readonly property bool working: stateName === "AuthenticationSigningUp"
+    readonly property int status: cubit ? cubit.status : AuthenticationCubit.Initial
+    readonly property bool working: status === AuthenticationCubit.SigningUp
 
     signal toggleCard()
 
@@ -33,8 +33,8 @@ Item {
     Connections {
         target: root.cubit
         function onStateChanged() {
-            const name = root.cubit.stateName
-            if (name !== "AuthenticationAuthenticated" && name !== "AuthenticationUnauthenticated")
+            const status = root.cubit.status
+            if (status !== AuthenticationCubit.Authenticated && status !== AuthenticationCubit.Unauthenticated)
                 return
             for (const field of [email, password, confirmation, fullName, company, account])
                 field.reset()

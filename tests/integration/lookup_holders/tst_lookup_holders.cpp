@@ -392,6 +392,26 @@ private slots:
         QCOMPARE(pools->as<PoolsLoaded>()->pools.at(0).name(), QStringLiteral("Renamed"));
     }
 
+    // The views read a holder's list many times per state: it is made once per published state,
+    // as the record's fields, and each publication (here a filter, which sends nothing) gives
+    // the list of the new state.
+    void shownListIsMadeOncePerState()
+    {
+        auto pools = loadedPools();
+        const std::vector<Pool> all = pools->as<PoolsLoaded>()->pools;
+        const QVariantList whole = pools->property("pools").toList();
+        QCOMPARE(whole.size(), qsizetype(all.size()));
+        QVERIFY(whole.isSharedWith(pools->property("pools").toList()));
+        pools->filterPools({{QStringLiteral("PoolId"), all.at(2).id()}});
+        const QVariantList narrowed = pools->property("pools").toList();
+        QCOMPARE(narrowed.size(), 1);
+        QCOMPARE(narrowed.at(0).toMap(), (QVariantMap{{QStringLiteral("id"), all.at(2).id()},
+                                                      {QStringLiteral("name"), all.at(2).name()},
+                                                      {QStringLiteral("tenantId"), all.at(2).tenantId()}}));
+        pools->filterPools({});
+        QCOMPARE(pools->property("pools").toList(), whole);
+    }
+
     // Every change acts only on a loaded list: while loading or failed it answers false (or does
     // nothing) and sends nothing.
     void changesNeedALoadedList()

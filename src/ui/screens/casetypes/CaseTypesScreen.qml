@@ -43,21 +43,21 @@ FocusScope {
     MyCircularProgressIndicator {
         objectName: "caseTypesLoading"
         anchors.centerIn: parent
-        visible: caseTypesCubit.phase === "loading"
+        visible: caseTypesCubit.status === CubitBase.Loading
     }
 
     VtlErrorWidget {
         objectName: "caseTypesError"
         anchors.centerIn: parent
         width: parent.width - 40
-        visible: caseTypesCubit.phase === "error"
+        visible: caseTypesCubit.status === CubitBase.Error
         message: "Something went wrong, please try again"
     }
 
     Loader {
         id: content
         anchors.fill: parent
-        active: caseTypesCubit.phase === "loaded"
+        active: caseTypesCubit.status === CubitBase.Loaded
         focus: true
         sourceComponent: VtlContainer {
             id: container

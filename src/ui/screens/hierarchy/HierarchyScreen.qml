@@ -33,7 +33,7 @@ Item {
     // back here.
     function runPendingSearch() {
         const search = generalSearchCubit
-        if (!search || search.stateName !== "GeneralSearchMakeSearch" || cubit.phase !== "loaded" || !wide)
+        if (!search || search.status !== GeneralSearchCubit.MakeSearch || cubit.status !== CubitBase.Loaded || !wide)
             return
         const text = search.text
         search.searchExecuted()
@@ -103,7 +103,7 @@ Item {
             spacing: 20
             // Kept while loading: selecting only flickers through the loading state, and the
             // tree keeps its rows and scroll position.
-            visible: cubit.phase === "loaded"
+            visible: cubit.status === CubitBase.Loaded
 
             HierarchyTree {
                 id: treePart
@@ -163,13 +163,13 @@ Item {
         MyCircularProgressIndicator {
             objectName: "hierarchyLoading"
             anchors.centerIn: parent
-            visible: cubit.phase === "loading"
+            visible: cubit.status === CubitBase.Loading
         }
 
         VtlErrorWidget {
             objectName: "hierarchyError"
             anchors.fill: parent
-            visible: cubit.phase === "error"
+            visible: cubit.status === CubitBase.Error
             message: "Something went wrong, please try again"
         }
     }

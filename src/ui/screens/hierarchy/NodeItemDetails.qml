@@ -52,7 +52,7 @@ ColumnLayout {
     // shows nothing for a moment.
     property string shownKey
     function follow() {
-        if (cubit.phase !== "loaded")
+        if (cubit.status !== CubitBase.Loaded)
             return
         const key = shown ? nodeItem.kind + "\n" + nodeItem.id + "\n" + nodeItem.name : ""
         if (key === shownKey)

@@ -86,21 +86,21 @@ Item {
     MyCircularProgressIndicator {
         objectName: "personsLoading"
         anchors.centerIn: parent
-        visible: cubit.phase === "loading"
+        visible: cubit.status === CubitBase.Loading
     }
 
     VtlErrorWidget {
         objectName: "personsError"
         anchors.fill: parent
         anchors.margins: 40
-        visible: cubit.phase === "error"
+        visible: cubit.status === CubitBase.Error
         message: "Something went wrong, please try again"
     }
 
     VtlContainer {
         objectName: "personsCard"
         anchors.fill: parent
-        visible: cubit.phase === "loaded"
+        visible: cubit.status === CubitBase.Loaded
 
         PersonsTableActions {
             Layout.fillWidth: true

@@ -37,11 +37,11 @@ Item {
     signal editCase(var caseRecord)
     signal editMileageReport(var report)
 
-    readonly property bool sourcesLoaded: vehicleTypes.phase === "loaded" && pools.phase === "loaded"
-                                          && vehicleStats.phase === "loaded"
-    readonly property string sourcesError: vehicleTypes.phase === "error" ? vehicleTypes.errorText
-                                           : pools.phase === "error" ? pools.errorText
-                                           : vehicleStats.phase === "error" ? "The vehicle statistics could not be loaded" : ""
+    readonly property bool sourcesLoaded: vehicleTypes.status === CubitBase.Loaded && pools.status === CubitBase.Loaded
+                                          && vehicleStats.status === CubitBase.Loaded
+    readonly property string sourcesError: vehicleTypes.status === CubitBase.Error ? vehicleTypes.errorText
+                                           : pools.status === CubitBase.Error ? pools.errorText
+                                           : vehicleStats.status === CubitBase.Error ? "The vehicle statistics could not be loaded" : ""
 
     GanttChartCarCubit {
         id: planning
@@ -76,7 +76,7 @@ Item {
         target: screen.generalSearchCubit
         function onStateChanged() {
             const search = screen.generalSearchCubit
-            if (search.stateName !== "GeneralSearchMakeSearch")
+            if (search.status !== GeneralSearchCubit.MakeSearch)
                 return
             if (planning.isLoaded)
                 screen.runSearch(search.text)
@@ -114,7 +114,7 @@ Item {
     MyCircularProgressIndicator {
         objectName: "planningLoading"
         anchors.centerIn: parent
-        visible: planning.stateName === "GanttChartCarLoading"
+        visible: planning.status === CubitBase.Loading
                  || (planning.isLoaded && !screen.sourcesLoaded && screen.sourcesError === "")
     }
 
@@ -122,8 +122,8 @@ Item {
         objectName: "planningError"
         anchors.fill: parent
         anchors.margins: 40
-        visible: planning.stateName === "GanttChartCarError" || (planning.isLoaded && screen.sourcesError !== "")
-        message: planning.stateName === "GanttChartCarError" ? "Something went wrong, please try again"
+        visible: planning.status === CubitBase.Error || (planning.isLoaded && screen.sourcesError !== "")
+        message: planning.status === CubitBase.Error ? "Something went wrong, please try again"
                                                               : screen.sourcesError
     }
 

@@ -32,7 +32,7 @@ FocusScope {
         objectName: "poolsCubit"
         onStateChanged: {
             VtlConsole.info(stateName)
-            if (phase === "loaded") {
+            if (status === CubitBase.Loaded) {
                 // A fresh grid for every loaded state.
                 gridLoader.active = false
                 gridLoader.active = true
@@ -50,14 +50,14 @@ FocusScope {
     MyCircularProgressIndicator {
         objectName: "poolsLoading"
         anchors.centerIn: parent
-        visible: poolsCubit.phase === "loading"
+        visible: poolsCubit.status === CubitBase.Loading
     }
 
     VtlErrorWidget {
         objectName: "poolsError"
         anchors.centerIn: parent
         width: parent.width - 40
-        visible: poolsCubit.phase === "error"
+        visible: poolsCubit.status === CubitBase.Error
         message: "Error"
     }
 
@@ -65,7 +65,7 @@ FocusScope {
         id: gridLoader
         anchors.fill: parent
         active: false
-        visible: poolsCubit.phase === "loaded"
+        visible: poolsCubit.status === CubitBase.Loaded
         focus: true
         sourceComponent: Item {
             id: poolsGrid

@@ -19,8 +19,8 @@ VtlDialogWrapper {
     property QtObject importer: null
     // The importer's own operation: "startImport" (persons) or "startImportVehicle" (vehicles).
     property string importOperation: "startImport"
-    // (Either holder that imports; they share no base that names the phase.)
-    property bool isLoading: importer ? importer.phase !== "loaded" : true // qmllint disable type
+    // (Either holder that imports; `status` is declared by each holder, not by their base.)
+    property bool isLoading: importer ? importer.status !== CubitBase.Loaded : true // qmllint disable type
 
     property int pendingTicket: -1
     // Set when the import has answered: its lines for the user.

@@ -30,13 +30,13 @@ VtlDialogWrapper {
     property string errorText: ""
     // A refused delete, with the service's reason; the dialog closes all the same.
     signal deleteRefused(string text)
-    readonly property bool busy: !vehiclesCubit || vehiclesCubit.phase === "loading"
-                                 || (ownsCubit && vehiclesCubit.phase === "initial")
+    readonly property bool busy: !vehiclesCubit || vehiclesCubit.status === CubitBase.Loading
+                                 || (ownsCubit && vehiclesCubit.status === CubitBase.Initial)
     readonly property bool ownsCubit: _ownCubit !== null
     readonly property bool canConfirm: action !== "delete" && poolDropdownValue !== null
                                        && vehicleTypeDropdownValue !== null && generalStatusDropdownValue !== null
                                        && availabilitiesDropdownValue !== null && vehiclesCubit !== null
-                                       && vehiclesCubit.phase === "loaded"
+                                       && vehiclesCubit.status === CubitBase.Loaded
     readonly property real formWidth: width - 32
     property var _ownCubit: null
     property bool _started: false
@@ -51,14 +51,14 @@ VtlDialogWrapper {
         return MyLocalization.vehicleCreate
     }
 
-    function _getPoolsFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.phase === "loaded" ? vehiclesCubit.pools : [] }
-    function _getVehicleTypesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.phase === "loaded" ? vehiclesCubit.vehicleTypes : [] }
-    function _getGeneralStatusesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.phase === "loaded" ? vehiclesCubit.generalStatuses : [] }
-    function _getAvailabilitiesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.phase === "loaded" ? vehiclesCubit.availabilities : [] }
+    function _getPoolsFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.status === CubitBase.Loaded ? vehiclesCubit.pools : [] }
+    function _getVehicleTypesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.status === CubitBase.Loaded ? vehiclesCubit.vehicleTypes : [] }
+    function _getGeneralStatusesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.status === CubitBase.Loaded ? vehiclesCubit.generalStatuses : [] }
+    function _getAvailabilitiesFromVehiclesCubit() { return vehiclesCubit && vehiclesCubit.status === CubitBase.Loaded ? vehiclesCubit.availabilities : [] }
 
     // Once, when the holder first shows a loaded list: the vehicle's values, or the first records.
     function _start() {
-        if (_started || !vehiclesCubit || vehiclesCubit.phase !== "loaded")
+        if (_started || !vehiclesCubit || vehiclesCubit.status !== CubitBase.Loaded)
             return
         _started = true
         const first = (list) => list.length > 0 ? list[0] : null

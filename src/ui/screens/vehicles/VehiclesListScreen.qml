@@ -90,20 +90,20 @@ Item {
     Connections {
         target: cubit
         function onStateChanged() {
-            if (cubit.phase === "loaded")
+            if (cubit.status === CubitBase.Loaded)
                 screen._listShown = true
         }
     }
     Loader {
         anchors.fill: parent
         active: screen._listShown
-        visible: cubit.phase === "loaded"
+        visible: cubit.status === CubitBase.Loaded
         sourceComponent: loadedView
     }
     Loader {
         anchors.fill: parent
-        sourceComponent: cubit.phase === "loading" ? loadingView
-                       : cubit.phase === "error" ? errorView : null
+        sourceComponent: cubit.status === CubitBase.Loading ? loadingView
+                       : cubit.status === CubitBase.Error ? errorView : null
     }
 
     Component {

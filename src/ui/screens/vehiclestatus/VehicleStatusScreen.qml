@@ -32,10 +32,10 @@ Item {
 
     Connections {
         target: screen.generalSearchCubit
-        enabled: cubit.phase === "loaded" || cubit.phase === "loading"
+        enabled: cubit.status === CubitBase.Loaded || cubit.status === CubitBase.Loading
         function onStateChanged() {
             const search = screen.generalSearchCubit
-            if (search.stateName !== "GeneralSearchMakeSearch")
+            if (search.status !== GeneralSearchCubit.MakeSearch)
                 return
             if (search.text.length > 0)
                 cubit.searchItems()
@@ -47,13 +47,13 @@ Item {
 
     MyCircularProgressIndicator {
         anchors.centerIn: parent
-        visible: cubit.phase === "loading"
+        visible: cubit.status === CubitBase.Loading
     }
 
     Rectangle {
         id: panel
         objectName: "boardPanel"
-        visible: cubit.phase === "loaded"
+        visible: cubit.status === CubitBase.Loaded
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

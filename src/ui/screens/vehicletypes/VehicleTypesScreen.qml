@@ -34,7 +34,7 @@ FocusScope {
         id: typesCubit
         objectName: "vehicleTypesCubit"
         onStateChanged: {
-            if (phase === "loaded") {
+            if (status === CubitBase.Loaded) {
                 gridLoader.active = false
                 gridLoader.active = true
             }
@@ -57,14 +57,14 @@ FocusScope {
     MyCircularProgressIndicator {
         objectName: "vehicleTypesLoading"
         anchors.centerIn: parent
-        visible: typesCubit.phase === "loading"
+        visible: typesCubit.status === CubitBase.Loading
     }
 
     VtlErrorWidget {
         objectName: "vehicleTypesError"
         anchors.centerIn: parent
         width: parent.width - 40
-        visible: typesCubit.phase === "error"
+        visible: typesCubit.status === CubitBase.Error
         message: "Error"
     }
 
@@ -72,7 +72,7 @@ FocusScope {
         id: gridLoader
         anchors.fill: parent
         active: false
-        visible: typesCubit.phase === "loaded"
+        visible: typesCubit.status === CubitBase.Loaded
         focus: true
         sourceComponent: Item {
             readonly property alias grid: grid
