@@ -263,6 +263,9 @@ Item {
             compare(screen.details.canDelete, false)
             typeInto(screen.details.nameField, "Vantrel South GmbH")
             keyClick(Qt.Key_Return)
+            // A rename publishes no loading state: wait for the write and the renamed row.
+            tryVerify(() => requests("PUT", "/Tenants/").length > 0, 10000)
+            tryVerify(() => findRow("Vantrel South GmbH") !== null, 10000)
             reloaded()
             const puts = requests("PUT", "/Tenants/")
             compare(puts.length, 1)
