@@ -9,13 +9,24 @@
 // the signal; listeners later in line then read only the newer one. Watchers see every published
 // state, in order, even then (tests record the sequence through one).
 
+#include "state/holder_support/operations.h"
+#include "state/holder_support/qml_holder_support.h"
+#include "state/holder_support/working_tenant.h"
+
+#include <QLatin1String>
 #include <QMetaEnum>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
 #include <concepts>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -94,6 +105,115 @@ public:
     void unwatch(int id) { std::erase_if(m_watchers, [id](const auto &w) { return w.first == id; }); }
 
 protected:
+    // The operations' skeleton. An operation awaits each of its steps through alive(), so that it
+    // ends there when the holder is destroyed meanwhile; load() and change() publish the states
+    // around the steps and name the failing operation for the error reporter.
+
+    // What the error reporter reads as the failing operation: "PoolsCubit.getDataFromApi".
+    static QString source(const char *operation)
+    {
+        return QLatin1String(Self::staticMetaObject.className()) + QLatin1Char('.') + QLatin1String(operation);
+    }
+
+    // Awaits a step; throws holders::HolderGone when the holder was destroyed meanwhile.
+    template <typename T> QCoro::Task<T> alive(QCoro::Task<T> step)
+    {
+        QPointer<Self> self(holder());
+        T value = co_await std::move(step);
+        if (!self)
+            throw holders::HolderGone();
+        co_return value;
+    }
+    QCoro::Task<> alive(QCoro::Task<> step)
+    {
+        QPointer<Self> self(holder());
+        co_await std::move(step);
+        if (!self)
+            throw holders::HolderGone();
+    }
+
+    // The load path: publishes `Loading`, runs `body` (a task giving the next state, its steps
+    // awaited through alive()) and publishes what it gives. A failure publishes
+    // Error{error, source(operation)}, after the holder's loadFailed(error) when it has one (a
+    // holder that logs its failures declares it and befriends its Cubit).
+    template <typename Loading, typename Error, typename Body> QCoro::Task<> load(const char *operation, Body body)
+    {
+        QPointer<Self> self(holder());
+        emitState(Loading{});
+        std::exception_ptr error;
+        try {
+            State next = co_await body();
+            if (self)
+                emitState(std::move(next));
+        } catch (const holders::HolderGone &) {
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error && self) {
+            if constexpr (requires { holder()->loadFailed(error); })
+                holder()->loadFailed(error);
+            emitState(Error{error, source(operation)});
+        }
+    }
+
+    // The change path: awaits `request`; when it is carried out and the holder is still there,
+    // runs `done(holder)` (an update in place, or a reload; a task or not). When it fails, the
+    // holder publishes `restore` (the list shown before) when given; a change whose connection
+    // was lost may have been carried out all the same, so the holder then loads again with
+    // `reload(holder)`, to show what the service now holds.
+    template <typename Done, typename Reload>
+    QCoro::Task<holders::ChangeOutcome> change(QCoro::Task<> request, Done done, Reload reload,
+                                               std::optional<State> restore = std::nullopt)
+    {
+        QPointer<Self> self(holder());
+        const Attempt sent = co_await attempt(std::move(request));
+        const std::exception_ptr error = sent.error;
+        if (error) {
+            if (self && restore)
+                emitState(std::move(*restore));
+            if (self && changeMayHaveBeenApplied(error))
+                co_await reload(*self);
+            co_return holders::ChangeOutcome{false, userErrorText(error)};
+        }
+        if (self) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Done &, Self &>>)
+                done(*self);
+            else
+                co_await done(*self);
+        }
+        co_return holders::ChangeOutcome{true, QString()};
+    }
+
+    // The same for a holder that loads again with its getDataFromApi().
+    template <typename Done> QCoro::Task<holders::ChangeOutcome> change(QCoro::Task<> request, Done done)
+    {
+        return change(std::move(request), std::move(done), [](Self &h) { return h.getDataFromApi(); });
+    }
+
+    // A change after which the holder loads its list again with `reload(holder)`.
+    template <typename Reload>
+    QCoro::Task<holders::ChangeOutcome> changeThenReload(QCoro::Task<> request, Reload reload,
+                                                         std::optional<State> restore = std::nullopt)
+    {
+        return change(std::move(request), reload, reload, std::move(restore));
+    }
+    // The same for a holder that loads again with its getDataFromApi().
+    QCoro::Task<holders::ChangeOutcome> changeThenReload(QCoro::Task<> request)
+    {
+        return changeThenReload(std::move(request), [](Self &h) { return h.getDataFromApi(); });
+    }
+
+    // A holder made from QML finds its repositories in its window's tree, on first need:
+    // Repositories::from(tree) unless they are all there already (given from C++).
+    template <typename Repositories> bool haveRepositories(Repositories &repositories) const
+    {
+        if (!repositories.complete()) {
+            if (RepositoryProvider *tree = holders::findRepositories(holder()))
+                repositories = Repositories::from(*tree);
+        }
+        return repositories.complete();
+    }
+
     void emitState(State next)
     {
         if (next == m_state)
@@ -130,6 +250,8 @@ private:
         static const char key = 0;
         return &key;
     }
+    Self *holder() { return static_cast<Self *>(this); }
+    const Self *holder() const { return static_cast<const Self *>(this); }
 
     State m_state;
     mutable std::vector<std::pair<const void *, QVariantList>> m_lists;

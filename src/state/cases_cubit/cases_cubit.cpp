@@ -8,58 +8,49 @@
 #include "util/errors.h"
 #include "util/logging.h"
 
-#include <QPointer>
 
 #include <stdexcept>
 
-CasesCubit::CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository,
-                       QObject *parent)
-    : CubitBase(parent), Cubit(CasesInitial{}), m_casesRepository(&casesRepository),
-      m_tenantsRepository(&tenantsRepository)
+CasesCubit::CasesCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(CasesInitial{}), m_repositories(repositories)
 {
 }
 
 CasesCubit::CasesCubit(QObject *parent) : CubitBase(parent), Cubit(CasesInitial{}) {}
 
+CasesCubit::Repositories CasesCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.casesRepository = &tree.cases(), .tenantsRepository = &tree.tenants()};
+}
+
 void CasesCubit::componentComplete()
 {
-    if (m_casesRepository)
-        return;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_casesRepository = &tree->cases();
-        m_tenantsRepository = &tree->tenants();
-    }
+    haveRepositories(m_repositories);
 }
 
 void CasesCubit::startGetCaseById(qint64 id)
 {
-    runGuarded(getCaseById(id), QStringLiteral("CasesCubit.getCaseById"));
+    runGuarded(getCaseById(id), source("getCaseById"));
+}
+
+void CasesCubit::loadFailed(std::exception_ptr error)
+{
+    logging::console(QStringLiteral("error ") + errorText(error));
 }
 
 QCoro::Task<> CasesCubit::getCaseById(qint64 id)
 {
-    QPointer<CasesCubit> self(this);
-    try {
-        emitState(CasesLoading{});
-        if (!m_tenantsRepository)
+    return load<CasesLoading, CasesError>("getCaseById", [this, id]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The case holder has no repositories to load from");
-        TenantsRepository *tenants = m_tenantsRepository;
-        CasesRepository *cases = m_casesRepository;
-        const std::vector<Tenant> list = co_await tenants->loadTenants();
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const std::vector<Tenant> list = co_await alive(r.tenantsRepository->loadTenants());
         if (list.empty())
             throw std::runtime_error("No tenant for this user");
         m_tenant = list.front();
-        Case loaded = co_await cases->getCase(id, list.front().id());
-        if (self)
-            emitState(CaseByIdLoaded{std::move(loaded)});
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        logging::console(QStringLiteral("error ") + errorText(e));
-        emitState(CasesError{std::current_exception(), QString()});
-    }
+        Case loaded = co_await alive(r.casesRepository->getCase(id, list.front().id()));
+        co_return CaseByIdLoaded{std::move(loaded)};
+    });
 }
 
 QVariant CasesCubit::loadedCaseValue() const

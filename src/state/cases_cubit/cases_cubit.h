@@ -12,6 +12,7 @@
 #include <optional>
 
 class CasesRepository;
+class RepositoryProvider;
 class TenantsRepository;
 
 // Loads one case by its id for the case edit dialog; a fresh one is made for every card tap.
@@ -29,8 +30,20 @@ class CasesCubit : public CubitBase,
     Q_PROPERTY(QVariant loadedCase READ loadedCaseValue NOTIFY stateChanged)
 
 public:
+    // Both are needed.
+    struct Repositories {
+        CasesRepository *casesRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return casesRepository && tenantsRepository; }
+    };
+
     explicit CasesCubit(QObject *parent = nullptr);
-    CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+    explicit CasesCubit(Repositories repositories, QObject *parent = nullptr);
+    CasesCubit(CasesRepository &casesRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr)
+        : CasesCubit(Repositories{&casesRepository, &tenantsRepository}, parent)
+    {
+    }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -43,7 +56,10 @@ public:
     Q_INVOKABLE void startGetCaseById(qint64 id);
 
 private:
-    CasesRepository *m_casesRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    friend Cubit;
+    // Failed loads are printed on the console.
+    void loadFailed(std::exception_ptr error);
+
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
 };

@@ -8,8 +8,6 @@
 #include "util/errors.h"
 #include "util/logging.h"
 
-#include <QPointer>
-
 namespace {
 
 QVariantMap caseTypeForQml(const CaseType &type)
@@ -30,59 +28,54 @@ void printError(std::exception_ptr error)
     }
 }
 
+// The request, its failure printed on the console.
+QCoro::Task<> printingFailure(QCoro::Task<> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (...) {
+        printError(std::current_exception());
+        throw;
+    }
+}
+
 } // namespace
 
 CasesTypeCubit::CasesTypeCubit(QObject *parent) : CubitBase(parent), Cubit(CasesTypeInitial{}) {}
 
-CasesTypeCubit::CasesTypeCubit(CasesTypeRepository &casesTypeRepository, TenantsRepository &tenantsRepository,
-                               QObject *parent)
-    : CubitBase(parent), Cubit(CasesTypeInitial{}), m_casesTypeRepository(&casesTypeRepository),
-      m_tenantsRepository(&tenantsRepository)
+CasesTypeCubit::CasesTypeCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(CasesTypeInitial{}), m_repositories(repositories)
 {
+}
+
+CasesTypeCubit::Repositories CasesTypeCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.casesTypeRepository = &tree.caseTypes(), .tenantsRepository = &tree.tenants()};
 }
 
 void CasesTypeCubit::componentComplete()
 {
-    findRepositories();
+    haveRepositories(m_repositories);
 }
 
-bool CasesTypeCubit::findRepositories()
+void CasesTypeCubit::loadFailed(std::exception_ptr error)
 {
-    if (m_casesTypeRepository)
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_casesTypeRepository = &tree->caseTypes();
-        m_tenantsRepository = &tree->tenants();
-    }
-    return m_casesTypeRepository != nullptr;
+    printError(error);
 }
 
 QCoro::Task<> CasesTypeCubit::getDataFromApi()
 {
-    QPointer<CasesTypeCubit> self(this);
-    emitState(CasesTypeLoading{});
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    return load<CasesTypeLoading, CasesTypeError>("getDataFromApi", [this]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The case types have no repository to load from");
-        CasesTypeRepository &types = *m_casesTypeRepository;
-        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
         logging::developer(QStringLiteral("Tenant: ") + tenant.id());
         logging::console(QStringLiteral("Tenant: ") + tenant.id());
-        std::vector<CaseType> list = co_await types.getCaseTypes(tenant.id());
-        if (!self)
-            co_return;
-        emitState(CasesTypeLoaded{std::move(list)});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self) {
-        printError(error);
-        emitState(CasesTypeError{error, QStringLiteral("CasesTypeCubit.getDataFromApi")});
-    }
+        std::vector<CaseType> list = co_await alive(r.casesTypeRepository->getCaseTypes(tenant.id()));
+        co_return CasesTypeLoaded{std::move(list)};
+    });
 }
 
 QCoro::Task<bool> CasesTypeCubit::createCaseType(QString name)
@@ -91,28 +84,25 @@ QCoro::Task<bool> CasesTypeCubit::createCaseType(QString name)
     co_return outcome.ok;
 }
 
+QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::changeShowingLoading(QCoro::Task<> request)
+{
+    // On failure the list stays as it was; the dialog or screen that asked shows why.
+    CasesTypeLoaded before = *as<CasesTypeLoaded>();
+    emitState(CasesTypeLoading{});
+    QCoro::Task<holders::ChangeOutcome> changing = changeThenReload(
+        printingFailure(std::move(request)), [](CasesTypeCubit &holder) { return holder.getDataFromApi(); },
+        std::move(before));
+    co_return co_await std::move(changing);
+}
+
 QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::create(QString name)
 {
-    const auto *loaded = as<CasesTypeLoaded>();
-    if (!loaded || !m_tenant)
+    if (!is<CasesTypeLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<CasesTypeCubit> self(this);
-    CasesTypeLoaded before = *loaded;
     const QString tenantId = m_tenant->id();
-    emitState(CasesTypeLoading{});
-    const std::exception_ptr error = (co_await attempt(
-        m_casesTypeRepository->postCaseType(CaseType(0, name, tenantId).toJson(), tenantId))).error;
-    if (error) {
-        printError(error);
-        // The list stays as it was; the dialog that asked shows the failure.
-        if (self)
-            self->emitState(std::move(before));
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = changeShowingLoading(
+        m_repositories.casesTypeRepository->postCaseType(CaseType(0, name, tenantId).toJson(), tenantId));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> CasesTypeCubit::updateCaseType(CaseType caseType)
@@ -123,25 +113,11 @@ QCoro::Task<bool> CasesTypeCubit::updateCaseType(CaseType caseType)
 
 QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::update(CaseType caseType)
 {
-    const auto *loaded = as<CasesTypeLoaded>();
-    if (!loaded || !m_tenant)
+    if (!is<CasesTypeLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<CasesTypeCubit> self(this);
-    CasesTypeLoaded before = *loaded;
-    const QString tenantId = m_tenant->id();
-    emitState(CasesTypeLoading{});
-    const std::exception_ptr error = (co_await attempt(
-        m_casesTypeRepository->putCaseType(caseType.id(), caseType.toJson(), tenantId))).error;
-    if (error) {
-        printError(error);
-        if (self)
-            self->emitState(std::move(before));
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = changeShowingLoading(
+        m_repositories.casesTypeRepository->putCaseType(caseType.id(), caseType.toJson(), m_tenant->id()));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<> CasesTypeCubit::deleteCaseType(qint64 id)
@@ -153,22 +129,9 @@ QCoro::Task<CasesTypeCubit::ChangeOutcome> CasesTypeCubit::remove(qint64 id)
 {
     if (!is<CasesTypeLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<CasesTypeCubit> self(this);
-    CasesTypeLoaded before = *as<CasesTypeLoaded>();
-    const QString tenantId = m_tenant->id();
-    emitState(CasesTypeLoading{});
-    const std::exception_ptr error = (co_await attempt(m_casesTypeRepository->deleteCaseType(id, tenantId))).error;
-    if (error) {
-        printError(error);
-        // The list stays as it was; the screen tells why (a type still in use is refused).
-        if (self)
-            self->emitState(std::move(before));
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing =
+        changeShowingLoading(m_repositories.casesTypeRepository->deleteCaseType(id, m_tenant->id()));
+    co_return co_await std::move(changing);
 }
 
 QVariantList CasesTypeCubit::caseTypesForQml() const
@@ -187,12 +150,12 @@ QString CasesTypeCubit::errorText() const
 
 void CasesTypeCubit::startGetDataFromApi()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("CasesTypeCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
 int CasesTypeCubit::startCreateCaseType(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name), QStringLiteral("CasesTypeCubit.createCaseType"));
+    return holders::reportChange(this, ++m_nextTicket, create(name), source("createCaseType"));
 }
 
 int CasesTypeCubit::startUpdateCaseType(qint64 caseTypeId, const QString &name)
@@ -213,12 +176,10 @@ int CasesTypeCubit::startUpdateCaseType(qint64 caseTypeId, const QString &name)
     }
     CaseType::Changes changes;
     changes.name = name;
-    return holders::reportChange(this, ticket, update(found->copyWith(changes)),
-                                 QStringLiteral("CasesTypeCubit.updateCaseType"));
+    return holders::reportChange(this, ticket, update(found->copyWith(changes)), source("updateCaseType"));
 }
 
 int CasesTypeCubit::startDeleteCaseType(qint64 caseTypeId)
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(caseTypeId),
-                                 QStringLiteral("CasesTypeCubit.deleteCaseType"));
+    return holders::reportChange(this, ++m_nextTicket, remove(caseTypeId), source("deleteCaseType"));
 }

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 class CasesTypeRepository;
+class RepositoryProvider;
 class TenantsRepository;
 
 // The case types of the working tenant: loads them, creates, renames and deletes case types. Each
@@ -37,9 +38,21 @@ class CasesTypeCubit
 public:
     using ChangeOutcome = holders::ChangeOutcome;
 
+    // Both are needed.
+    struct Repositories {
+        CasesTypeRepository *casesTypeRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return casesTypeRepository && tenantsRepository; }
+    };
+
     explicit CasesTypeCubit(QObject *parent = nullptr);
+    explicit CasesTypeCubit(Repositories repositories, QObject *parent = nullptr);
     CasesTypeCubit(CasesTypeRepository &casesTypeRepository, TenantsRepository &tenantsRepository,
-                   QObject *parent = nullptr);
+                   QObject *parent = nullptr)
+        : CasesTypeCubit(Repositories{&casesTypeRepository, &tenantsRepository}, parent)
+    {
+    }
 
     QCoro::Task<> getDataFromApi();
     // A new case type with id 0 and no availability.
@@ -71,10 +84,13 @@ signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
-    bool findRepositories();
+    friend Cubit;
+    // A change shown as loading; on failure the list shown before comes back.
+    QCoro::Task<ChangeOutcome> changeShowingLoading(QCoro::Task<> request);
+    // Failed loads are printed on the console.
+    void loadFailed(std::exception_ptr error);
 
-    CasesTypeRepository *m_casesTypeRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     int m_nextTicket = 0;
 };

@@ -42,19 +42,7 @@ bool isNotFound(const std::exception_ptr &error)
     }
 }
 
-// Awaits a started request and keeps its result, or the first failure of a group.
-template <typename T>
-QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr &firstFailure)
-{
-    try {
-        T value = co_await std::move(task);
-        co_return value;
-    } catch (...) {
-        if (!firstFailure)
-            firstFailure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
+using holders::settle;
 
 // What a search still has to ask for, shared by the fetchers that work through it.
 struct SearchFetch {

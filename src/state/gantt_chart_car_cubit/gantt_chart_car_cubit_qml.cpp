@@ -68,7 +68,7 @@ int GanttChartCarCubit::startCreateVehicleCalendarEntry(const QVariant &vehicle,
     fields.vehicleName = bookedVehicle.displayName().value_or(QString());
     fields.assigneeName = teamName;
     return holders::reportChange(this, ++m_nextTicket, createVehicleCalendarEntry(VehicleAssignment(std::move(fields))),
-                                 QStringLiteral("GanttChartCarCubit.createVehicleCalendarEntry"));
+                                 source("createVehicleCalendarEntry"));
 }
 
 int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
@@ -83,13 +83,13 @@ int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, c
     changes.assignedToId = teamId;
     const VehicleAssignment changed = original.copyWith(changes);
     return holders::reportChange(this, ++m_nextTicket, updateVehicleCalendarEntry(changed),
-                                 QStringLiteral("GanttChartCarCubit.updateVehicleCalendarEntry"));
+                                 source("updateVehicleCalendarEntry"));
 }
 
 int GanttChartCarCubit::startDeleteVehicleCalendarEntry(qint64 id)
 {
     return holders::reportChange(this, ++m_nextTicket, deleteVehicleCalendarEntry(id),
-                                 QStringLiteral("GanttChartCarCubit.deleteVehicleCalendarEntry"));
+                                 source("deleteVehicleCalendarEntry"));
 }
 
 QCoro::Task<QVariant> GanttChartCarCubit::loadEntryValue(qint64 id)
@@ -119,7 +119,7 @@ int GanttChartCarCubit::startCreateCase(const QVariantMap &values)
     fields.startDate = civilOf(values.value(QStringLiteral("startDate")));
     fields.vehicleId = optText(values.value(QStringLiteral("vehicleId")));
     return holders::reportChange(this, ++m_nextTicket, createCase(std::move(fields)),
-                                 QStringLiteral("GanttChartCarCubit.createCase"));
+                                 source("createCase"));
 }
 
 int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVariantMap &values)
@@ -138,12 +138,12 @@ int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVaria
     changes.mileage = optWhole(values.value(QStringLiteral("mileage")));
     changes.mileageUnit = optText(values.value(QStringLiteral("mileageUnit")));
     const Case changed = original.copyWith(changes);
-    return holders::reportChange(this, ++m_nextTicket, updateCase(changed), QStringLiteral("GanttChartCarCubit.updateCase"));
+    return holders::reportChange(this, ++m_nextTicket, updateCase(changed), source("updateCase"));
 }
 
 int GanttChartCarCubit::startDeleteCase(qint64 id)
 {
-    return holders::reportChange(this, ++m_nextTicket, deleteCase(id), QStringLiteral("GanttChartCarCubit.deleteCase"));
+    return holders::reportChange(this, ++m_nextTicket, deleteCase(id), source("deleteCase"));
 }
 
 int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
@@ -155,7 +155,7 @@ int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
     fields.mileage = values.value(QStringLiteral("mileage")).toDouble();
     fields.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
     return holders::reportChange(this, ++m_nextTicket, createMileageReport(std::move(fields)),
-                                 QStringLiteral("GanttChartCarCubit.createMileageReport"));
+                                 source("createMileageReport"));
 }
 
 int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const QVariantMap &values)
@@ -169,13 +169,13 @@ int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const Q
     changes.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
     const MileageReport changed = original.copyWith(changes);
     return holders::reportChange(this, ++m_nextTicket, updateMileageReport(changed),
-                                 QStringLiteral("GanttChartCarCubit.updateMileageReport"));
+                                 source("updateMileageReport"));
 }
 
 int GanttChartCarCubit::startDeleteMileageReport(qint64 id)
 {
     return holders::reportChange(this, ++m_nextTicket, deleteMileageReport(id),
-                                 QStringLiteral("GanttChartCarCubit.deleteMileageReport"));
+                                 source("deleteMileageReport"));
 }
 
 QVariant GanttChartCarCubit::vehicleById(const QString &id) const

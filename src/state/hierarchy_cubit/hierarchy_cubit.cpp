@@ -58,28 +58,20 @@ HierarchyCubit::HierarchyCubit(QObject *parent)
 {
 }
 
-HierarchyCubit::HierarchyCubit(OrgUnitsRepository &orgUnitsRepository, TenantsRepository &tenantsRepository,
-                               QObject *parent)
-    : CubitBase(parent), Cubit(HierarchyInitial{}), m_orgUnitsRepository(&orgUnitsRepository),
-      m_tenantsRepository(&tenantsRepository), m_treeModel(new HierarchyTreeModel(this))
+HierarchyCubit::HierarchyCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(HierarchyInitial{}), m_repositories(repositories),
+      m_treeModel(new HierarchyTreeModel(this))
 {
+}
+
+HierarchyCubit::Repositories HierarchyCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.orgUnitsRepository = &tree.orgUnits(), .tenantsRepository = &tree.tenants()};
 }
 
 void HierarchyCubit::componentComplete()
 {
-    findRepositories();
-}
-
-bool HierarchyCubit::findRepositories()
-{
-    if (m_orgUnitsRepository && m_tenantsRepository)
-        return true;
-    RepositoryProvider *tree = holders::findRepositories(this);
-    if (!tree)
-        return false;
-    m_orgUnitsRepository = &tree->orgUnits();
-    m_tenantsRepository = &tree->tenants();
-    return true;
+    haveRepositories(m_repositories);
 }
 
 void HierarchyCubit::emitState(State next)
@@ -101,9 +93,9 @@ QCoro::Task<> HierarchyCubit::getDataFromApi()
     emitState(HierarchyLoading{});
     QPointer<HierarchyCubit> self(this);
     try {
-        if (!findRepositories())
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The hierarchy has no repositories");
-        std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
+        std::vector<Tenant> tenants = co_await m_repositories.tenantsRepository->loadTenants();
         if (!self || generation != m_loadGeneration)
             co_return;
         m_tenants = tenants;
@@ -112,7 +104,7 @@ QCoro::Task<> HierarchyCubit::getDataFromApi()
         std::vector<QCoro::Task<std::vector<OrgUnit>>> requests;
         requests.reserve(tenants.size());
         for (const Tenant &tenant : tenants)
-            requests.push_back(m_orgUnitsRepository->getOrgUnitsTree(tenant.id()));
+            requests.push_back(m_repositories.orgUnitsRepository->getOrgUnitsTree(tenant.id()));
         std::vector<std::vector<OrgUnit>> answers;
         answers.reserve(requests.size());
         for (auto &request : requests) {
@@ -288,9 +280,9 @@ QCoro::Task<bool> HierarchyCubit::changeThenReload(std::function<QCoro::Task<>()
 
 QCoro::Task<bool> HierarchyCubit::createOrgUnit(QString name, std::optional<QString> parentId, QString tenantId)
 {
-    if (!is<HierarchyLoaded>() || !findRepositories())
+    if (!is<HierarchyLoaded>() || !haveRepositories(m_repositories))
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    auto send = [repository = m_orgUnitsRepository, name, parentId, tenantId] {
+    auto send = [repository = m_repositories.orgUnitsRepository, name, parentId, tenantId] {
         const OrgUnit unit(OrgUnit::kNewId, name, tenantId, parentId);
         json::Object body = unit.toMap();
         logging::console(QStringLiteral("request body ") + json::displayText(body));
@@ -302,9 +294,10 @@ QCoro::Task<bool> HierarchyCubit::createOrgUnit(QString name, std::optional<QStr
 
 QCoro::Task<bool> HierarchyCubit::updateNodeItemName(QString name, NodeItem::Ptr node, QString tenantId)
 {
-    if (!is<HierarchyLoaded>() || !node || !findRepositories())
+    if (!is<HierarchyLoaded>() || !node || !haveRepositories(m_repositories))
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    auto send = [units = m_orgUnitsRepository, tenants = m_tenantsRepository, name, node, tenantId] {
+    auto send = [units = m_repositories.orgUnitsRepository, tenants = m_repositories.tenantsRepository, name, node,
+                 tenantId] {
         if (const OrgUnit *unit = unitOf(node)) {
             OrgUnit::Changes changes;
             changes.name = name;
@@ -325,7 +318,7 @@ QCoro::Task<bool> HierarchyCubit::updateNodeItemName(QString name, NodeItem::Ptr
 
 QCoro::Task<bool> HierarchyCubit::updateChildNode(NodeItem::Ptr dragged, NodeItem::Ptr target, QString tenantId)
 {
-    if (!is<HierarchyLoaded>() || !findRepositories())
+    if (!is<HierarchyLoaded>() || !haveRepositories(m_repositories))
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
     const OrgUnit *moved = unitOf(dragged);
     const OrgUnit *parent = unitOf(target);
@@ -335,7 +328,7 @@ QCoro::Task<bool> HierarchyCubit::updateChildNode(NodeItem::Ptr dragged, NodeIte
         co_return refuse(QStringLiteral("A unit cannot be moved below itself."));
     if (moved->tenantId() != parent->tenantId() || parent->tenantId() != tenantId)
         co_return refuse(QStringLiteral("A unit can only be moved within its own tenant."));
-    auto send = [repository = m_orgUnitsRepository, unit = *moved, parent = *parent, tenantId] {
+    auto send = [repository = m_repositories.orgUnitsRepository, unit = *moved, parent = *parent, tenantId] {
         const OrgUnit movedUnit(unit.id(), unit.name(), tenantId, parent.id(), {}, std::make_shared<const OrgUnit>(parent));
         json::Object body = movedUnit.toMap();
         body.insert(QStringLiteral("Id"), unit.id());
@@ -347,9 +340,11 @@ QCoro::Task<bool> HierarchyCubit::updateChildNode(NodeItem::Ptr dragged, NodeIte
 
 QCoro::Task<bool> HierarchyCubit::deleteOrgUnit(QString id, QString tenantId)
 {
-    if (!is<HierarchyLoaded>() || !findRepositories())
+    if (!is<HierarchyLoaded>() || !haveRepositories(m_repositories))
         co_return refuse(QStringLiteral("The hierarchy is not loaded yet."));
-    auto send = [repository = m_orgUnitsRepository, id, tenantId] { return repository->deleteOrgUnit(id, tenantId); };
+    auto send = [repository = m_repositories.orgUnitsRepository, id, tenantId] {
+        return repository->deleteOrgUnit(id, tenantId);
+    };
     const bool done = co_await changeThenReload(send, false, false);
     co_return done;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class OrgUnitsRepository;
+class RepositoryProvider;
 class TenantsRepository;
 
 // The organisation hierarchy of every tenant the service lists for the user: loads each tenant's
@@ -54,9 +55,21 @@ class HierarchyCubit
     Q_PROPERTY(int numberOfNodes READ numberOfNodes NOTIFY stateChanged)
 
 public:
+    // Both are needed.
+    struct Repositories {
+        OrgUnitsRepository *orgUnitsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return orgUnitsRepository && tenantsRepository; }
+    };
+
     explicit HierarchyCubit(QObject *parent = nullptr);
+    explicit HierarchyCubit(Repositories repositories, QObject *parent = nullptr);
     HierarchyCubit(OrgUnitsRepository &orgUnitsRepository, TenantsRepository &tenantsRepository,
-                   QObject *parent = nullptr);
+                   QObject *parent = nullptr)
+        : HierarchyCubit(Repositories{&orgUnitsRepository, &tenantsRepository}, parent)
+    {
+    }
 
     QCoro::Task<> getDataFromApi();
     void selectNodeItem(const NodeItem::Ptr &node);
@@ -113,7 +126,6 @@ signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
-    bool findRepositories();
     bool refuse(const QString &why);
     bool failChange(std::exception_ptr error, bool print);
     // Awaits what `send` starts; accepted, the trees are loaded again, refused, the tree stays.
@@ -122,8 +134,7 @@ private:
     void publishLoaded(HierarchyMapPtr map, NodeItem::Ptr selectedNode, NodeItem::Ptr selectedTenant);
     void emitState(State next);
 
-    OrgUnitsRepository *m_orgUnitsRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<std::vector<Tenant>> m_tenants;
     HierarchyMapPtr m_hierarchy;
     QHash<QString, NodeItem::Ptr> m_units;

@@ -18,12 +18,6 @@ RepositoryProvider *findRepositories(const QObject *object)
     return g_finder && object ? g_finder(object) : nullptr;
 }
 
-QString phaseName(std::size_t stateIndex)
-{
-    static const char *const names[] = {"initial", "loading", "loaded", "error"};
-    return QString::fromLatin1(stateIndex < std::size(names) ? names[stateIndex] : names[0]);
-}
-
 } // namespace holders
 
 std::vector<json::Object> holders::recordsFromQml(const QVariantList &records, const QStringList &columns)

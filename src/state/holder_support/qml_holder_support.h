@@ -5,6 +5,7 @@
 
 #include "json/json.h"
 #include "reporting/guarded.h"
+#include "state/holder_support/operations.h"
 #include "state/holder_support/working_tenant.h"
 
 #include <QMetaObject>
@@ -30,19 +31,9 @@ void setRepositoryFinder(RepositoryFinder finder);
 // The tree of the window that `object` (or an item above it) is shown in; null when there is none.
 RepositoryProvider *findRepositories(const QObject *object);
 
-// "initial", "loading", "loaded" or "error" for the index of a holder's state, for holders whose
-// states are declared in that order (Initial, Loading, Loaded, Error).
-QString phaseName(std::size_t stateIndex);
-
 // Records handed over from a view (maps of texts) as text objects: the `columns` first, in that
 // order (the request bodies keep the sheet's column order), then any other keys.
 std::vector<json::Object> recordsFromQml(const QVariantList &records, const QStringList &columns);
-
-// The outcome of a create or rename, with the user's text of its failure.
-struct ChangeOutcome {
-    bool ok = false;
-    QString errorText;
-};
 
 // The outcome of a change that failed with `error`. A change whose connection was lost may have
 // been carried out all the same: the holder (when it is still there) loads its list again first

@@ -2,5 +2,6 @@
 # and the tree lookup and phase names of holders made from QML.
 list(APPEND VTL_CORE_SOURCES
   state/holder_support/working_tenant.h state/holder_support/working_tenant.cpp
+  state/holder_support/operations.h
   state/holder_support/qml_holder_support.h state/holder_support/qml_holder_support.cpp
 )

@@ -58,73 +58,58 @@ QString text(const json::Object &record, QStringView key)
 
 PersonsCubit::PersonsCubit(QObject *parent) : CubitBase(parent), PersonsCubitBase(PersonsInitial{}) {}
 
-PersonsCubit::PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
-                           TenantsRepository &tenantsRepository, QObject *parent)
-    : CubitBase(parent), PersonsCubitBase(PersonsInitial{}), m_orgUnitsRepository(&orgUnitsRepository),
-      m_personsRepository(&personsRepository), m_tenantsRepository(&tenantsRepository)
+PersonsCubit::PersonsCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), PersonsCubitBase(PersonsInitial{}), m_repositories(repositories)
 {
+}
+
+PersonsCubit::Repositories PersonsCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.orgUnitsRepository = &tree.orgUnits(),
+            .personsRepository = &tree.persons(),
+            .tenantsRepository = &tree.tenants()};
 }
 
 void PersonsCubit::componentComplete()
 {
-    findRepositories();
-}
-
-bool PersonsCubit::findRepositories()
-{
-    if (m_personsRepository)
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_orgUnitsRepository = &tree->orgUnits();
-        m_personsRepository = &tree->persons();
-        m_tenantsRepository = &tree->tenants();
-    }
-    return m_personsRepository != nullptr;
+    haveRepositories(m_repositories);
 }
 
 QCoro::Task<> PersonsCubit::getDataFromApi()
 {
     m_filter.reset();
-    co_await load(QStringLiteral("PersonsCubit.getDataFromApi"));
+    return loadLists("getDataFromApi");
 }
 
 QCoro::Task<> PersonsCubit::reload()
 {
-    co_await load(QStringLiteral("PersonsCubit.reload"));
+    return loadLists("reload");
 }
 
-QCoro::Task<> PersonsCubit::load(QString source)
+void PersonsCubit::loadFailed(std::exception_ptr error)
 {
-    QPointer<PersonsCubit> self(this);
-    emitState(PersonsLoading{});
-    const std::optional<QString> filter = m_filter;
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    logging::console(QStringLiteral("Error ") + errorText(error));
+}
+
+QCoro::Task<> PersonsCubit::loadLists(const char *operation)
+{
+    return load<PersonsLoading, PersonsError>(operation, [this]() -> QCoro::Task<State> {
+        const std::optional<QString> filter = m_filter;
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The persons have no repository to load from");
-        OrgUnitsRepository &orgUnits = *m_orgUnitsRepository;
-        PersonsRepository &persons = *m_personsRepository;
-        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
         logging::developer(QStringLiteral("Tenant: ") + tenant.id());
         // Both requests are under way before either is awaited.
-        QCoro::Task<std::vector<OrgUnit>> units = orgUnits.getOrgUnits(tenant.id());
-        QCoro::Task<std::vector<Person>> people = filter ? persons.getPersonsByOrgUnitIdFilter(*filter, tenant.id())
-                                                         : persons.getPersons(tenant.id());
+        QCoro::Task<std::vector<OrgUnit>> units = r.orgUnitsRepository->getOrgUnits(tenant.id());
+        QCoro::Task<std::vector<Person>> people =
+            filter ? r.personsRepository->getPersonsByOrgUnitIdFilter(*filter, tenant.id())
+                   : r.personsRepository->getPersons(tenant.id());
         std::vector<OrgUnit> unitList = co_await std::move(units);
-        std::vector<Person> personList = co_await std::move(people);
-        if (!self)
-            co_return;
-        emitState(PersonsLoaded{std::move(personList), std::move(unitList)});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self) {
-        logging::console(QStringLiteral("Error ") + errorText(error));
-        emitState(PersonsError{error, source});
-    }
+        std::vector<Person> personList = co_await alive(std::move(people));
+        co_return PersonsLoaded{std::move(personList), std::move(unitList)};
+    });
 }
 
 QCoro::Task<> PersonsCubit::filterPersonsByOrgUnits(QString query)
@@ -132,25 +117,15 @@ QCoro::Task<> PersonsCubit::filterPersonsByOrgUnits(QString query)
     const auto *loaded = as<PersonsLoaded>();
     if (!loaded || !m_tenant)
         co_return;
-    QPointer<PersonsCubit> self(this);
-    PersonsRepository &persons = *m_personsRepository;
-    const std::vector<OrgUnit> units = loaded->orgUnits;
+    PersonsRepository &persons = *m_repositories.personsRepository;
     const QString tenantId = m_tenant->id();
     m_filter = query;
-    emitState(PersonsLoading{});
-    std::exception_ptr error;
-    try {
-        std::vector<Person> list = co_await persons.getPersonsByOrgUnitIdFilter(query, tenantId);
-        if (!self)
-            co_return;
-        emitState(PersonsLoaded{std::move(list), units});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self) {
-        logging::console(QStringLiteral("Error ") + errorText(error));
-        emitState(PersonsError{error, QStringLiteral("PersonsCubit.filterPersonsByOrgUnits")});
-    }
+    QCoro::Task<> loading = load<PersonsLoading, PersonsError>(
+        "filterPersonsByOrgUnits", [this, &persons, units = loaded->orgUnits, tenantId, query]() -> QCoro::Task<State> {
+            std::vector<Person> list = co_await alive(persons.getPersonsByOrgUnitIdFilter(query, tenantId));
+            co_return PersonsLoaded{std::move(list), units};
+        });
+    co_await std::move(loading);
 }
 
 QCoro::Task<bool> PersonsCubit::createPerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit)
@@ -165,7 +140,6 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::create(QString email, QString 
 {
     if (!is<PersonsLoaded>() || !m_tenant)
         co_return holders::ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<PersonsCubit> self(this);
     const QString tenantId = m_tenant->id();
     json::Object body{{QStringLiteral("FirstName"), firstName},
                       {QStringLiteral("LastName"), lastName},
@@ -173,20 +147,10 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::create(QString email, QString 
                       {QStringLiteral("OrgUnitId"), orgUnit.id()},
                       {QStringLiteral("OrgUnitName"), orEmpty(orgUnit.name())},
                       {QStringLiteral("TenantId"), tenantId}};
-    std::exception_ptr error;
-    try {
-        co_await m_personsRepository->postPerson(std::move(body), tenantId);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        const holders::ChangeOutcome failed =
-            co_await holders::changeFailed(self, error, [](PersonsCubit &holder) { return holder.reload(); });
-        co_return failed;
-    }
-    if (self)
-        co_await self->reload();
-    co_return holders::ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing =
+        changeThenReload(m_repositories.personsRepository->postPerson(std::move(body), tenantId),
+                         [](PersonsCubit &holder) { return holder.reload(); });
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> PersonsCubit::updatePerson(QString email, QString firstName, QString lastName, OrgUnit orgUnit,
@@ -202,7 +166,6 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::update(QString email, QString 
 {
     if (!is<PersonsLoaded>() || !m_tenant)
         co_return holders::ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<PersonsCubit> self(this);
     const QString tenantId = m_tenant->id();
     // The person keeps its own tenant in the body; the header names the working tenant.
     const Person updated(Person::Fields{
@@ -215,32 +178,24 @@ QCoro::Task<holders::ChangeOutcome> PersonsCubit::update(QString email, QString 
         .orgUnitName = orgUnit.name(),
         .orgUnitDropdownValue = orgUnit,
     });
-    std::exception_ptr error;
-    try {
-        co_await m_personsRepository->putPerson(updated.id(), updated.toMap(), tenantId);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        const holders::ChangeOutcome failed =
-            co_await holders::changeFailed(self, error, [](PersonsCubit &holder) { return holder.reload(); });
-        co_return failed;
-    }
-    if (!self)
-        co_return holders::ChangeOutcome{true, QString()};
-    // In place, in the list shown now (it may have been reloaded while the change was sent).
-    if (const auto *loaded = self->as<PersonsLoaded>()) {
-        PersonsLoaded next = *loaded;
-        const auto it = std::find_if(next.persons.begin(), next.persons.end(),
-                                     [&](const Person &p) { return p.id() == updated.id(); });
-        if (it != next.persons.end())
-            *it = updated;
-        // The initial state in between makes the views rebuild even when nothing compares different.
-        self->emitState(PersonsInitial{});
-        self->emitState(std::move(next));
-    }
-    logging::developer(QStringLiteral("Successfuly updated person"));
-    co_return holders::ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = change(
+        m_repositories.personsRepository->putPerson(updated.id(), updated.toMap(), tenantId),
+        [&updated](PersonsCubit &holder) {
+            // In place, in the list shown now (it may have been reloaded while the change was sent).
+            if (const auto *loaded = holder.as<PersonsLoaded>()) {
+                PersonsLoaded next = *loaded;
+                const auto it = std::find_if(next.persons.begin(), next.persons.end(),
+                                             [&](const Person &p) { return p.id() == updated.id(); });
+                if (it != next.persons.end())
+                    *it = updated;
+                // The initial state in between makes the views rebuild even when nothing compares different.
+                holder.emitState(PersonsInitial{});
+                holder.emitState(std::move(next));
+            }
+            logging::developer(QStringLiteral("Successfuly updated person"));
+        },
+        [](PersonsCubit &holder) { return holder.reload(); });
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<PersonsImportResult> PersonsCubit::importPersons(std::vector<json::Object> records)
@@ -251,7 +206,7 @@ QCoro::Task<PersonsImportResult> PersonsCubit::importPersons(std::vector<json::O
         co_return result;
     result.ran = true;
     QPointer<PersonsCubit> self(this);
-    PersonsRepository &persons = *m_personsRepository;
+    PersonsRepository &persons = *m_repositories.personsRepository;
     const std::vector<OrgUnit> units = loaded->orgUnits;
     const QString tenantId = m_tenant->id();
     emitState(PersonsLoading{});
@@ -332,12 +287,12 @@ QVariantList PersonsCubit::orgUnitsForQml() const
 
 void PersonsCubit::startLoad()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("PersonsCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
 void PersonsCubit::startFilter(const QString &query)
 {
-    runGuarded(filterPersonsByOrgUnits(query), QStringLiteral("PersonsCubit.filterPersonsByOrgUnits"));
+    runGuarded(filterPersonsByOrgUnits(query), source("filterPersonsByOrgUnits"));
 }
 
 int PersonsCubit::startCreate(const QString &email, const QString &firstName, const QString &lastName,
@@ -349,8 +304,7 @@ int PersonsCubit::startCreate(const QString &email, const QString &firstName, co
         holders::finishLater(QPointer<PersonsCubit>(this), ticket, {false, notLoadedErrorText()});
         return ticket;
     }
-    return holders::reportChange(this, ticket, create(email, firstName, lastName, *unit),
-                                 QStringLiteral("PersonsCubit.createPerson"));
+    return holders::reportChange(this, ticket, create(email, firstName, lastName, *unit), source("createPerson"));
 }
 
 int PersonsCubit::startUpdate(const QString &email, const QString &firstName, const QString &lastName,
@@ -367,7 +321,7 @@ int PersonsCubit::startUpdate(const QString &email, const QString &firstName, co
         return ticket;
     }
     return holders::reportChange(this, ticket, update(email, firstName, lastName, *unit, *person),
-                                 QStringLiteral("PersonsCubit.updatePerson"));
+                                 source("updatePerson"));
 }
 
 int PersonsCubit::startImport(const QVariantList &records)
@@ -387,6 +341,6 @@ int PersonsCubit::startImport(const QVariantList &records)
                 skipped.append(QVariantMap{{QStringLiteral("index"), row.index}, {QStringLiteral("reason"), row.reason}});
             emit self->importFinished(ticket, result.created, skipped);
         }(QPointer<PersonsCubit>(this), importPersons(std::move(list)), ticket),
-        QStringLiteral("PersonsCubit.importPersons"));
+        source("importPersons"));
     return ticket;
 }

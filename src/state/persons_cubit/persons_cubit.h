@@ -15,6 +15,7 @@
 #include <optional>
 
 class OrgUnitsRepository;
+class RepositoryProvider;
 class PersonsRepository;
 class TenantsRepository;
 
@@ -49,9 +50,22 @@ class PersonsCubit : public CubitBase, public PersonsCubitBase, public QQmlParse
 
 public:
     // For QML: the repositories are looked up in the window's dependency tree.
+    // All are needed.
+    struct Repositories {
+        OrgUnitsRepository *orgUnitsRepository = nullptr;
+        PersonsRepository *personsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return orgUnitsRepository && personsRepository && tenantsRepository; }
+    };
+
     explicit PersonsCubit(QObject *parent = nullptr);
+    explicit PersonsCubit(Repositories repositories, QObject *parent = nullptr);
     PersonsCubit(OrgUnitsRepository &orgUnitsRepository, PersonsRepository &personsRepository,
-                 TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+                 TenantsRepository &tenantsRepository, QObject *parent = nullptr)
+        : PersonsCubit(Repositories{&orgUnitsRepository, &personsRepository, &tenantsRepository}, parent)
+    {
+    }
 
     QVariantList personsForQml() const;
     QVariantList orgUnitsForQml() const;
@@ -101,17 +115,17 @@ signals:
     void importFinished(int ticket, int created, const QVariantList &skipped);
 
 private:
-    bool findRepositories();
+    friend PersonsCubitBase;
     // The tenant, its units and its persons: those of the last filter when there was one.
-    QCoro::Task<> load(QString source);
+    QCoro::Task<> loadLists(const char *operation);
+    // Failed loads are printed on the console.
+    void loadFailed(std::exception_ptr error);
     // getDataFromApi's load again, with the last filter still applied.
     QCoro::Task<> reload();
     std::optional<OrgUnit> loadedUnit(const QString &id) const;
     const Person *loadedPerson(const QString &id) const;
 
-    OrgUnitsRepository *m_orgUnitsRepository = nullptr;
-    PersonsRepository *m_personsRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     // The query of the last filter; none until the user filters.
     std::optional<QString> m_filter;

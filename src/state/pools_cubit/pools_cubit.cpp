@@ -9,57 +9,36 @@
 #include "state/qml_records.h"
 #include "util/logging.h"
 
-#include <QPointer>
-
 PoolsCubit::PoolsCubit(QObject *parent) : CubitBase(parent), Cubit(PoolsInitial{}) {}
 
-PoolsCubit::PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository,
-                       QObject *parent)
-    : CubitBase(parent), Cubit(PoolsInitial{}), m_poolsRepository(&poolsRepository),
-      m_tenantsRepository(&tenantsRepository)
+PoolsCubit::PoolsCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(PoolsInitial{}), m_repositories(repositories)
 {
+}
+
+PoolsCubit::Repositories PoolsCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.poolsRepository = &tree.pools(), .tenantsRepository = &tree.tenants()};
 }
 
 void PoolsCubit::componentComplete()
 {
-    findRepositories();
-}
-
-bool PoolsCubit::findRepositories()
-{
-    if (m_poolsRepository)
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_poolsRepository = &tree->pools();
-        m_tenantsRepository = &tree->tenants();
-    }
-    return m_poolsRepository != nullptr;
+    haveRepositories(m_repositories);
 }
 
 QCoro::Task<> PoolsCubit::getDataFromApi()
 {
-    QPointer<PoolsCubit> self(this);
-    emitState(PoolsLoading{});
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    return load<PoolsLoading, PoolsError>("getDataFromApi", [this]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The pools have no repository to load from");
-        PoolsRepository &pools = *m_poolsRepository;
-        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
         logging::developer(QStringLiteral("Tenant: ") + tenant.id());
-        std::vector<Pool> list = co_await pools.getPools(tenant.id());
-        if (!self)
-            co_return;
+        std::vector<Pool> list = co_await alive(r.poolsRepository->getPools(tenant.id()));
         m_working = list;
-        emitState(PoolsLoaded{std::move(list)});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self)
-        emitState(PoolsError{error, QStringLiteral("PoolsCubit.getDataFromApi")});
+        co_return PoolsLoaded{std::move(list)};
+    });
 }
 
 QCoro::Task<bool> PoolsCubit::createPool(QString name)
@@ -72,17 +51,10 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::create(QString name)
 {
     if (!is<PoolsLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<PoolsCubit> self(this);
     const QString tenantId = m_tenant->id();
-    const std::exception_ptr error = (co_await attempt(
-        m_poolsRepository->postPool(namedRecordBody(name, tenantId), tenantId))).error;
-    if (error) {
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing =
+        changeThenReload(m_repositories.poolsRepository->postPool(namedRecordBody(name, tenantId), tenantId));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> PoolsCubit::updatePool(QString name, Pool pool)
@@ -95,25 +67,19 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::update(QString name, Pool poo
 {
     if (!is<PoolsLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<PoolsCubit> self(this);
     const QString tenantId = m_tenant->id();
     const Pool renamed = pool.copyWith({.id = pool.id(), .name = name, .tenantId = {}});
-    const std::exception_ptr error = (co_await attempt(
-        m_poolsRepository->putPool(renamed.id(), renamed.toMap(), tenantId))).error;
-    if (error) {
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (!self)
-        co_return ChangeOutcome{true, QString()};
-    // In place, at the pool's position; a list reloaded meanwhile may no longer hold it.
-    const auto it = std::find_if(m_working.begin(), m_working.end(),
-                                 [&](const Pool &p) { return p.id() == renamed.id(); });
-    if (it != m_working.end())
-        *it = renamed;
-    publishWorkingList();
-    logging::developer(QStringLiteral("Successfuly updated pool"));
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = change(
+        m_repositories.poolsRepository->putPool(renamed.id(), renamed.toMap(), tenantId), [&](PoolsCubit &holder) {
+            // In place, at the pool's position; a list reloaded meanwhile may no longer hold it.
+            const auto it = std::find_if(holder.m_working.begin(), holder.m_working.end(),
+                                         [&](const Pool &p) { return p.id() == renamed.id(); });
+            if (it != holder.m_working.end())
+                *it = renamed;
+            holder.publishWorkingList();
+            logging::developer(QStringLiteral("Successfuly updated pool"));
+        });
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<> PoolsCubit::deletePool()
@@ -125,27 +91,23 @@ QCoro::Task<PoolsCubit::ChangeOutcome> PoolsCubit::remove()
 {
     if (!is<PoolsLoaded>() || !m_tenant || m_selectedPool.id().isEmpty())
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<PoolsCubit> self(this);
     const QString tenantId = m_tenant->id();
     const QString id = m_selectedPool.id();
-    const std::exception_ptr error = (co_await attempt(m_poolsRepository->deletePool(id, tenantId))).error;
-    if (!self)
-        co_return ChangeOutcome{!error, userErrorText(error)};
-    if (error) {
-        // The list stays; the screen tells why (a pool still in use is refused).
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    const auto it = std::find_if(m_working.begin(), m_working.end(), [&](const Pool &p) { return p.id() == id; });
-    if (it != m_working.end())
-        m_working.erase(it);
-    // The pool is gone: a second delete must not name it again.
-    if (m_selectedPool.id() == id) {
-        m_selectedPool = Pool();
-        emit selectedPoolChanged();
-    }
-    publishWorkingList();
-    co_return ChangeOutcome{true, QString()};
+    // On failure the list stays; the screen tells why (a pool still in use is refused).
+    QCoro::Task<holders::ChangeOutcome> changing =
+        change(m_repositories.poolsRepository->deletePool(id, tenantId), [&](PoolsCubit &holder) {
+            const auto it = std::find_if(holder.m_working.begin(), holder.m_working.end(),
+                                         [&](const Pool &p) { return p.id() == id; });
+            if (it != holder.m_working.end())
+                holder.m_working.erase(it);
+            // The pool is gone: a second delete must not name it again.
+            if (holder.m_selectedPool.id() == id) {
+                holder.m_selectedPool = Pool();
+                emit holder.selectedPoolChanged();
+            }
+            holder.publishWorkingList();
+        });
+    co_return co_await std::move(changing);
 }
 
 bool PoolsCubit::selectPool(const Pool &pool)
@@ -213,12 +175,12 @@ QString PoolsCubit::errorText() const
 
 void PoolsCubit::startGetDataFromApi()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("PoolsCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
 int PoolsCubit::startCreatePool(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name), QStringLiteral("PoolsCubit.createPool"));
+    return holders::reportChange(this, ++m_nextTicket, create(name), source("createPool"));
 }
 
 int PoolsCubit::startUpdatePool(const QString &name, const QString &poolId)
@@ -229,7 +191,7 @@ int PoolsCubit::startUpdatePool(const QString &name, const QString &poolId)
         holders::finishLater(QPointer<PoolsCubit>(this), ticket, {false, notLoadedErrorText()});
         return ticket;
     }
-    return holders::reportChange(this, ticket, update(name, *pool), QStringLiteral("PoolsCubit.updatePool"));
+    return holders::reportChange(this, ticket, update(name, *pool), source("updatePool"));
 }
 
 int PoolsCubit::startDeletePool(const QString &poolId)
@@ -241,7 +203,7 @@ int PoolsCubit::startDeletePool(const QString &poolId)
         return ticket;
     }
     selectPool(*pool);
-    return holders::reportChange(this, ticket, remove(), QStringLiteral("PoolsCubit.deletePool"));
+    return holders::reportChange(this, ticket, remove(), source("deletePool"));
 }
 
 bool PoolsCubit::selectPoolById(const QString &poolId)

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 class PoolsRepository;
+class RepositoryProvider;
 class TenantsRepository;
 
 // The pools of the working tenant: loads them, creates, renames and deletes pools, and remembers
@@ -43,8 +44,20 @@ class PoolsCubit : public CubitBase,
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
 
 public:
+    // Both are needed.
+    struct Repositories {
+        PoolsRepository *poolsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return poolsRepository && tenantsRepository; }
+    };
+
     explicit PoolsCubit(QObject *parent = nullptr);
-    PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+    explicit PoolsCubit(Repositories repositories, QObject *parent = nullptr);
+    PoolsCubit(PoolsRepository &poolsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr)
+        : PoolsCubit(Repositories{&poolsRepository, &tenantsRepository}, parent)
+    {
+    }
 
     using ChangeOutcome = holders::ChangeOutcome;
 
@@ -88,12 +101,10 @@ signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
-    bool findRepositories();
     const Pool *loadedPool(const QString &id) const;
     void publishWorkingList();
 
-    PoolsRepository *m_poolsRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     Pool m_selectedPool;
     // What updatePool and deletePool work on; the loaded state may show a filtered part of it.

@@ -8,56 +8,36 @@
 #include "state/holder_support/working_tenant.h"
 #include "state/qml_records.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 TeamsCubit::TeamsCubit(QObject *parent) : CubitBase(parent), TeamsCubitBase(TeamsInitial{}) {}
 
-TeamsCubit::TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository,
-                       QObject *parent)
-    : CubitBase(parent), TeamsCubitBase(TeamsInitial{}), m_teamsRepository(&teamsRepository),
-      m_tenantsRepository(&tenantsRepository)
+TeamsCubit::TeamsCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), TeamsCubitBase(TeamsInitial{}), m_repositories(repositories)
 {
+}
+
+TeamsCubit::Repositories TeamsCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.teamsRepository = &tree.teams(), .tenantsRepository = &tree.tenants()};
 }
 
 void TeamsCubit::componentComplete()
 {
-    findRepositories();
-}
-
-bool TeamsCubit::findRepositories()
-{
-    if (m_teamsRepository)
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_teamsRepository = &tree->teams();
-        m_tenantsRepository = &tree->tenants();
-    }
-    return m_teamsRepository != nullptr;
+    haveRepositories(m_repositories);
 }
 
 QCoro::Task<> TeamsCubit::getDataFromApi()
 {
-    QPointer<TeamsCubit> self(this);
-    emitState(TeamsLoading{});
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    return load<TeamsLoading, TeamsError>("getDataFromApi", [this]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The teams have no repository to load from");
-        TeamsRepository &teams = *m_teamsRepository;
-        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
-        std::vector<Team> list = co_await teams.getTeams(tenant.id());
-        if (!self)
-            co_return;
-        emitState(TeamsLoaded(std::move(list)));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self)
-        emitState(TeamsError{error, QStringLiteral("TeamsCubit.getDataFromApi")});
+        std::vector<Team> list = co_await alive(r.teamsRepository->getTeams(tenant.id()));
+        co_return TeamsLoaded(std::move(list));
+    });
 }
 
 QVariantList TeamsCubit::teamsForQml() const
@@ -70,5 +50,5 @@ QVariantList TeamsCubit::teamsForQml() const
 
 void TeamsCubit::startLoad()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("TeamsCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class TeamsRepository;
+class RepositoryProvider;
 class TenantsRepository;
 
 class TeamsCubit;
@@ -36,8 +37,20 @@ class TeamsCubit : public CubitBase, public TeamsCubitBase, public QQmlParserSta
     Q_PROPERTY(QVariantList teams READ teamsForQml NOTIFY stateChanged)
 
 public:
+    // Both are needed.
+    struct Repositories {
+        TeamsRepository *teamsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return teamsRepository && tenantsRepository; }
+    };
+
     explicit TeamsCubit(QObject *parent = nullptr);
-    TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr);
+    explicit TeamsCubit(Repositories repositories, QObject *parent = nullptr);
+    TeamsCubit(TeamsRepository &teamsRepository, TenantsRepository &tenantsRepository, QObject *parent = nullptr)
+        : TeamsCubit(Repositories{&teamsRepository, &tenantsRepository}, parent)
+    {
+    }
 
     // Completes when the load is over; never fails (a failure ends in TeamsError, unprinted).
     QCoro::Task<> getDataFromApi();
@@ -52,9 +65,6 @@ public:
     void componentComplete() override;
 
 private:
-    bool findRepositories();
-
-    TeamsRepository *m_teamsRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
 };

@@ -9,28 +9,27 @@
 #include "util/errors.h"
 #include "util/logging.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 #include <stdexcept>
 
-VehicleStatsCubit::VehicleStatsCubit(VehicleStatsRepository &vehicleStatsRepository,
-                                     TenantsRepository &tenantsRepository,
-                                     AvailabilitiesRepository &availabilitiesRepository, QObject *parent)
-    : CubitBase(parent), Cubit(VehicleStatsInitial{}), m_vehicleStatsRepository(&vehicleStatsRepository),
-      m_tenantsRepository(&tenantsRepository), m_availabilitiesRepository(&availabilitiesRepository)
+VehicleStatsCubit::VehicleStatsCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(VehicleStatsInitial{}), m_repositories(repositories)
 {
 }
 
 VehicleStatsCubit::VehicleStatsCubit(QObject *parent) : CubitBase(parent), Cubit(VehicleStatsInitial{}) {}
 
+VehicleStatsCubit::Repositories VehicleStatsCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.vehicleStatsRepository = &tree.vehicleStatistics(),
+            .tenantsRepository = &tree.tenants(),
+            .availabilitiesRepository = &tree.availabilities()};
+}
+
 void VehicleStatsCubit::componentComplete()
 {
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_vehicleStatsRepository = &tree->vehicleStatistics();
-        m_tenantsRepository = &tree->tenants();
-        m_availabilitiesRepository = &tree->availabilities();
-    }
+    haveRepositories(m_repositories);
     getDataFromApi();
 }
 
@@ -57,35 +56,28 @@ QVariantList VehicleStatsCubit::availabilityChoices() const
     });
 }
 
+void VehicleStatsCubit::loadFailed(std::exception_ptr error)
+{
+    logging::console(QStringLiteral("error ") + errorText(error));
+}
+
 QCoro::Task<> VehicleStatsCubit::getDataFromApi()
 {
-    QPointer<VehicleStatsCubit> self(this);
-    try {
-        emitState(VehicleStatsLoading{});
-        if (!m_tenantsRepository)
+    return load<VehicleStatsLoading, VehicleStatsError>("getDataFromApi", [this]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The statistics have no repositories to load from");
-        VehicleStatsRepository *stats = m_vehicleStatsRepository;
-        AvailabilitiesRepository *availabilities = m_availabilitiesRepository;
-        const std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const std::vector<Tenant> tenants = co_await alive(r.tenantsRepository->loadTenants());
         if (tenants.empty())
             throw std::runtime_error("No tenant for this user");
         m_tenant = tenants.front();
         logging::developer(QStringLiteral("Tenant: ") + tenants.front().id());
-        std::vector<VehicleStat> rows = co_await stats->getVehiclesStats(tenants.front().id());
-        if (!self)
-            co_return;
-        std::vector<Availability> names = co_await availabilities->getAvailabilities(tenants.front().id());
-        if (self)
-            emitState(VehicleStatsLoaded{std::make_shared<const std::vector<VehicleStat>>(std::move(rows)),
-                                         std::make_shared<const std::vector<Availability>>(std::move(names))});
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        logging::console(QStringLiteral("error ") + errorText(e));
-        emitState(VehicleStatsError{std::current_exception(), QString()});
-    }
+        const QString tenantId = tenants.front().id();
+        std::vector<VehicleStat> rows = co_await alive(r.vehicleStatsRepository->getVehiclesStats(tenantId));
+        std::vector<Availability> names = co_await alive(r.availabilitiesRepository->getAvailabilities(tenantId));
+        co_return VehicleStatsLoaded{std::make_shared<const std::vector<VehicleStat>>(std::move(rows)),
+                                     std::make_shared<const std::vector<Availability>>(std::move(names))};
+    });
 }
 
 QVariantList VehicleStatsCubit::vehicleStatsForQml() const

@@ -15,6 +15,7 @@
 class AvailabilitiesRepository;
 class TenantsRepository;
 class VehicleStatsRepository;
+class RepositoryProvider;
 
 // The vehicle statistics behind the planning chart's "Vehicle Stats" filter group.
 class VehicleStatsCubit : public CubitBase,
@@ -36,8 +37,22 @@ class VehicleStatsCubit : public CubitBase,
     Q_PROPERTY(QVariantList availabilityChoices READ availabilityChoices NOTIFY stateChanged)
 
 public:
+    // All are needed.
+    struct Repositories {
+        VehicleStatsRepository *vehicleStatsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        AvailabilitiesRepository *availabilitiesRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return vehicleStatsRepository && tenantsRepository && availabilitiesRepository; }
+    };
+
+    explicit VehicleStatsCubit(Repositories repositories, QObject *parent = nullptr);
     VehicleStatsCubit(VehicleStatsRepository &vehicleStatsRepository, TenantsRepository &tenantsRepository,
-                      AvailabilitiesRepository &availabilitiesRepository, QObject *parent = nullptr);
+                      AvailabilitiesRepository &availabilitiesRepository, QObject *parent = nullptr)
+        : VehicleStatsCubit(Repositories{&vehicleStatsRepository, &tenantsRepository, &availabilitiesRepository},
+                            parent)
+    {
+    }
     // From QML: VehicleStatsCubit {} finds the repositories in its window's tree and loads at once.
     explicit VehicleStatsCubit(QObject *parent = nullptr);
     void classBegin() override {}
@@ -51,8 +66,10 @@ public:
     QVariantList vehicleStatsForQml() const;
 
 private:
-    VehicleStatsRepository *m_vehicleStatsRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
-    AvailabilitiesRepository *m_availabilitiesRepository = nullptr;
+    friend Cubit;
+    // Failed loads are printed on the console.
+    void loadFailed(std::exception_ptr error);
+
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
 };

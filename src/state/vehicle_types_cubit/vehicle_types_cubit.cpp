@@ -7,56 +7,35 @@
 #include "state/qml_records.h"
 #include "util/logging.h"
 
-#include <QPointer>
-
 VehicleTypesCubit::VehicleTypesCubit(QObject *parent) : CubitBase(parent), Cubit(VehicleTypesInitial{}) {}
 
-VehicleTypesCubit::VehicleTypesCubit(VehicleTypesRepository &vehicleTypesRepository,
-                                     TenantsRepository &tenantsRepository, QObject *parent)
-    : CubitBase(parent), Cubit(VehicleTypesInitial{}), m_vehicleTypesRepository(&vehicleTypesRepository),
-      m_tenantsRepository(&tenantsRepository)
+VehicleTypesCubit::VehicleTypesCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(VehicleTypesInitial{}), m_repositories(repositories)
 {
+}
+
+VehicleTypesCubit::Repositories VehicleTypesCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.vehicleTypesRepository = &tree.vehicleTypes(), .tenantsRepository = &tree.tenants()};
 }
 
 void VehicleTypesCubit::componentComplete()
 {
-    findRepositories();
-}
-
-bool VehicleTypesCubit::findRepositories()
-{
-    if (m_vehicleTypesRepository)
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_vehicleTypesRepository = &tree->vehicleTypes();
-        m_tenantsRepository = &tree->tenants();
-    }
-    return m_vehicleTypesRepository != nullptr;
+    haveRepositories(m_repositories);
 }
 
 QCoro::Task<> VehicleTypesCubit::getDataFromApi()
 {
-    QPointer<VehicleTypesCubit> self(this);
-    emitState(VehicleTypesLoading{});
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    return load<VehicleTypesLoading, VehicleTypesError>("getDataFromApi", [this]() -> QCoro::Task<State> {
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The vehicle types have no repository to load from");
-        VehicleTypesRepository &types = *m_vehicleTypesRepository;
-        const Tenant tenant = co_await loadWorkingTenant(*m_tenantsRepository);
-        if (!self)
-            co_return;
+        const Repositories r = m_repositories;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
         logging::developer(QStringLiteral("Tenant: ") + tenant.id());
-        std::vector<VehicleType> list = co_await types.getVehicleTypes(tenant.id());
-        if (!self)
-            co_return;
-        emitState(VehicleTypesLoaded{std::move(list)});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self)
-        emitState(VehicleTypesError{error, QStringLiteral("VehicleTypesCubit.getDataFromApi")});
+        std::vector<VehicleType> list = co_await alive(r.vehicleTypesRepository->getVehicleTypes(tenant.id()));
+        co_return VehicleTypesLoaded{std::move(list)};
+    });
 }
 
 QCoro::Task<bool> VehicleTypesCubit::createVehicleType(QString name)
@@ -69,17 +48,10 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::create(QString 
 {
     if (!is<VehicleTypesLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<VehicleTypesCubit> self(this);
     const QString tenantId = m_tenant->id();
-    const std::exception_ptr error = (co_await attempt(
-        m_vehicleTypesRepository->postVehicleType(namedRecordBody(name, tenantId), tenantId))).error;
-    if (error) {
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = changeThenReload(
+        m_repositories.vehicleTypesRepository->postVehicleType(namedRecordBody(name, tenantId), tenantId));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> VehicleTypesCubit::updateVehicleType(QString name, VehicleType vehicleType)
@@ -92,20 +64,15 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::update(QString 
 {
     if (!is<VehicleTypesLoaded>() || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<VehicleTypesCubit> self(this);
     const QString tenantId = m_tenant->id();
     const VehicleType renamed = vehicleType.copyWith({.id = vehicleType.id(), .name = name, .tenantId = {}});
-    const std::exception_ptr error = (co_await attempt(
-        m_vehicleTypesRepository->putVehicleType(renamed.toMap(), tenantId, renamed.id()))).error;
-    if (error) {
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self) {
-        co_await self->getDataFromApi();
-        logging::developer(QStringLiteral("Successfuly updated vehicletype"));
-    }
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing =
+        change(m_repositories.vehicleTypesRepository->putVehicleType(renamed.toMap(), tenantId, renamed.id()),
+               [](VehicleTypesCubit &holder) -> QCoro::Task<> {
+                   co_await holder.getDataFromApi();
+                   logging::developer(QStringLiteral("Successfuly updated vehicletype"));
+               });
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<> VehicleTypesCubit::deleteVehicleType()
@@ -117,24 +84,19 @@ QCoro::Task<VehicleTypesCubit::ChangeOutcome> VehicleTypesCubit::remove()
 {
     if (!is<VehicleTypesLoaded>() || !m_tenant || m_selectedVehicleType.id() == 0)
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<VehicleTypesCubit> self(this);
     const QString tenantId = m_tenant->id();
     const qint64 id = m_selectedVehicleType.id();
-    const std::exception_ptr error = (co_await attempt(m_vehicleTypesRepository->deleteVehicleType(tenantId, id))).error;
-    if (!self)
-        co_return ChangeOutcome{!error, userErrorText(error)};
-    if (error) {
-        // The list stays; the screen tells why (a type still in use is refused).
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    // The type is gone: a second "Delete type" must send nothing.
-    if (m_selectedVehicleType.id() == id) {
-        m_selectedVehicleType = VehicleType();
-        emit selectedVehicleTypeChanged();
-    }
-    co_await self->getDataFromApi();
-    co_return ChangeOutcome{true, QString()};
+    // On failure the list stays; the screen tells why (a type still in use is refused).
+    QCoro::Task<holders::ChangeOutcome> changing =
+        change(m_repositories.vehicleTypesRepository->deleteVehicleType(tenantId, id), [id](VehicleTypesCubit &holder) {
+            // The type is gone: a second "Delete type" must send nothing.
+            if (holder.m_selectedVehicleType.id() == id) {
+                holder.m_selectedVehicleType = VehicleType();
+                emit holder.selectedVehicleTypeChanged();
+            }
+            return holder.getDataFromApi();
+        });
+    co_return co_await std::move(changing);
 }
 
 bool VehicleTypesCubit::selectVehicleType(const VehicleType &vehicleType)
@@ -178,13 +140,12 @@ QString VehicleTypesCubit::errorText() const
 
 void VehicleTypesCubit::startGetDataFromApi()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("VehicleTypesCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
 int VehicleTypesCubit::startCreateVehicleType(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name),
-                                 QStringLiteral("VehicleTypesCubit.createVehicleType"));
+    return holders::reportChange(this, ++m_nextTicket, create(name), source("createVehicleType"));
 }
 
 int VehicleTypesCubit::startUpdateVehicleType(const QString &name, qint64 vehicleTypeId)
@@ -195,14 +156,12 @@ int VehicleTypesCubit::startUpdateVehicleType(const QString &name, qint64 vehicl
         holders::finishLater(QPointer<VehicleTypesCubit>(this), ticket, {false, notLoadedErrorText()});
         return ticket;
     }
-    return holders::reportChange(this, ticket, update(name, *type),
-                                 QStringLiteral("VehicleTypesCubit.updateVehicleType"));
+    return holders::reportChange(this, ticket, update(name, *type), source("updateVehicleType"));
 }
 
 int VehicleTypesCubit::startDeleteVehicleType()
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(),
-                                 QStringLiteral("VehicleTypesCubit.deleteVehicleType"));
+    return holders::reportChange(this, ++m_nextTicket, remove(), source("deleteVehicleType"));
 }
 
 bool VehicleTypesCubit::selectVehicleTypeById(qint64 vehicleTypeId)

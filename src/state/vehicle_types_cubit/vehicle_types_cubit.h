@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+class RepositoryProvider;
 class TenantsRepository;
 class VehicleTypesRepository;
 
@@ -38,9 +39,21 @@ class VehicleTypesCubit : public CubitBase,
 public:
     using ChangeOutcome = holders::ChangeOutcome;
 
+    // Both are needed.
+    struct Repositories {
+        VehicleTypesRepository *vehicleTypesRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const { return vehicleTypesRepository && tenantsRepository; }
+    };
+
     explicit VehicleTypesCubit(QObject *parent = nullptr);
+    explicit VehicleTypesCubit(Repositories repositories, QObject *parent = nullptr);
     VehicleTypesCubit(VehicleTypesRepository &vehicleTypesRepository, TenantsRepository &tenantsRepository,
-                      QObject *parent = nullptr);
+                      QObject *parent = nullptr)
+        : VehicleTypesCubit(Repositories{&vehicleTypesRepository, &tenantsRepository}, parent)
+    {
+    }
 
     QCoro::Task<> getDataFromApi();
     QCoro::Task<bool> createVehicleType(QString name);
@@ -76,11 +89,9 @@ signals:
     void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
-    bool findRepositories();
     const VehicleType *loadedVehicleType(qint64 id) const;
 
-    VehicleTypesRepository *m_vehicleTypesRepository = nullptr;
-    TenantsRepository *m_tenantsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     VehicleType m_selectedVehicleType;
     int m_nextTicket = 0;

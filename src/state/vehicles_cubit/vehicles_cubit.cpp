@@ -25,20 +25,6 @@ template <typename Record> QVariantMap recordForQml(const Record &record)
     return {{QStringLiteral("id"), record.id()}, {QStringLiteral("name"), record.name()}};
 }
 
-// Waits for a request that was started earlier; its failure is kept in `first` unless an earlier
-// one is there already, so that every request is waited for before the load gives up.
-template <typename T> QCoro::Task<T> settle(QCoro::Task<T> task, std::exception_ptr &first)
-{
-    try {
-        T value = co_await std::move(task);
-        co_return value;
-    } catch (...) {
-        if (!first)
-            first = std::current_exception();
-    }
-    co_return T{};
-}
-
 // The first record whose name equals `name` when both are lower-cased.
 template <typename Record> const Record *byName(const std::vector<Record> &records, const QString &name)
 {
@@ -80,59 +66,42 @@ VehiclesCubit::VehiclesCubit(Repositories repositories, QObject *parent)
 {
 }
 
+VehiclesCubit::Repositories VehiclesCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.availabilitiesRepository = &tree.availabilities(),
+            .generalStatusesRepository = &tree.generalStatuses(),
+            .poolsRepository = &tree.pools(),
+            .tenantsRepository = &tree.tenants(),
+            .vehicleTypesRepository = &tree.vehicleTypes(),
+            .vehiclesRepository = &tree.vehicles()};
+}
+
 void VehiclesCubit::componentComplete()
 {
-    findRepositories();
+    haveRepositories(m_repositories);
     if (m_loadOnStart)
         startGetDataFromApi();
-}
-
-bool VehiclesCubit::haveRepositories() const
-{
-    const Repositories &r = m_repositories;
-    return r.availabilitiesRepository && r.generalStatusesRepository && r.poolsRepository && r.tenantsRepository &&
-           r.vehicleTypesRepository && r.vehiclesRepository;
-}
-
-bool VehiclesCubit::findRepositories()
-{
-    if (haveRepositories())
-        return true;
-    if (RepositoryProvider *tree = holders::findRepositories(this)) {
-        m_repositories = Repositories{.availabilitiesRepository = &tree->availabilities(),
-                                      .generalStatusesRepository = &tree->generalStatuses(),
-                                      .poolsRepository = &tree->pools(),
-                                      .tenantsRepository = &tree->tenants(),
-                                      .vehicleTypesRepository = &tree->vehicleTypes(),
-                                      .vehiclesRepository = &tree->vehicles()};
-    }
-    return haveRepositories();
 }
 
 QCoro::Task<> VehiclesCubit::getDataFromApi()
 {
     m_filter.reset();
-    co_await load(QStringLiteral("VehiclesCubit.getDataFromApi"));
+    return loadLists("getDataFromApi");
 }
 
 QCoro::Task<> VehiclesCubit::reload()
 {
-    co_await load(QStringLiteral("VehiclesCubit.reload"));
+    return loadLists("reload");
 }
 
-QCoro::Task<> VehiclesCubit::load(QString source)
+QCoro::Task<> VehiclesCubit::loadLists(const char *operation)
 {
-    QPointer<VehiclesCubit> self(this);
-    emitState(VehiclesLoading{});
-    const std::optional<QString> filter = m_filter;
-    std::exception_ptr error;
-    try {
-        if (!findRepositories())
+    return load<VehiclesLoading, VehiclesError>(operation, [this]() -> QCoro::Task<State> {
+        const std::optional<QString> filter = m_filter;
+        if (!haveRepositories(m_repositories))
             throw std::logic_error("The vehicles have no repositories to load from");
         const Repositories r = m_repositories;
-        const Tenant tenant = co_await loadWorkingTenant(*r.tenantsRepository);
-        if (!self)
-            co_return;
+        const Tenant tenant = co_await alive(loadWorkingTenant(*r.tenantsRepository));
         m_tenant = tenant;
         logging::developer(QStringLiteral("Tenant: ") + tenant.id());
         // All five go out before the first answer is awaited.
@@ -144,22 +113,19 @@ QCoro::Task<> VehiclesCubit::load(QString source)
         auto vehiclesTask = filter ? r.vehiclesRepository->getVehiclesByFilter(*filter, id)
                                    : r.vehiclesRepository->getVehicles(id);
         std::exception_ptr first;
-        VehiclesLoaded loaded;
-        loaded.pools = co_await settle(std::move(poolsTask), first);
-        loaded.vehicleTypes = co_await settle(std::move(vehicleTypesTask), first);
-        loaded.generalStatuses = co_await settle(std::move(generalStatusesTask), first);
-        loaded.availabilities = co_await settle(std::move(availabilitiesTask), first);
-        loaded.vehicles = co_await settle(std::move(vehiclesTask), first);
+        auto pools = co_await holders::settle(std::move(poolsTask), first);
+        auto vehicleTypes = co_await holders::settle(std::move(vehicleTypesTask), first);
+        auto generalStatuses = co_await holders::settle(std::move(generalStatusesTask), first);
+        auto availabilities = co_await holders::settle(std::move(availabilitiesTask), first);
+        auto vehicles = co_await alive(holders::settle(std::move(vehiclesTask), first));
         if (first)
             std::rethrow_exception(first);
-        if (!self)
-            co_return;
-        emitState(std::move(loaded));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self)
-        emitState(VehiclesError{error, source});
+        co_return VehiclesLoaded{.vehicles = std::move(*vehicles),
+                                 .vehicleTypes = std::move(*vehicleTypes),
+                                 .pools = std::move(*pools),
+                                 .availabilities = std::move(*availabilities),
+                                 .generalStatuses = std::move(*generalStatuses)};
+    });
 }
 
 QCoro::Task<> VehiclesCubit::filterVehiclesList(QString query)
@@ -167,24 +133,15 @@ QCoro::Task<> VehiclesCubit::filterVehiclesList(QString query)
     const VehiclesLoaded *current = as<VehiclesLoaded>();
     if (!current || !m_tenant)
         co_return;
-    VehiclesLoaded previous = *current;
-    QPointer<VehiclesCubit> self(this);
     // In force for the reloads that follow a create or an import; the empty query lists everything.
     m_filter = query.isEmpty() ? std::nullopt : std::optional<QString>(query);
-    emitState(VehiclesLoading{});
-    std::exception_ptr error;
-    try {
-        std::vector<Vehicle> vehicles =
-            co_await m_repositories.vehiclesRepository->getVehiclesByFilter(std::move(query), m_tenant->id());
-        if (!self)
-            co_return;
-        previous.vehicles = std::move(vehicles);
-        emitState(std::move(previous));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && self)
-        emitState(VehiclesError{error, QStringLiteral("VehiclesCubit.filterVehiclesList")});
+    QCoro::Task<> loading = load<VehiclesLoading, VehiclesError>(
+        "filterVehiclesList",
+        [this, previous = *current, query, tenantId = m_tenant->id()]() mutable -> QCoro::Task<State> {
+            previous.vehicles = co_await alive(m_repositories.vehiclesRepository->getVehiclesByFilter(query, tenantId));
+            co_return std::move(previous);
+        });
+    co_await std::move(loading);
 }
 
 QCoro::Task<bool> VehiclesCubit::createVehicle(VehicleInput input)
@@ -199,7 +156,6 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::create(VehicleInput inp
     if (!current || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
     const VehiclesLoaded previous = *current;
-    QPointer<VehiclesCubit> self(this);
     emitState(VehiclesLoading{});
     const QString tenantId = m_tenant->id();
     // Built by hand: "Type" with a capital T and no "Id", unlike the record's own writer.
@@ -214,18 +170,12 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::create(VehicleInput inp
     body.insert(QStringLiteral("VehicleTypeId"), QString::number(input.vehicleType.id()));
     body.insert(QStringLiteral("GeneralStatusId"), QString::number(input.generalStatus.id()));
     body.insert(QStringLiteral("AvailabilityId"), QString::number(input.availability.id()));
-    const std::exception_ptr error =
-        (co_await attempt(m_repositories.vehiclesRepository->postVehicle(std::move(body), tenantId))).error;
-    if (error) {
-        // The list stays as it was, so the dialog can be corrected and sent again.
-        if (self)
-            emitState(previous);
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (self)
-        co_await self->reload();
-    co_return ChangeOutcome{true, QString()};
+    // On failure the list stays as it was, so the dialog can be corrected and sent again.
+    QCoro::Task<holders::ChangeOutcome> changing = change(
+        m_repositories.vehiclesRepository->postVehicle(std::move(body), tenantId),
+        [](VehiclesCubit &holder) { return holder.reload(); },
+        [](VehiclesCubit &holder) { return holder.getDataFromApi(); }, previous);
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> VehiclesCubit::updateVehicle(VehicleInput input, Vehicle vehicle)
@@ -240,7 +190,6 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::update(VehicleInput inp
     if (!current || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
     VehiclesLoaded previous = *current;
-    QPointer<VehiclesCubit> self(this);
     emitState(VehiclesLoading{});
     const QString tenantId = m_tenant->id();
     const auto position = std::find_if(previous.vehicles.begin(), previous.vehicles.end(),
@@ -261,27 +210,22 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::update(VehicleInput inp
                                               .vehicleTypeName = input.vehicleType.name(),
                                               .generalStatusName = input.generalStatus.name(),
                                               .availability = input.availability.name()});
-    const std::exception_ptr error =
-        (co_await attempt(m_repositories.vehiclesRepository->putVehicle(updated.toMap(), tenantId, updated.id()))).error;
-    if (error) {
-        if (self)
-            emitState(previous);
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (!self)
-        co_return ChangeOutcome{true, QString()};
-    if (position < qsizetype(previous.vehicles.size())) {
-        previous.vehicles[size_t(position)] = updated;
-        // The changed list may equal the one shown: the initial state first, so that views redraw.
-        emitState(VehiclesInitial{});
-        emitState(std::move(previous));
-    } else {
-        // Accepted by the service, but no longer listed here: show what the service has now.
-        co_await reload();
-    }
-    logging::developer(QStringLiteral("Successfuly updated vehicle"));
-    co_return ChangeOutcome{true, QString()};
+    QCoro::Task<holders::ChangeOutcome> changing = change(
+        m_repositories.vehiclesRepository->putVehicle(updated.toMap(), tenantId, updated.id()),
+        [&](VehiclesCubit &holder) -> QCoro::Task<> {
+            if (position < qsizetype(previous.vehicles.size())) {
+                previous.vehicles[size_t(position)] = updated;
+                // The changed list may equal the one shown: the initial state first, so that views redraw.
+                holder.emitState(VehiclesInitial{});
+                holder.emitState(std::move(previous));
+            } else {
+                // Accepted by the service, but no longer listed here: show what the service has now.
+                co_await holder.reload();
+            }
+            logging::developer(QStringLiteral("Successfuly updated vehicle"));
+        },
+        [](VehiclesCubit &holder) { return holder.getDataFromApi(); }, previous);
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<> VehiclesCubit::deleteVehicle(QString id)
@@ -295,29 +239,23 @@ QCoro::Task<VehiclesCubit::ChangeOutcome> VehiclesCubit::remove(QString id)
     if (!current || !m_tenant)
         co_return ChangeOutcome{false, notLoadedErrorText()};
     VehiclesLoaded previous = *current;
-    QPointer<VehiclesCubit> self(this);
     emitState(VehiclesLoading{});
     const QString tenantId = m_tenant->id();
-    const std::exception_ptr error =
-        (co_await attempt(m_repositories.vehiclesRepository->deleteVehicle(tenantId, id))).error;
-    if (error) {
-        // The list stays as it was; the screen tells why.
-        if (self)
-            emitState(previous);
-        const ChangeOutcome failed = co_await holders::changeFailed(self, error);
-        co_return failed;
-    }
-    if (!self)
-        co_return ChangeOutcome{true, QString()};
-    const auto it = std::find_if(previous.vehicles.begin(), previous.vehicles.end(),
-                                 [&](const Vehicle &v) { return v.id() == id; });
-    if (it != previous.vehicles.end()) {
-        previous.vehicles.erase(it);
-        emitState(std::move(previous));
-    } else {
-        co_await reload();
-    }
-    co_return ChangeOutcome{true, QString()};
+    // On failure the list stays as it was; the screen tells why.
+    QCoro::Task<holders::ChangeOutcome> changing = change(
+        m_repositories.vehiclesRepository->deleteVehicle(tenantId, id),
+        [&](VehiclesCubit &holder) -> QCoro::Task<> {
+            const auto it = std::find_if(previous.vehicles.begin(), previous.vehicles.end(),
+                                         [&](const Vehicle &v) { return v.id() == id; });
+            if (it != previous.vehicles.end()) {
+                previous.vehicles.erase(it);
+                holder.emitState(std::move(previous));
+            } else {
+                co_await holder.reload();
+            }
+        },
+        [](VehiclesCubit &holder) { return holder.getDataFromApi(); }, previous);
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<VehiclesCubit::ImportResult> VehiclesCubit::importVehicle(std::vector<json::Object> rows)
@@ -476,18 +414,17 @@ VehiclesCubit::VehicleInput VehiclesCubit::inputFromQml(const QVariantMap &field
 
 void VehiclesCubit::startGetDataFromApi()
 {
-    runGuarded(getDataFromApi(), QStringLiteral("VehiclesCubit.getDataFromApi"));
+    runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
 void VehiclesCubit::startFilterVehiclesList(const QString &query)
 {
-    runGuarded(filterVehiclesList(query), QStringLiteral("VehiclesCubit.filterVehiclesList"));
+    runGuarded(filterVehiclesList(query), source("filterVehiclesList"));
 }
 
 int VehiclesCubit::startCreateVehicle(const QVariantMap &fields)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(inputFromQml(fields)),
-                                 QStringLiteral("VehiclesCubit.createVehicle"));
+    return holders::reportChange(this, ++m_nextTicket, create(inputFromQml(fields)), source("createVehicle"));
 }
 
 int VehiclesCubit::startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields)
@@ -500,13 +437,12 @@ int VehiclesCubit::startUpdateVehicle(const QString &vehicleId, const QVariantMa
                                                                       : notLoadedErrorText()});
         return ticket;
     }
-    return holders::reportChange(this, ticket, update(inputFromQml(fields), *vehicle),
-                                 QStringLiteral("VehiclesCubit.updateVehicle"));
+    return holders::reportChange(this, ticket, update(inputFromQml(fields), *vehicle), source("updateVehicle"));
 }
 
 int VehiclesCubit::startDeleteVehicle(const QString &vehicleId)
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(vehicleId), QStringLiteral("VehiclesCubit.deleteVehicle"));
+    return holders::reportChange(this, ++m_nextTicket, remove(vehicleId), source("deleteVehicle"));
 }
 
 int VehiclesCubit::startImportVehicle(const QVariantList &rows)
@@ -527,6 +463,6 @@ int VehiclesCubit::startImportVehicle(const QVariantList &rows)
                 skipped.append(QVariantMap{{QStringLiteral("index"), row.row}, {QStringLiteral("reason"), row.reason}});
             emit self->importFinished(ticket, result.created, skipped);
         }(QPointer<VehiclesCubit>(this), importVehicle(holders::recordsFromQml(rows, columns)), ticket),
-        QStringLiteral("VehiclesCubit.importVehicle"));
+        source("importVehicle"));
     return ticket;
 }

@@ -18,6 +18,7 @@
 class AvailabilitiesRepository;
 class GeneralStatusesRepository;
 class PoolsRepository;
+class RepositoryProvider;
 class TenantsRepository;
 class VehicleTypesRepository;
 class VehiclesRepository;
@@ -68,6 +69,12 @@ public:
         TenantsRepository *tenantsRepository = nullptr;
         VehicleTypesRepository *vehicleTypesRepository = nullptr;
         VehiclesRepository *vehiclesRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const
+        {
+            return availabilitiesRepository && generalStatusesRepository && poolsRepository && tenantsRepository &&
+                   vehicleTypesRepository && vehiclesRepository;
+        }
     };
 
     // What a create or update sends, besides the vehicle being edited.
@@ -147,12 +154,10 @@ signals:
     void importFinished(int ticket, int created, const QVariantList &skipped);
 
 private:
-    bool findRepositories();
     // The tenant, the four lookups and the vehicles: those of the filter in force when there is one.
-    QCoro::Task<> load(QString source);
+    QCoro::Task<> loadLists(const char *operation);
     // The load again, with the filter in force still applied.
     QCoro::Task<> reload();
-    bool haveRepositories() const;
     const Vehicle *loadedVehicle(const QString &id) const;
     static VehicleInput inputFromQml(const QVariantMap &fields);
     template <typename Record> QVariantList lookupForQml(std::vector<Record> VehiclesLoaded::*list) const;
