@@ -27,6 +27,8 @@ Item {
         }
     }
 
+    SignalSpy { id: stateSpy; signalName: "stateChanged" }
+
     TestCase {
         id: test
         name: "HierarchyScreen"
@@ -43,6 +45,7 @@ Item {
             tryCompare(screen.cubit, "phase", "loaded", 10000)
             waitForRendering(screen)
             HierarchySandbox.clearJournal()
+            stateSpy.target = screen.cubit
         }
 
         function cleanup() {
@@ -90,6 +93,14 @@ Item {
         }
         function reloaded() {
             tryCompare(screen.cubit, "phase", "loaded", 10000)
+            waitForRendering(screen)
+        }
+        // A change keeps the tree shown ("loaded") while it is sent and loads it again after:
+        // wait for a state published after `act`, then for the tree loaded again.
+        function changeAndReload(act) {
+            stateSpy.clear()
+            act()
+            tryVerify(() => stateSpy.count > 0 && screen.cubit.phase === "loaded", 10000, "no new tree")
             waitForRendering(screen)
         }
         function typeInto(field, text) {
@@ -166,8 +177,7 @@ Item {
             compare(requests("DELETE", "/OrgUnits").length, 0)
 
             typeInto(screen.details.nameField, "Ops East")
-            mouseClick(screen.details.updateButton)
-            reloaded()
+            changeAndReload(() => mouseClick(screen.details.updateButton))
             const puts = requests("PUT", "/OrgUnits/")
             compare(puts.length, 1)
             compare(puts[0].tenant, south)
@@ -182,8 +192,7 @@ Item {
         function test_keysAfterAReloadRenameNothing() {
             tap(row("Operations East", south))
             typeInto(screen.details.nameField, "Ops East")
-            keyClick(Qt.Key_Return)
-            reloaded()
+            changeAndReload(() => keyClick(Qt.Key_Return))
             tryCompare(screen.details.nameField, "text", "Vantrel Logistics North", 10000)
             compare(screen.details.nameField.controller.activeFocus, false)
             for (const c of "Ltd")
@@ -262,11 +271,7 @@ Item {
             compare(row("Vantrel Logistics South").highlighted, true)
             compare(screen.details.canDelete, false)
             typeInto(screen.details.nameField, "Vantrel South GmbH")
-            keyClick(Qt.Key_Return)
-            // A rename publishes no loading state: wait for the write and the renamed row.
-            tryVerify(() => requests("PUT", "/Tenants/").length > 0, 10000)
-            tryVerify(() => findRow("Vantrel South GmbH") !== null, 10000)
-            reloaded()
+            changeAndReload(() => keyClick(Qt.Key_Return))
             const puts = requests("PUT", "/Tenants/")
             compare(puts.length, 1)
             compare(puts[0].tenant, south)
@@ -308,12 +313,13 @@ Item {
 
             tap(created)
             compare(screen.details.canDelete, true)
-            mouseClick(screen.details.deleteButton)
-            reloaded()
+            // The reload reuses the row items: keep what is asked of them first.
+            const createdId = created.nodeId
+            changeAndReload(() => mouseClick(screen.details.deleteButton))
             const deletes = requests("DELETE", "/OrgUnits/")
             compare(deletes.length, 1)
             compare(deletes[0].tenant, north)
-            verify(deletes[0].target.endsWith(created.nodeId))
+            verify(deletes[0].target.endsWith(createdId))
             tryVerify(() => findRow("Night Desk") === null)
         }
 
@@ -345,17 +351,17 @@ Item {
             const dragged = row("West Drivers", south)
             const target = row("Administration East", south)
             const draggedId = dragged.nodeId
+            const targetId = target.nodeId
             const end = dragOnto(dragged, target)
             tryCompare(screen.tree.dragProxy.Drag, "active", true)
             compare(screen.tree.dragProxy.name, "West Drivers")
             tryCompare(target, "dropTarget", true)
-            mouseRelease(root, end.x, end.y, Qt.LeftButton)
-            reloaded()
+            changeAndReload(() => mouseRelease(root, end.x, end.y, Qt.LeftButton))
             const puts = requests("PUT", "/OrgUnits/")
             compare(puts.length, 1)
             compare(puts[0].tenant, south)
             verify(puts[0].target.endsWith(draggedId))
-            verify(puts[0].body.indexOf("\"ParentOrgUnitId\":\"" + target.nodeId + "\"") > 0)
+            verify(puts[0].body.indexOf("\"ParentOrgUnitId\":\"" + targetId + "\"") > 0)
             tap(row("Administration East", south))
             compare(screen.details.childNames.slice().sort(), ["East Accounting", "East Planning", "West Drivers"])
         }
@@ -385,9 +391,7 @@ Item {
             compare(requests("PUT", "/OrgUnits/").length, 0)
             verify(note.text.indexOf("only below another unit") >= 0, note.text)
             keyToRow(to)
-            keyClick(Qt.Key_V, Qt.ControlModifier)
-            tryVerify(() => requests("PUT", "/OrgUnits/").length > 0, 10000)
-            reloaded()
+            changeAndReload(() => keyClick(Qt.Key_V, Qt.ControlModifier))
             const puts = requests("PUT", "/OrgUnits/")
             compare(puts.length, 1)
             compare(puts[0].tenant, south)
@@ -513,8 +517,7 @@ Item {
             const longName = "East Drivers and the Night Shift Maintenance Crew"
             tap(row("East Drivers", north))
             typeInto(screen.details.nameField, longName)
-            keyClick(Qt.Key_Return)
-            reloaded()
+            changeAndReload(() => keyClick(Qt.Key_Return))
             const label = labelOf(row(longName, north))
             const view = screen.tree.treeView
             verify(label.mapToItem(view, label.width, 0).x <= view.width, "the label runs past the tree")
