@@ -229,19 +229,24 @@ bool reveal(lookups::Window &w, const QString &kind, int index)
     QObject *flick = w.object(QStringLiteral("ganttFlickable"));
     flick->setProperty("contentY", 0.0);
     QTest::qWait(30);
-    for (int step = 0; step < 40; ++step) {
+    // Step the window towards the element until it lies inside it whole. An element that no
+    // window holds whole (it straddles the edge between two) is given up once a window comes
+    // round again, whatever the time of day the test runs at.
+    QRectF rect;
+    QList<QDateTime> seen;
+    for (;;) {
+        QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
+        if (!rect.isEmpty() && rect.left() >= 0 && rect.right() <= body->width())
+            break;
         const QDateTime from = body->property("startDate").toDateTime();
         const QDateTime to = body->property("endDate").toDateTime();
-        // A day of margin at each end, so that the element is not cut by the window's edge.
-        if (at >= from.addDays(1) && at < to.addDays(-1))
-            break;
-        frame::click(w.item(at < from.addDays(1) ? QStringLiteral("leftArrow") : QStringLiteral("rightArrow")));
+        if (seen.contains(from) || seen.size() >= 40)
+            return false;
+        seen << from;
+        const QDateTime middle = from.addSecs(from.secsTo(to) / 2);
+        frame::click(w.item(at < middle ? QStringLiteral("leftArrow") : QStringLiteral("rightArrow")));
         QTest::qWait(30);
     }
-    QRectF rect;
-    QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
-    if (rect.isEmpty())
-        return false;
     flick->setProperty("contentY", qMax(0.0, rect.top() - 120));
     return vtl::test::waitFor([&] {
         QMetaObject::invokeMethod(body, "elementRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(QString, kind), Q_ARG(int, index));
@@ -267,7 +272,7 @@ int openNearest(lookups::Window &w, const QString &kind, const std::function<boo
     std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         return qAbs(elementTime(w, kind, a).secsTo(from)) < qAbs(elementTime(w, kind, b).secsTo(from));
     });
-    for (int i = 0; i < qMin(int(candidates.size()), 6); ++i) {
+    for (int i = 0; i < int(candidates.size()); ++i) {
         if (reveal(w, kind, candidates[i]) && clickElement(w, kind, candidates[i]))
             return candidates[i];
     }
