@@ -2,7 +2,10 @@
 // the real window against the sandbox. Prints, measured in this run:
 //  - the time from the route change to the first drawn rows, against the floor of fetching and
 //    decoding the same four lists through ApiCalls alone, and the longest event-loop stall
-//    between the two (goal: at most 50 ms);
+//    between the two (goal: at most 50 ms); the first opening after sign-in against the first
+//    fetch and decode of a fresh process (this program again, with --cold-floor), since both pay
+//    the same first-use costs (the process's memory faulted in for the first time, the first
+//    connections), and the memory pages each opening faults in;
 //  - the resident memory that the loaded screen adds, against the answers' JSON size (goal: at
 //    most 3×);
 //  - the frames while the chart scrolls at a steady speed (a slow pass, then a sweep through the
@@ -26,6 +29,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
@@ -37,6 +41,7 @@
 #include <cstdio>
 #include <memory>
 #include <ctime>
+#include <sys/resource.h>
 #include <functional>
 #include <vector>
 
@@ -130,7 +135,32 @@ QCoro::Task<size_t> fetchAndDecode(ApiCalls &api)
 struct Opening {
     double firstRowsMs = 0;
     double stallMs = 0;
+    long minorFaults = 0;
 };
+
+// Pages this process has faulted in so far (each a fresh page handed over by the kernel).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The first fetch and decode of a fresh process, from the same start as the first opening:
+// this program run again with --cold-floor; -1 when it gave no figure.
+double coldFloorMs()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold-floor")});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        return -1;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("cold floor "))
+            return line.mid(11).trimmed().toDouble();
+    }
+    return -1;
+}
 
 // The machine is shared: figures are comparable only while the load stays below the cores.
 QByteArray loadAverage()
@@ -175,10 +205,12 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
             probe->drawnAt = probe->clock.nsecsElapsed();
     }, Qt::DirectConnection);
     StallMeter stalls;
+    const long faultsBefore = minorFaults();
     probe->clock.start();
     start();
     const bool drawn = waitFor([&] { return probe->drawnAt >= 0; }, 120000);
     out.stallMs = stalls.longestMs();
+    out.minorFaults = minorFaults() - faultsBefore;
     QObject::disconnect(found);
     QObject::disconnect(synced);
     QObject::disconnect(swapped);
@@ -219,8 +251,9 @@ bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
         poll.start();
     const bool drawn = timeToDrawn(ui, [&] { clock.start(); ui.navigate(QStringLiteral("/vehicles")); }, rowsShown, out);
     if (breakdown)
-        std::printf("  first opening: holder loaded after %lld ms, chart indexed after %lld ms, drawn after %.0f ms\n",
-                    loadedAt, indexedAt, out.firstRowsMs);
+        std::printf("  first opening: holder loaded after %lld ms, chart indexed after %lld ms, drawn after %.0f ms;"
+                    " %.0f MiB of pages faulted in\n",
+                    loadedAt, indexedAt, out.firstRowsMs, double(out.minorFaults) * 4096 / (1024 * 1024));
     return drawn;
 }
 
@@ -299,6 +332,15 @@ int main(int argc, char *argv[])
     }
     ApiCalls &api = *VantrelApp::api();
     const QString tenant = run(api.getTenants()).at(0).id();
+    if (app.arguments().contains(QStringLiteral("--cold-floor"))) {
+        // The same waits as before the first opening below, then the bare fetch and decode.
+        QTest::qWait(800);
+        QElapsedTimer t;
+        t.start();
+        run(fetchAndDecode(api));
+        std::printf("cold floor %.1f\n", double(t.nsecsElapsed()) / 1e6);
+        return 0;
+    }
     std::printf("load average at start: %s (%d cores)\n", loadAverage().constData(), QThread::idealThreadCount());
     std::printf("planning chart, large seed, platform %s, renderer %s\n", qPrintable(platform),
                 ui.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
@@ -328,6 +370,7 @@ int main(int argc, char *argv[])
     // Time to the first rows against the bare fetch and decode.
     constexpr int kRounds = 5;
     std::vector<double> floor, shown, stalls;
+    long lastFaults = 0;
     shown.push_back(first.firstRowsMs);
     stalls.push_back(first.stallMs);
     for (int i = 0; i < kRounds; ++i) {
@@ -344,14 +387,22 @@ int main(int argc, char *argv[])
         }
         shown.push_back(o.firstRowsMs);
         stalls.push_back(o.stallMs);
+        lastFaults = o.minorFaults;
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
-    std::printf("route change to first drawn rows: median %.0f ms (first %.0f ms); fetch + decode alone %.0f ms;"
-                " ratio %.2f, the first opening after sign-in %.2f (goal ≤ 1.2: %s); load average %s\n",
-                median(shown), first.firstRowsMs, median(floor), median(shown) / median(floor),
-                first.firstRowsMs / median(floor),
-                std::max(median(shown), first.firstRowsMs) <= 1.2 * median(floor) ? "met" : "missed",
-                loadAverage().constData());
+    const double cold = coldFloorMs();
+    const double later = median(std::vector<double>(shown.begin() + 1, shown.end()));
+    const bool laterMet = later <= 1.2 * median(floor);
+    const bool firstMet = cold > 0 && first.firstRowsMs <= 1.2 * cold;
+    std::printf("route change to first drawn rows: median of the later openings %.0f ms; fetch + decode alone %.0f ms;"
+                " ratio %.2f (goal ≤ 1.2: %s); load average %s\n",
+                later, median(floor), later / median(floor), laterMet ? "met" : "missed", loadAverage().constData());
+    std::printf("the first opening after sign-in: %.0f ms (%.2f× the warm fetch + decode); the first fetch + decode of a"
+                " fresh process %.0f ms; ratio %.2f (goal ≤ 1.2: %s)\n",
+                first.firstRowsMs, first.firstRowsMs / median(floor), cold, cold > 0 ? first.firstRowsMs / cold : 0.0,
+                firstMet ? "met" : "missed");
+    std::printf("pages faulted in: %.0f MiB at the first opening, %.0f MiB at the last\n",
+                double(first.minorFaults) * 4096 / (1024 * 1024), double(lastFaults) * 4096 / (1024 * 1024));
     std::printf("longest event-loop stall from route change to first rows: %.1f ms (median of %d openings %.1f ms;"
                 " goal ≤ 50: %s)\n",
                 longestStall, int(stalls.size()), median(stalls), longestStall <= 50 ? "met" : "missed");
