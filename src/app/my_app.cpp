@@ -119,7 +119,7 @@ void MyApp::initializeApp()
             throw std::logic_error("The app is not configured");
         m_repositories = std::make_unique<RepositoryProvider>(*api, *storage);
 #ifdef VTL_HAS_AUTHENTICATION_CUBIT
-        auto *cubit = new AuthenticationCubit(m_repositories->accounts(), m_repositories->authentication(), this);
+        auto *cubit = new AuthenticationCubit(AuthenticationCubit::Repositories::from(*m_repositories), this);
         cubit->setObjectName(QStringLiteral("authenticationCubit"));
         m_authenticationCubit = cubit;
         // The guards follow whether the user is signed in.

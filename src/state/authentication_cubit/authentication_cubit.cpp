@@ -9,12 +9,12 @@
 #include "reporting/guarded.h"
 #include "repositories/accounts_repository.h"
 #include "repositories/authentication_repository.h"
+#include "repositories/repository_provider.h"
 #include "util/errors.h"
 #include "util/logging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QUrlQuery>
 
 const char *authenticationStateName(const AuthenticationState &state)
@@ -77,13 +77,150 @@ bool refreshRefused(std::exception_ptr error)
     }
 }
 
+// Runs an operation whose steps are awaited through alive(): it ends quietly where the holder is
+// found gone, as the load and change paths of the other holders do.
+template <typename Body> QCoro::Task<> untilGone(Body body)
+{
+    try {
+        co_await body();
+    } catch (const holders::HolderGone &) {
+    }
+}
+
+using Repositories = AuthenticationCubit::Repositories;
+
+// The operations' work on the service and the store. None of it touches the holder, so it runs to
+// its end when the holder is destroyed meanwhile: what must leave the store leaves it all the same.
+
+// Expired stored credentials refreshed and stored. The stored ones again when the service could
+// not be asked; nothing when the refresh was refused or the new ones could not be stored: the
+// stored credentials and verifier are removed then.
+QCoro::Task<std::optional<oauth::Credentials>> refreshStored(AuthenticationRepository &repository, QString clientId,
+                                                            oauth::Credentials stored)
+{
+    std::exception_ptr error;
+    bool refreshed = false;
+    try {
+        auto nam = net::makeNetworkAccessManager();
+        oauth::Credentials fresh = co_await oauth::refresh(*nam, stored, clientId);
+        refreshed = true;
+        co_await repository.setCredentials(fresh);
+        co_return fresh;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // When the service could not be asked, the stored user starts signed in; the gateway refreshes
+    // the credentials again before the next request.
+    const bool unasked = !refreshed && !refreshRefused(error);
+    if (!unasked) {
+        co_await repository.deleteCredentials();
+        co_await repository.deleteGrantCodeVerifier();
+    }
+    logging::developer(QStringLiteral("Error refreshing credentials ") + describe(error));
+    if (unasked)
+        co_return stored;
+    co_return std::nullopt;
+}
+
+// The credentials of an authorization response exchanged through the grant, stored; nothing when
+// the exchange or the storing failed: the stored credentials and verifier are removed then.
+QCoro::Task<std::optional<oauth::Credentials>> exchangeCode(AuthenticationRepository &repository,
+                                                           AuthorizationCodeGrant grant, AuthorizationResponse response)
+{
+    std::exception_ptr error;
+    try {
+        grant.setRedirectUri(response.redirectUri);
+        TokenClient client = co_await grant.handleAuthorizationResponse(std::move(response.parameters));
+        co_await repository.setCredentials(client.credentials);
+        client.close();
+        co_return client.credentials;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await repository.deleteCredentials();
+    co_await repository.deleteGrantCodeVerifier();
+    logging::developer(QStringLiteral("Error checking the token ") + describe(error));
+    co_return std::nullopt;
+}
+
+// A password sign-in: the credentials, stored with the user's name; or, when a step failed, the
+// message key of the failure, printed, and what this sign-in stored removed again.
+struct SignIn {
+    std::optional<oauth::Credentials> credentials;
+    QString failureKey;
+};
+
+QCoro::Task<SignIn> signIn(Repositories r, ServiceConfig service, QString username, QString password)
+{
+    std::exception_ptr error;
+    bool stored = false;
+    try {
+        TokenClient client = co_await requestUserCredentials(service, username, password);
+        co_await r.authenticationRepository->setCredentials(client.credentials);
+        stored = true;
+        const QString name = co_await r.accountsRepository->getCurrentAccount();
+        co_await r.accountsRepository->setUserName(name);
+        // A verifier left by an earlier start has no use once the user is signed in.
+        co_await r.authenticationRepository->deleteGrantCodeVerifier();
+        client.close();
+        co_return SignIn{client.credentials, QString()};
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logging::console(QStringLiteral("err ") + describe(error));
+    // Not signed in behind an error: what this sign-in stored goes again.
+    if (stored) {
+        try {
+            co_await r.authenticationRepository->deleteCredentials();
+        } catch (const std::exception &e) {
+            logging::console(QStringLiteral("err ") + errorText(e));
+        }
+    }
+    co_return SignIn{std::nullopt, signInFailureKey(error)};
+}
+
+// Registers an account under application credentials of its own; false when that failed (printed).
+QCoro::Task<bool> registerAccount(Repositories r, ServiceConfig service, json::Object body)
+{
+    std::exception_ptr error;
+    try {
+        // Built outside the co_await expressions: GCC 12 miscompiles brace lists inside them.
+        QStringList scopes;
+        scopes << QStringLiteral("IdentityServerApi") << QStringLiteral("create-users");
+        TokenClient client = co_await requestAppCredentials(service, scopes);
+        co_await r.authenticationRepository->setAppCredentials(client.credentials);
+        co_await r.accountsRepository->signUp(std::move(body));
+        co_return true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logging::console(QStringLiteral("Error"));
+    logging::console(describe(error));
+    co_return false;
+}
+
+// The sign-out's removals.
+QCoro::Task<> signOut(AuthenticationRepository &repository)
+{
+    const std::optional<oauth::Credentials> credentials = co_await repository.getCredentials();
+    if (credentials) {
+        co_await repository.deleteCredentials();
+        co_await repository.deleteGrantCodeVerifier();
+    }
+    // The next person at this machine is not greeted with the last user's name.
+    co_await repository.deleteUserName();
+}
+
 } // namespace
 
-AuthenticationCubit::AuthenticationCubit(AccountsRepository &accountsRepository,
-                                         AuthenticationRepository &authenticationRepository, QObject *parent)
-    : CubitBase(parent), AuthenticationCubitBase(AuthenticationInitial{}),
-      m_accountsRepository(accountsRepository), m_authenticationRepository(authenticationRepository),
-      m_service(accountsRepository.serviceConfig())
+AuthenticationCubit::Repositories AuthenticationCubit::Repositories::from(RepositoryProvider &tree)
+{
+    return {.accountsRepository = &tree.accounts(), .authenticationRepository = &tree.authentication()};
+}
+
+AuthenticationCubit::AuthenticationCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), AuthenticationCubitBase(AuthenticationInitial{}), m_repositories(repositories),
+      m_service(repositories.accountsRepository->serviceConfig())
 {
 }
 
@@ -100,187 +237,96 @@ QString AuthenticationCubit::failureMessage() const
 
 QCoro::Task<> AuthenticationCubit::onAppStart(QUrl uri)
 {
-    QPointer<AuthenticationCubit> self(this);
-    AuthenticationRepository &repository = m_authenticationRepository;
+    return untilGone([this, uri]() -> QCoro::Task<> {
+        AuthenticationRepository &repository = *m_repositories.authenticationRepository;
+        // A failure here is not handled: it reaches the guarded context, and the state stays.
+        const std::optional<oauth::Credentials> credentials = co_await alive(repository.getCredentials());
 
-    // A failure here is not handled: it reaches the guarded context, and the state stays.
-    const std::optional<oauth::Credentials> credentials = co_await repository.getCredentials();
-    if (!self)
-        co_return;
-
-    if (credentials && !credentials->isExpired()) {
-        emitState(AuthenticationAuthenticated{*credentials});
-        co_return;
-    }
-
-    if (credentials) {
-        std::exception_ptr error;
-        bool refreshed = false;
-        try {
-            auto nam = net::makeNetworkAccessManager();
-            oauth::Credentials fresh = co_await oauth::refresh(*nam, *credentials, m_service.clientId);
-            refreshed = true;
-            co_await repository.setCredentials(fresh);
-            if (!self)
-                co_return;
-            emitState(AuthenticationAuthenticated{std::move(fresh)});
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error && !refreshed && !refreshRefused(error)) {
-            // The service could not be asked: start as the stored user; the gateway refreshes the
-            // credentials again before the next request.
-            logging::developer(QStringLiteral("Error refreshing credentials ") + describe(error));
-            if (self)
-                emitState(AuthenticationAuthenticated{*credentials});
+        if (credentials && !credentials->isExpired()) {
+            emitState(AuthenticationAuthenticated{*credentials});
             co_return;
         }
-        if (error) {
-            co_await repository.deleteCredentials();
-            co_await repository.deleteGrantCodeVerifier();
-            logging::developer(QStringLiteral("Error refreshing credentials ") + describe(error));
-            if (self)
+
+        if (credentials) {
+            const std::optional<oauth::Credentials> current =
+                co_await alive(refreshStored(repository, m_service.clientId, *credentials));
+            if (current)
+                emitState(AuthenticationAuthenticated{*current});
+            else
                 emitState(AuthenticationUnauthenticated{});
-        }
-        co_return;
-    }
-
-    AuthorizationCodeGrant grant = co_await getGrant();
-    if (!self)
-        co_return;
-    std::optional<AuthorizationResponse> response = readAuthorizationResponse(uri);
-    if (!response)
-        co_return;
-
-    std::exception_ptr error;
-    try {
-        grant.setRedirectUri(response->redirectUri);
-        TokenClient client = co_await grant.handleAuthorizationResponse(std::move(response->parameters));
-        co_await repository.setCredentials(client.credentials);
-        if (!self)
             co_return;
-        emitState(AuthenticationAuthenticated{client.credentials});
-        client.close();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        co_await repository.deleteCredentials();
-        co_await repository.deleteGrantCodeVerifier();
-        logging::developer(QStringLiteral("Error checking the token ") + describe(error));
-        if (self)
+        }
+
+        AuthorizationCodeGrant grant = co_await alive(getGrant());
+        std::optional<AuthorizationResponse> response = readAuthorizationResponse(uri);
+        if (!response)
+            co_return;
+        const std::optional<oauth::Credentials> exchanged =
+            co_await alive(exchangeCode(repository, std::move(grant), std::move(*response)));
+        if (exchanged)
+            emitState(AuthenticationAuthenticated{*exchanged});
+        else
             emitState(AuthenticationUnauthenticated{});
-    }
+    });
 }
 
 QCoro::Task<AuthorizationCodeGrant> AuthenticationCubit::getGrant()
 {
-    AuthenticationRepository &repository = m_authenticationRepository;
+    AuthenticationRepository &repository = *m_repositories.authenticationRepository;
+    // The grant is made after the first step, when the holder may be gone: its settings go along.
+    const ServiceConfig service = m_service;
     const std::optional<QString> stored = co_await repository.getGrantCodeVerifier();
     if (!stored) {
         const QString verifier = Util::createCodeVerifier();
-        AuthorizationCodeGrant grant(m_service.clientId, m_service.authorizationEndpoint(), m_service.tokenEndpoint(),
+        AuthorizationCodeGrant grant(service.clientId, service.authorizationEndpoint(), service.tokenEndpoint(),
                                      verifier);
         co_await repository.setGrantCodeVerifier(verifier);
         co_return grant;
     }
-    AuthorizationCodeGrant grant(m_service.clientId, m_service.authorizationEndpoint(), m_service.tokenEndpoint(),
-                                 *stored);
+    AuthorizationCodeGrant grant(service.clientId, service.authorizationEndpoint(), service.tokenEndpoint(), *stored);
     co_await repository.deleteGrantCodeVerifier();
     co_return grant;
 }
 
 QCoro::Task<> AuthenticationCubit::makeLogin(QString username, QString password)
 {
-    QPointer<AuthenticationCubit> self(this);
-    AuthenticationRepository &repository = m_authenticationRepository;
-    AccountsRepository &accounts = m_accountsRepository;
-    emitState(AuthenticationAuthenticating{});
-
-    std::exception_ptr error;
-    bool stored = false;
-    try {
-        TokenClient client = co_await requestUserCredentials(m_service, username, password);
-        co_await repository.setCredentials(client.credentials);
-        stored = true;
-        const QString name = co_await accounts.getCurrentAccount();
-        co_await accounts.setUserName(name);
-        // A verifier left by an earlier start has no use once the user is signed in.
-        co_await repository.deleteGrantCodeVerifier();
-        if (!self)
-            co_return;
-        emitState(AuthenticationAuthenticated{client.credentials});
-        client.close();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!error)
-        co_return;
-
-    logging::console(QStringLiteral("err ") + describe(error));
-    // Not signed in behind an error: what this sign-in stored goes again.
-    if (stored) {
-        try {
-            co_await repository.deleteCredentials();
-        } catch (const std::exception &e) {
-            logging::console(QStringLiteral("err ") + errorText(e));
-        }
-    }
-    if (self)
-        emitState(AuthenticationFailed{signInFailureKey(error)});
+    return untilGone([this, username, password]() -> QCoro::Task<> {
+        emitState(AuthenticationAuthenticating{});
+        const SignIn result = co_await alive(signIn(m_repositories, m_service, username, password));
+        if (result.credentials)
+            emitState(AuthenticationAuthenticated{*result.credentials});
+        else
+            emitState(AuthenticationFailed{result.failureKey});
+    });
 }
 
 QCoro::Task<> AuthenticationCubit::signup(QString accountName, QString companyName, QString email, QString fullName,
                                           QString password)
 {
-    QPointer<AuthenticationCubit> self(this);
-    AuthenticationRepository &repository = m_authenticationRepository;
-    AccountsRepository &accounts = m_accountsRepository;
-    emitState(AuthenticationSigningUp{});
-
-    std::exception_ptr error;
-    try {
-        // Built outside the co_await expressions: GCC 12 miscompiles brace lists inside them.
-        QStringList scopes;
-        scopes << QStringLiteral("IdentityServerApi") << QStringLiteral("create-users");
-        TokenClient client = co_await requestAppCredentials(m_service, scopes);
-        co_await repository.setAppCredentials(client.credentials);
+    return untilGone([this, accountName, companyName, email, fullName, password]() -> QCoro::Task<> {
+        emitState(AuthenticationSigningUp{});
         json::Object body;
         body.insert(QStringLiteral("Email"), email);
         body.insert(QStringLiteral("FullName"), fullName);
         body.insert(QStringLiteral("AccountName"), accountName);
         body.insert(QStringLiteral("CompanyName"), companyName);
         body.insert(QStringLiteral("Password"), password);
-        co_await accounts.signUp(std::move(body));
-        if (!self)
-            co_return;
-        emitState(AuthenticationSigningUpCompleted{});
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        logging::console(QStringLiteral("Error"));
-        logging::console(describe(error));
-        if (self)
+        const bool registered = co_await alive(registerAccount(m_repositories, m_service, std::move(body)));
+        if (!registered) {
             emitState(AuthenticationSignUpFailed{});
-        co_return;
-    }
-    co_await makeLogin(email, password);
+            co_return;
+        }
+        emitState(AuthenticationSigningUpCompleted{});
+        co_await makeLogin(email, password);
+    });
 }
 
 QCoro::Task<> AuthenticationCubit::logout()
 {
-    QPointer<AuthenticationCubit> self(this);
-    AuthenticationRepository &repository = m_authenticationRepository;
-    const std::optional<oauth::Credentials> credentials = co_await repository.getCredentials();
-    if (credentials) {
-        co_await repository.deleteCredentials();
-        co_await repository.deleteGrantCodeVerifier();
-    }
-    // The next person at this machine is not greeted with the last user's name.
-    co_await repository.deleteUserName();
-    if (self)
+    return untilGone([this]() -> QCoro::Task<> {
+        co_await alive(signOut(*m_repositories.authenticationRepository));
         emitState(AuthenticationUnauthenticated{});
+    });
 }
 
 void AuthenticationCubit::startAppStart(const QUrl &uri)

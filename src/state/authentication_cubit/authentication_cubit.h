@@ -12,6 +12,7 @@
 
 class AccountsRepository;
 class AuthenticationRepository;
+class RepositoryProvider;
 
 class AuthenticationCubit;
 using AuthenticationCubitBase =
@@ -21,6 +22,10 @@ using AuthenticationCubitBase =
 
 // The one sign-in state holder of the run: the start-up check of the stored credentials, sign-in,
 // sign-up and sign-out.
+//
+// Each operation's work on the service and the store needs no holder: it runs to its end when the
+// holder is destroyed meanwhile, so that what must be removed from the store is removed all the
+// same. The holder awaits that work through alive() and publishes what it gives.
 class AuthenticationCubit : public CubitBase, public AuthenticationCubitBase {
     Q_OBJECT
     QML_ELEMENT
@@ -46,8 +51,19 @@ public:
     };
     Q_ENUM(Status)
 
+    // Both are needed: the holder is made by the dependency tree, never from QML.
+    struct Repositories {
+        AccountsRepository *accountsRepository = nullptr;
+        AuthenticationRepository *authenticationRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+    };
+
+    explicit AuthenticationCubit(Repositories repositories, QObject *parent = nullptr);
     AuthenticationCubit(AccountsRepository &accountsRepository, AuthenticationRepository &authenticationRepository,
-                        QObject *parent = nullptr);
+                        QObject *parent = nullptr)
+        : AuthenticationCubit(Repositories{&accountsRepository, &authenticationRepository}, parent)
+    {
+    }
 
     Status status() const { return kind<Status>(); }
 
@@ -71,7 +87,6 @@ public:
     Q_INVOKABLE void startLogout();
 
 private:
-    AccountsRepository &m_accountsRepository;
-    AuthenticationRepository &m_authenticationRepository;
+    const Repositories m_repositories;
     const ServiceConfig m_service;
 };

@@ -661,6 +661,44 @@ private slots:
         QCOMPARE(run(storage().getUserName()), std::nullopt);
     }
 
+    // A cubit that goes away while an operation's request is out: what the operation removes from
+    // the store is removed all the same, and nothing more is published.
+    void removalsGoOnWhenTheCubitIsGone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("states"); // published before the cubit went
+        QTest::newRow("refresh refused at start") << "start" << QStringList();
+        QTest::newRow("sign-in whose account query fails")
+            << "login" << QStringList{QStringLiteral("AuthenticationAuthenticating")};
+    }
+
+    void removalsGoOnWhenTheCubitIsGone()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, states);
+        QCoro::Task<> task;
+        if (operation == u"start") {
+            oauth::Credentials old = sandbox->issueCredentials(0);
+            old.refreshToken = QStringLiteral("unknown-refresh-token");
+            run(storage().setCredentials(old));
+            run(storage().setGrantCodeVerifier(Util::createCodeVerifier()));
+            addFaultText(R"({"listener":"identity","path":"/connect/token","delay_ms":300})");
+            task = cubit->onAppStart(QUrl(QStringLiteral("file:///work/")));
+        } else {
+            addFaultText(R"({"listener":"core","path":"/Echo/whoami","status":500,"delay_ms":300})");
+            task = cubit->makeLogin(Sandbox::demoEmail, Sandbox::demoPassword);
+        }
+        QVERIFY(!task.isReady());
+        cubit.reset();
+        run(std::move(task));
+
+        QCOMPARE(names(), states);
+        QVERIFY(!storage().credentials());
+        QVERIFY(!storedCredentials());
+        if (operation == u"start")
+            QVERIFY(!storedVerifier());
+    }
+
     // A cubit that goes away while its sign-in is in flight is not touched when the answer comes.
     void cubitDestroyedDuringLogin()
     {
