@@ -150,7 +150,10 @@ private slots:
                                                            withBody ? std::optional<QByteArray>("{}") : std::nullopt));
             QVERIFY(fill <= net::kLargeAnswerLimit);
             QCOMPARE(answer.body.size(), fill + qint64(sizeof "{\"FirstName\":\"\"}") - 1);
-            QVERIFY2(answer.mostBuffered <= 4 * (qint64(1) << 20),
+            // The network thread hands over what it has read before it learns that the buffer
+            // is full, a few MiB on a loaded machine (4.2 MiB seen): the bound only has to tell
+            // pieces from the whole 48 MiB answer.
+            QVERIFY2(answer.mostBuffered <= 8 * (qint64(1) << 20),
                      qPrintable(QStringLiteral("%1 bytes waited at once").arg(answer.mostBuffered)));
         } catch (const net::AnswerTooLargeError &e) {
             QVERIFY(fill > net::kLargeAnswerLimit);
