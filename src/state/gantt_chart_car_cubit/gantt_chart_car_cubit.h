@@ -59,6 +59,21 @@ class GanttChartCarCubit : public CubitBase,
     Q_PROPERTY(bool sameView READ sameView NOTIFY stateChanged)
 
 public:
+    // All five are needed.
+    struct Repositories {
+        CasesRepository *casesRepository = nullptr;
+        MileageReportsRepository *mileageReportsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        VehiclesCalendarRepository *vehiclesCalendarRepository = nullptr;
+        VehiclesRepository *vehiclesRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const
+        {
+            return casesRepository && mileageReportsRepository && tenantsRepository && vehiclesCalendarRepository &&
+                   vehiclesRepository;
+        }
+    };
+
     // The named values of a new case (the case dialog's confirmation).
     struct NewCase {
         std::optional<QString> assigneeId;
@@ -82,10 +97,11 @@ public:
         QString vehicleId;
     };
 
-    GanttChartCarCubit(CasesRepository &casesRepository, MileageReportsRepository &mileageReportsRepository,
-                       TenantsRepository &tenantsRepository, VehiclesCalendarRepository &vehiclesCalendarRepository,
-                       VehiclesRepository &vehiclesRepository, QObject *parent = nullptr);
-    GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent = nullptr);
+    explicit GanttChartCarCubit(Repositories repositories, QObject *parent = nullptr);
+    explicit GanttChartCarCubit(RepositoryProvider &tree, QObject *parent = nullptr)
+        : GanttChartCarCubit(Repositories::from(tree), parent)
+    {
+    }
     // From QML: GanttChartCarCubit {} finds the repositories in its window's tree.
     explicit GanttChartCarCubit(QObject *parent = nullptr);
 
@@ -165,28 +181,32 @@ private:
         enum Kind { all, search, filter } kind = all;
         QString text;
     };
-    QCoro::Task<> loadAll(bool again);
-    QCoro::Task<> runSearch(QString text, bool again);
-    QCoro::Task<> runFilter(QString filterQuery, bool again);
-    void publishLoaded(GanttChartCarLoaded loaded, bool again);
-    void useRepositories(RepositoryProvider &repositories);
+    // Everything loaded, then the view in force applied to it; `again` when the view stays.
+    QCoro::Task<> loadAll(const char *operation, bool again);
+    // The states that a search or a filter of the loaded lists gives.
+    QCoro::Task<State> searched(QString text, bool again);
+    QCoro::Task<State> filtered(QString filterQuery, bool again);
+    QCoro::Task<State> viewed(QCoro::Task<GanttChartCarLoaded> part, QString linePrefix, bool again);
+    QCoro::Task<GanttChartCarLoaded> searchLists(QString text);
+    QCoro::Task<GanttChartCarLoaded> filterLists(QString filterQuery);
+    // The loaded state to publish, the chart told whether it shows the same view as before.
+    State shown(GanttChartCarLoaded loaded, bool again);
     QCoro::Task<QString> tenantId(bool refresh);
-    void publishError(const std::exception &error, const QString &linePrefix, bool printLine);
-    // The case and report changes: only from a loaded state; reload after the request.
+    // A change's request, given the working tenant.
     using Request = std::function<QCoro::Task<>(QString tenant)>;
+    // The case and report changes: only from a loaded state; reload after the request.
     QCoro::Task<ChangeOutcome> changeLoaded(Request request);
     // The calendar-entry changes: from any state, loading first.
     QCoro::Task<ChangeOutcome> changeEntry(Request request);
-    // A change's request failed: its line, and the state shown before it comes back.
-    QCoro::Task<ChangeOutcome> reloadAfterChange(std::exception_ptr lost);
-    ChangeOutcome keepAfterFailure(const std::exception &error, const QString &linePrefix, State before);
+    enum class Order { loadingFirst, tenantFirst };
+    // Sends a change; a failure prints its line and brings back what the chart showed before.
+    QCoro::Task<> send(Request request, Order order, QString linePrefix);
+    QCoro::Task<bool> sendSteps(Request request, Order order);
+    void keepAfterFailure(std::exception_ptr error, const QString &linePrefix, State before);
+    QCoro::Task<VehicleAssignment> entryById(qint64 id);
     QCoro::Task<QVariant> loadEntryValue(qint64 id);
 
-    TenantsRepository *m_tenantsRepository = nullptr;
-    VehiclesRepository *m_vehiclesRepository = nullptr;
-    VehiclesCalendarRepository *m_vehiclesCalendarRepository = nullptr;
-    CasesRepository *m_casesRepository = nullptr;
-    MileageReportsRepository *m_mileageReportsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     std::optional<GanttChartCarLoaded> m_lastFull;
     int m_nextTicket = 0;
