@@ -3,7 +3,7 @@
 #include "models/organisation.h"
 #include "state/cubit.h"
 #include "state/gantt_chart_car_cubit/gantt_chart_car_state.h"
-#include "state/holder_support/qml_holder_support.h"
+#include "state/holder_support/change_request.h"
 
 #include <QQmlParserStatus>
 #include <QDateTime>
@@ -28,7 +28,8 @@ class VehiclesRepository;
 // cases and mileage reports, always loaded in full (no date range). It runs the general search and
 // the vehicle filter over them, and makes every change through its repositories, reloading
 // everything afterwards. A change tells its caller whether it went through: a failed one keeps
-// the state shown before it (the dialog that asked stays open with the reason).
+// the state shown before it (the dialog that asked stays open with the reason). A change started
+// from QML answers through the ChangeRequest it returns.
 //
 // A change reloads the way the chart is looked at: the search or the filter that was applied is
 // applied again to the new load, and the loaded state says that it shows the same view (the
@@ -133,27 +134,28 @@ public:
     Q_INVOKABLE QCoro::QmlTask startReload();
     Q_INVOKABLE QCoro::QmlTask startSearchItems(const QString &text);
     Q_INVOKABLE QCoro::QmlTask startFilterVehicles(const QString &filterQuery);
-    // The changes of the planning dialogs. Each returns the ticket that its changeFinished
-    // carries. Times are JS dates (local); the record arguments are the chart's values. An update
-    // whose time equals the record's time as shown sends that time back as it was read.
-    Q_INVOKABLE int startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
+    // The changes of the planning dialogs. Each returns a new request (owned by the caller) that
+    // answers when the change is over. Times are JS dates (local); the record arguments are the
+    // chart's values. An update whose time equals the record's time as shown sends that time back
+    // as it was read.
+    Q_INVOKABLE ChangeRequest *startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
                                                     const QString &teamName, const QDateTime &fromTime,
                                                     const QDateTime &toTime);
-    Q_INVOKABLE int startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
+    Q_INVOKABLE ChangeRequest *startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
                                                     const QString &teamId, const QDateTime &fromTime,
                                                     const QDateTime &toTime);
-    Q_INVOKABLE int startDeleteVehicleCalendarEntry(qint64 id);
+    Q_INVOKABLE ChangeRequest *startDeleteVehicleCalendarEntry(qint64 id);
     // Resolves with the entry, or with undefined (see loadVehicleCalendarItem).
     Q_INVOKABLE QCoro::QmlTask startLoadVehicleCalendarItem(qint64 id);
     // values: name, comment, description, vehicleId, caseTypeId, assigneeId (null for none),
     // startDate, endDate, expectedEndDate, mileage, mileageUnit.
-    Q_INVOKABLE int startCreateCase(const QVariantMap &values);
-    Q_INVOKABLE int startUpdateCase(const QVariant &loadedCase, const QVariantMap &values);
-    Q_INVOKABLE int startDeleteCase(qint64 id);
+    Q_INVOKABLE ChangeRequest *startCreateCase(const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startUpdateCase(const QVariant &loadedCase, const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startDeleteCase(qint64 id);
     // values: comment, vehicleId, date, mileage, measuringUnit.
-    Q_INVOKABLE int startCreateMileageReport(const QVariantMap &values);
-    Q_INVOKABLE int startUpdateMileageReport(const QVariant &report, const QVariantMap &values);
-    Q_INVOKABLE int startDeleteMileageReport(qint64 id);
+    Q_INVOKABLE ChangeRequest *startCreateMileageReport(const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startUpdateMileageReport(const QVariant &report, const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startDeleteMileageReport(qint64 id);
     // The loaded vehicle of that id, or undefined.
     Q_INVOKABLE QVariant vehicleById(const QString &id) const;
 
@@ -172,8 +174,6 @@ public:
 signals:
     // A record the user picked no longer exists on the service.
     void recordGone();
-    // A change started from QML is over: ok, or the user's text of its failure.
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     // How the loaded lists are looked at: all of them, a search result or a filter result.
@@ -209,7 +209,6 @@ private:
     Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     std::optional<GanttChartCarLoaded> m_lastFull;
-    int m_nextTicket = 0;
     View m_view;
     bool m_sameView = false;
 };
