@@ -201,6 +201,8 @@ private:
     enum class Order { loadingFirst, tenantFirst };
     // Sends a change; a failure prints its line and brings back what the chart showed before.
     QCoro::Task<> send(Request request, Order order, QString linePrefix);
+    // The loading state, the tenant and the request, in that order or tenant first; true once sent
+    // (a value, so that its failure can be settled while the holder's lifetime is watched).
     QCoro::Task<bool> sendSteps(Request request, Order order);
     void keepAfterFailure(std::exception_ptr error, const QString &linePrefix, State before);
     QCoro::Task<VehicleAssignment> entryById(qint64 id);
