@@ -8,15 +8,12 @@
 #include "repositories/vehicles_calendar_repository.h"
 #include "repositories/vehicles_repository.h"
 #include "state/gantt_chart_car_cubit/planning_merge.h"
-#include "state/holder_support/qml_holder_support.h"
 #include "state/holder_support/working_tenant.h"
 #include "util/errors.h"
 #include "util/logging.h"
 #include "util/off_thread.h"
 
 #include <QCoro/QCoroFuture>
-
-#include <QPointer>
 
 #include <deque>
 #include <stdexcept>
@@ -78,200 +75,212 @@ QCoro::Task<> fetchGaps(std::shared_ptr<SearchFetch> fetch)
     }
 }
 
-} // namespace
+// The four lists of a full load, asked for at once and each waited for; the first failure kept.
+struct FullLists {
+    std::optional<std::vector<Vehicle>> vehicles;
+    std::optional<std::vector<VehicleAssignment>> entries;
+    std::optional<std::vector<Case>> cases;
+    std::optional<std::vector<MileageReport>> reports;
+    std::exception_ptr failure;
+};
 
-GanttChartCarCubit::GanttChartCarCubit(CasesRepository &casesRepository,
-                                       MileageReportsRepository &mileageReportsRepository,
-                                       TenantsRepository &tenantsRepository,
-                                       VehiclesCalendarRepository &vehiclesCalendarRepository,
-                                       VehiclesRepository &vehiclesRepository, QObject *parent)
-    : CubitBase(parent), Cubit(GanttChartCarInitial{}), m_tenantsRepository(&tenantsRepository),
-      m_vehiclesRepository(&vehiclesRepository), m_vehiclesCalendarRepository(&vehiclesCalendarRepository),
-      m_casesRepository(&casesRepository), m_mileageReportsRepository(&mileageReportsRepository)
+QCoro::Task<FullLists> fetchFullLists(GanttChartCarCubit::Repositories r, QString tenant)
 {
+    FullLists lists;
+    auto vehiclesTask = settle(r.vehiclesRepository->getVehicles(tenant), lists.failure);
+    auto entriesTask = settle(r.vehiclesCalendarRepository->getVehiclesCalendar(tenant), lists.failure);
+    auto casesTask = settle(r.casesRepository->getCases(tenant), lists.failure);
+    auto reportsTask = settle(r.mileageReportsRepository->getMileageReports(tenant), lists.failure);
+    lists.vehicles = co_await std::move(vehiclesTask);
+    lists.entries = co_await std::move(entriesTask);
+    lists.cases = co_await std::move(casesTask);
+    lists.reports = co_await std::move(reportsTask);
+    co_return lists;
 }
 
-GanttChartCarCubit::GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent)
-    : CubitBase(parent), Cubit(GanttChartCarInitial{})
+// What a general search finds, both asked for at once and each waited for.
+struct FoundLists {
+    std::optional<std::vector<Vehicle>> vehicles;
+    std::optional<std::vector<VehicleAssignment>> entries;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<FoundLists> fetchFound(GanttChartCarCubit::Repositories r, QString text, QString tenant)
 {
-    useRepositories(repositories);
+    FoundLists found;
+    auto vehiclesTask = settle(r.vehiclesRepository->getVehiclesByGeneralSearch(text, tenant), found.failure);
+    auto entriesTask =
+        settle(r.vehiclesCalendarRepository->getVehiclesCalendarByGeneralSearch(text, tenant), found.failure);
+    found.vehicles = co_await std::move(vehiclesTask);
+    found.entries = co_await std::move(entriesTask);
+    co_return found;
+}
+
+// Works through a search's jobs with a few fetchers side by side.
+QCoro::Task<> fetchAll(std::shared_ptr<SearchFetch> fetch)
+{
+    std::vector<QCoro::Task<>> fetchers;
+    for (int i = 0; i < kSearchFetchers && size_t(i) < fetch->jobs.size(); ++i)
+        fetchers.push_back(fetchGaps(fetch));
+    for (auto &fetcher : fetchers)
+        co_await std::move(fetcher);
+}
+
+} // namespace
+
+GanttChartCarCubit::GanttChartCarCubit(Repositories repositories, QObject *parent)
+    : CubitBase(parent), Cubit(GanttChartCarInitial{}), m_repositories(repositories)
+{
 }
 
 GanttChartCarCubit::GanttChartCarCubit(QObject *parent) : CubitBase(parent), Cubit(GanttChartCarInitial{}) {}
 
-void GanttChartCarCubit::useRepositories(RepositoryProvider &repositories)
+GanttChartCarCubit::Repositories GanttChartCarCubit::Repositories::from(RepositoryProvider &tree)
 {
-    m_tenantsRepository = &repositories.tenants();
-    m_vehiclesRepository = &repositories.vehicles();
-    m_vehiclesCalendarRepository = &repositories.vehicleCalendar();
-    m_casesRepository = &repositories.cases();
-    m_mileageReportsRepository = &repositories.mileageReports();
+    return {.casesRepository = &tree.cases(),
+            .mileageReportsRepository = &tree.mileageReports(),
+            .tenantsRepository = &tree.tenants(),
+            .vehiclesCalendarRepository = &tree.vehicleCalendar(),
+            .vehiclesRepository = &tree.vehicles()};
 }
 
 void GanttChartCarCubit::componentComplete()
 {
-    if (!m_tenantsRepository) {
-        if (RepositoryProvider *tree = holders::findRepositories(this))
-            useRepositories(*tree);
-    }
+    haveRepositories(m_repositories);
 }
 
 QCoro::Task<QString> GanttChartCarCubit::tenantId(bool refresh)
 {
-    if (!m_tenantsRepository)
+    if (!m_repositories.complete())
         throw std::logic_error("The planning holder has no repositories to load from");
     if (!refresh && m_tenant) {
         QString id = m_tenant->id();
         co_return id;
     }
-    QPointer<GanttChartCarCubit> self(this);
-    const std::vector<Tenant> tenants = co_await m_tenantsRepository->loadTenants();
+    const std::vector<Tenant> tenants = co_await alive(m_repositories.tenantsRepository->loadTenants());
     if (tenants.empty())
         throw NoTenantError();
-    if (self)
-        m_tenant = tenants.front();
+    m_tenant = tenants.front();
     QString id = tenants.front().id();
     co_return id;
 }
 
-void GanttChartCarCubit::publishError(const std::exception &error, const QString &linePrefix, bool printLine)
-{
-    if (printLine)
-        logging::console(linePrefix + errorText(error));
-    emitState(GanttChartCarError{std::current_exception(), QString()});
-}
-
-void GanttChartCarCubit::publishLoaded(GanttChartCarLoaded loaded, bool again)
+GanttChartCarCubit::State GanttChartCarCubit::shown(GanttChartCarLoaded loaded, bool again)
 {
     m_sameView = again;
-    emitState(std::move(loaded));
+    return loaded;
 }
 
 QCoro::Task<> GanttChartCarCubit::getDataFromApi()
 {
     m_view = View{};
-    co_await loadAll(false);
+    return loadAll("getDataFromApi", false);
 }
 
 QCoro::Task<> GanttChartCarCubit::reload()
 {
-    co_await loadAll(true);
+    return loadAll("reload", true);
 }
 
-QCoro::Task<> GanttChartCarCubit::loadAll(bool again)
+QCoro::Task<> GanttChartCarCubit::loadAll(const char *operation, bool again)
 {
-    QPointer<GanttChartCarCubit> self(this);
-    try {
-        emitState(GanttChartCarLoading{});
+    return load<GanttChartCarLoading, GanttChartCarError>(operation, [this, again]() -> QCoro::Task<State> {
         const QString tenant = co_await tenantId(true);
-        if (!self)
-            co_return;
         // All four at once; the slowest decides when the chart appears.
-        std::exception_ptr failure;
-        auto vehiclesTask = settle(m_vehiclesRepository->getVehicles(tenant), failure);
-        auto entriesTask = settle(m_vehiclesCalendarRepository->getVehiclesCalendar(tenant), failure);
-        auto casesTask = settle(m_casesRepository->getCases(tenant), failure);
-        auto reportsTask = settle(m_mileageReportsRepository->getMileageReports(tenant), failure);
-        auto vehicles = co_await std::move(vehiclesTask);
-        auto entries = co_await std::move(entriesTask);
-        auto cases = co_await std::move(casesTask);
-        auto reports = co_await std::move(reportsTask);
-        if (!self)
-            co_return;
-        if (failure)
-            std::rethrow_exception(failure);
-        GanttChartCarLoaded loaded{shareList(std::move(*vehicles)), shareList(std::move(*entries)),
-                                   shareList(std::move(*cases)), shareList(std::move(*reports))};
+        FullLists lists = co_await alive(fetchFullLists(m_repositories, tenant));
+        if (lists.failure)
+            std::rethrow_exception(lists.failure);
+        GanttChartCarLoaded loaded{shareList(std::move(*lists.vehicles)), shareList(std::move(*lists.entries)),
+                                   shareList(std::move(*lists.cases)), shareList(std::move(*lists.reports))};
         m_lastFull = loaded;
         // A search or filter in force is answered again from the new load.
         const View view = m_view;
         if (view.kind == View::search) {
-            co_await runSearch(view.text, again);
-            co_return;
+            State next = co_await alive(searched(view.text, again));
+            co_return next;
         }
         if (view.kind == View::filter) {
-            co_await runFilter(view.text, again);
-            co_return;
+            State next = co_await alive(filtered(view.text, again));
+            co_return next;
         }
-        publishLoaded(std::move(loaded), again);
-    } catch (const std::exception &e) {
-        if (self)
-            publishError(e, QString(), false);
+        co_return shown(std::move(loaded), again);
+    });
+}
+
+// A search or a filter: its failure prints its line (while the chart is there) and goes on to the
+// error state; else the lists it gives are shown.
+QCoro::Task<GanttChartCarCubit::State> GanttChartCarCubit::viewed(QCoro::Task<GanttChartCarLoaded> part,
+                                                                  QString linePrefix, bool again)
+{
+    std::exception_ptr failure;
+    std::optional<GanttChartCarLoaded> loaded = co_await alive(settle(std::move(part), failure));
+    if (failure) {
+        logging::console(linePrefix + errorText(failure));
+        std::rethrow_exception(failure);
     }
+    co_return shown(std::move(*loaded), again);
+}
+
+QCoro::Task<GanttChartCarCubit::State> GanttChartCarCubit::searched(QString text, bool again)
+{
+    return viewed(searchLists(std::move(text)), QStringLiteral("err "), again);
+}
+
+QCoro::Task<GanttChartCarCubit::State> GanttChartCarCubit::filtered(QString filterQuery, bool again)
+{
+    return viewed(filterLists(std::move(filterQuery)), QString(), again);
 }
 
 QCoro::Task<> GanttChartCarCubit::searchItems(QString text)
 {
     m_view = View{View::search, text};
-    co_await runSearch(std::move(text), false);
+    return load<GanttChartCarLoading, GanttChartCarError>("searchItems",
+                                                          [this, text] { return searched(text, false); });
 }
 
-QCoro::Task<> GanttChartCarCubit::runSearch(QString text, bool again)
+QCoro::Task<GanttChartCarLoaded> GanttChartCarCubit::searchLists(QString text)
 {
-    QPointer<GanttChartCarCubit> self(this);
-    try {
-        emitState(GanttChartCarLoading{});
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return;
-        std::exception_ptr failure;
-        auto vehiclesTask = settle(m_vehiclesRepository->getVehiclesByGeneralSearch(text, tenant), failure);
-        auto entriesTask = settle(m_vehiclesCalendarRepository->getVehiclesCalendarByGeneralSearch(text, tenant), failure);
-        auto foundVehicles = co_await std::move(vehiclesTask);
-        auto foundEntries = co_await std::move(entriesTask);
-        if (!self)
-            co_return;
-        if (failure)
-            std::rethrow_exception(failure);
+    const QString tenant = co_await tenantId(false);
+    const Repositories r = m_repositories;
+    FoundLists lists = co_await alive(fetchFound(r, text, tenant));
+    if (lists.failure)
+        std::rethrow_exception(lists.failure);
 
-        const std::optional<GanttChartCarLoaded> base = m_lastFull;
-        auto found = std::make_shared<std::pair<std::vector<Vehicle>, std::vector<VehicleAssignment>>>(
-            std::move(*foundVehicles), std::move(*foundEntries));
-        // Futures are made apart from the co_await: GCC 12 mishandles temporaries across it.
-        QCoro::Task<planning::SearchGaps> gapsTask = takeOffThread([found, base] {
-            return planning::findGaps(found->first, found->second, base ? &*base : nullptr);
-        });
-        planning::SearchGaps gaps = co_await std::move(gapsTask);
-        if (!self)
-            co_return;
+    const std::optional<GanttChartCarLoaded> base = m_lastFull;
+    auto found = std::make_shared<std::pair<std::vector<Vehicle>, std::vector<VehicleAssignment>>>(
+        std::move(*lists.vehicles), std::move(*lists.entries));
+    // Futures are made apart from the co_await: GCC 12 mishandles temporaries across it.
+    QCoro::Task<planning::SearchGaps> gapsTask = takeOffThread([found, base] {
+        return planning::findGaps(found->first, found->second, base ? &*base : nullptr);
+    });
+    planning::SearchGaps gaps = co_await alive(std::move(gapsTask));
 
-        // Only what the last full load cannot answer goes to the service, a few requests at a time.
-        auto fetch = std::make_shared<SearchFetch>();
-        fetch->vehicles = m_vehiclesRepository;
-        fetch->calendar = m_vehiclesCalendarRepository;
-        fetch->tenant = tenant;
-        for (size_t i = 0; i < gaps.missingIds.size(); ++i) {
-            if (!gaps.missingVehicles[i])
-                fetch->jobs.emplace_back(true, i);
-        }
-        for (size_t i = 0; i < gaps.idleIds.size(); ++i) {
-            if (!gaps.idleEntries[i])
-                fetch->jobs.emplace_back(false, i);
-        }
-        fetch->gaps = std::move(gaps);
-        if (!fetch->jobs.empty()) {
-            std::vector<QCoro::Task<>> fetchers;
-            for (int i = 0; i < kSearchFetchers && size_t(i) < fetch->jobs.size(); ++i)
-                fetchers.push_back(fetchGaps(fetch));
-            for (auto &fetcher : fetchers)
-                co_await std::move(fetcher);
-            if (!self)
-                co_return;
-            if (fetch->failure)
-                std::rethrow_exception(fetch->failure);
-        }
-
-        QFuture<GanttChartCarLoaded> result = runOffThread([found, fetch, base] {
-            return planning::assembleSearch(std::move(found->first), std::move(found->second), fetch->gaps,
-                                            base ? &*base : nullptr);
-        });
-        GanttChartCarLoaded loaded = co_await result;
-        if (self)
-            publishLoaded(std::move(loaded), again);
-    } catch (const std::exception &e) {
-        if (self)
-            publishError(e, QStringLiteral("err "), true);
+    // Only what the last full load cannot answer goes to the service, a few requests at a time.
+    auto fetch = std::make_shared<SearchFetch>();
+    fetch->vehicles = r.vehiclesRepository;
+    fetch->calendar = r.vehiclesCalendarRepository;
+    fetch->tenant = tenant;
+    for (size_t i = 0; i < gaps.missingIds.size(); ++i) {
+        if (!gaps.missingVehicles[i])
+            fetch->jobs.emplace_back(true, i);
     }
+    for (size_t i = 0; i < gaps.idleIds.size(); ++i) {
+        if (!gaps.idleEntries[i])
+            fetch->jobs.emplace_back(false, i);
+    }
+    fetch->gaps = std::move(gaps);
+    if (!fetch->jobs.empty()) {
+        co_await alive(fetchAll(fetch));
+        if (fetch->failure)
+            std::rethrow_exception(fetch->failure);
+    }
+
+    QFuture<GanttChartCarLoaded> result = runOffThread([found, fetch, base] {
+        return planning::assembleSearch(std::move(found->first), std::move(found->second), fetch->gaps,
+                                        base ? &*base : nullptr);
+    });
+    GanttChartCarLoaded loaded = co_await result;
+    co_return loaded;
 }
 
 QCoro::Task<> GanttChartCarCubit::filterVehicles(QString filterQuery)
@@ -279,119 +288,89 @@ QCoro::Task<> GanttChartCarCubit::filterVehicles(QString filterQuery)
     if (!is<GanttChartCarLoaded>())
         co_return;
     m_view = View{View::filter, filterQuery};
-    co_await runFilter(std::move(filterQuery), false);
+    QCoro::Task<> loading = load<GanttChartCarLoading, GanttChartCarError>(
+        "filterVehicles", [this, filterQuery] { return filtered(filterQuery, false); });
+    co_await std::move(loading);
 }
 
-QCoro::Task<> GanttChartCarCubit::runFilter(QString filterQuery, bool again)
+QCoro::Task<GanttChartCarLoaded> GanttChartCarCubit::filterLists(QString filterQuery)
 {
-    QPointer<GanttChartCarCubit> self(this);
-    try {
-        emitState(GanttChartCarLoading{});
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return;
-        // Awaited apart from the call that takes its result: GCC 12 mishandles co_await in arguments.
-        std::vector<Vehicle> found = co_await m_vehiclesRepository->getVehiclesByFilter(filterQuery, tenant);
-        VehicleList vehicles = shareList(std::move(found));
-        if (!self)
-            co_return;
-        const std::optional<GanttChartCarLoaded> base = m_lastFull;
-        QFuture<GanttChartCarLoaded> result =
-            runOffThread([vehicles, base] { return planning::restrictTo(vehicles, base ? &*base : nullptr); });
-        GanttChartCarLoaded loaded = co_await result;
-        if (self)
-            publishLoaded(std::move(loaded), again);
-    } catch (const std::exception &e) {
-        if (self)
-            publishError(e, QString(), true);
-    }
+    const QString tenant = co_await tenantId(false);
+    // Awaited apart from the call that takes its result: GCC 12 mishandles co_await in arguments.
+    std::vector<Vehicle> found =
+        co_await alive(m_repositories.vehiclesRepository->getVehiclesByFilter(filterQuery, tenant));
+    VehicleList vehicles = shareList(std::move(found));
+    const std::optional<GanttChartCarLoaded> base = m_lastFull;
+    QFuture<GanttChartCarLoaded> result =
+        runOffThread([vehicles, base] { return planning::restrictTo(vehicles, base ? &*base : nullptr); });
+    GanttChartCarLoaded loaded = co_await result;
+    co_return loaded;
 }
 
-GanttChartCarCubit::ChangeOutcome GanttChartCarCubit::keepAfterFailure(const std::exception &error,
-                                                                   const QString &linePrefix, State before)
+void GanttChartCarCubit::keepAfterFailure(std::exception_ptr error, const QString &linePrefix, State before)
 {
-    const std::exception_ptr failure = std::current_exception();
     logging::console(linePrefix + errorText(error));
     // The chart keeps what it showed before the change (the last load when the change started in
     // the middle of one), unless another operation has published since.
     if (is<GanttChartCarLoading>()) {
         m_sameView = true;
-        const bool shown = std::holds_alternative<GanttChartCarLoaded>(before)
+        const bool showing = std::holds_alternative<GanttChartCarLoaded>(before)
                            || std::holds_alternative<GanttChartCarError>(before);
-        if (shown)
+        if (showing)
             emitState(std::move(before));
         else if (m_lastFull)
             emitState(*m_lastFull);
         else
             emitState(std::move(before));
     }
-    return ChangeOutcome{false, userErrorText(failure)};
+}
+
+QCoro::Task<bool> GanttChartCarCubit::sendSteps(Request request, Order order)
+{
+    if (order == Order::loadingFirst)
+        emitState(GanttChartCarLoading{});
+    const QString tenant = co_await tenantId(false);
+    if (order == Order::tenantFirst)
+        emitState(GanttChartCarLoading{});
+    QCoro::Task<> sent = request(tenant);
+    co_await std::move(sent);
+    co_return true;
+}
+
+QCoro::Task<> GanttChartCarCubit::send(Request request, Order order, QString linePrefix)
+{
+    State before = state();
+    std::exception_ptr failure;
+    bool gone = false;
+    try {
+        co_await alive(settle(sendSteps(std::move(request), order), failure));
+    } catch (const holders::HolderGone &) {
+        // Nothing to show; a failure still goes to the caller.
+        gone = true;
+    }
+    if (failure) {
+        if (!gone)
+            keepAfterFailure(failure, linePrefix, std::move(before));
+        std::rethrow_exception(failure);
+    }
 }
 
 // After a change the service accepted, or one whose connection was lost (it may have been
 // carried out), the chart shows what the service holds.
-QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::reloadAfterChange(std::exception_ptr lost)
-{
-    if (lost) {
-        const ChangeOutcome failed = co_await holders::changeFailed(
-            QPointer<GanttChartCarCubit>(this), lost, [](GanttChartCarCubit &holder) { return holder.reload(); });
-        co_return failed;
-    }
-    co_await reload();
-    co_return ChangeOutcome{true, QString()};
-}
-
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeEntry(Request request)
 {
-    QPointer<GanttChartCarCubit> self(this);
-    State before = state();
-    std::exception_ptr lost;
-    try {
-        emitState(GanttChartCarLoading{});
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return ChangeOutcome{false, QString()};
-        QCoro::Task<> sent = request(tenant);
-        co_await std::move(sent);
-        if (!self)
-            co_return ChangeOutcome{true, QString()};
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return ChangeOutcome{false, userErrorText(std::current_exception())};
-        ChangeOutcome outcome = keepAfterFailure(e, QString(), std::move(before));
-        if (!changeMayHaveBeenApplied(std::current_exception()))
-            co_return outcome;
-        lost = std::current_exception();
-    }
-    ChangeOutcome outcome = co_await reloadAfterChange(lost);
-    co_return outcome;
+    return changeThenReload(send(std::move(request), Order::loadingFirst, QString()),
+                            [](GanttChartCarCubit &holder) { return holder.reload(); });
 }
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(Request request)
 {
     if (!is<GanttChartCarLoaded>())
         co_return ChangeOutcome{false, notLoadedErrorText()};
-    QPointer<GanttChartCarCubit> self(this);
-    State before = state();
-    std::exception_ptr lost;
-    try {
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return ChangeOutcome{false, QString()};
-        emitState(GanttChartCarLoading{});
-        QCoro::Task<> sent = request(tenant);
-        co_await std::move(sent);
-        if (!self)
-            co_return ChangeOutcome{true, QString()};
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return ChangeOutcome{false, userErrorText(std::current_exception())};
-        ChangeOutcome outcome = keepAfterFailure(e, QStringLiteral("Error "), std::move(before));
-        if (!changeMayHaveBeenApplied(std::current_exception()))
-            co_return outcome;
-        lost = std::current_exception();
-    }
-    ChangeOutcome outcome = co_await reloadAfterChange(lost);
+    QCoro::Task<ChangeOutcome> changing =
+        changeThenReload(send(std::move(request), Order::tenantFirst, QStringLiteral("Error ")),
+                         [](GanttChartCarCubit &holder) { return holder.reload(); });
+    ChangeOutcome outcome = co_await std::move(changing);
     co_return outcome;
 }
 
@@ -400,7 +379,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::changeLoaded(
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createVehicleCalendarEntry(VehicleAssignment entry)
 {
-    Request request = [repository = m_vehiclesCalendarRepository, entry](QString tenant) {
+    Request request = [repository = m_repositories.vehiclesCalendarRepository, entry](QString tenant) {
         VehicleAssignment::Changes withTenant;
         withTenant.tenantId = tenant;
         return repository->postVehicleCalendar(entry.copyWith(withTenant).toJson(), tenant);
@@ -411,7 +390,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createVehicle
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateVehicleCalendarEntry(VehicleAssignment entry)
 {
-    Request request = [repository = m_vehiclesCalendarRepository, entry](QString tenant) {
+    Request request = [repository = m_repositories.vehiclesCalendarRepository, entry](QString tenant) {
         return repository->putVehicleCalendar(entry.toJson(), tenant, entry.id());
     };
     ChangeOutcome outcome = co_await changeEntry(std::move(request));
@@ -420,41 +399,48 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateVehicle
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteVehicleCalendarEntry(qint64 id)
 {
-    Request request = [repository = m_vehiclesCalendarRepository, id](QString tenant) {
+    Request request = [repository = m_repositories.vehiclesCalendarRepository, id](QString tenant) {
         return repository->deleteVehicleCalendar(tenant, id);
     };
     ChangeOutcome outcome = co_await changeEntry(std::move(request));
     co_return outcome;
 }
 
+QCoro::Task<VehicleAssignment> GanttChartCarCubit::entryById(qint64 id)
+{
+    const QString tenant = co_await tenantId(false);
+    VehicleAssignment entry = co_await m_repositories.vehiclesCalendarRepository->getVehicleCalendarById(tenant, id);
+    co_return entry;
+}
+
 QCoro::Task<std::optional<VehicleAssignment>> GanttChartCarCubit::loadVehicleCalendarItem(qint64 id)
 {
-    QPointer<GanttChartCarCubit> self(this);
+    std::exception_ptr failure;
+    std::optional<VehicleAssignment> entry;
+    bool gone = false;
     try {
-        const QString tenant = co_await tenantId(false);
-        if (!self)
-            co_return std::nullopt;
-        VehicleAssignment entry = co_await m_vehiclesCalendarRepository->getVehicleCalendarById(tenant, id);
-        std::optional<VehicleAssignment> found = std::move(entry);
-        co_return found;
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return std::nullopt;
-        if (isNotFound(std::current_exception())) {
+        entry = co_await alive(settle(entryById(id), failure));
+    } catch (const holders::HolderGone &) {
+        gone = true;
+    }
+    if (gone)
+        co_return std::nullopt;
+    if (failure) {
+        logging::console(errorText(failure));
+        if (isNotFound(failure)) {
             // Deleted elsewhere: the chart stays, says so, and shows the service's data again.
-            logging::console(errorText(e));
             emit recordGone();
             reload();
         } else {
-            publishError(e, QString(), true);
+            emitState(GanttChartCarError{failure, source("loadVehicleCalendarItem")});
         }
     }
-    co_return std::nullopt;
+    co_return entry;
 }
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createCase(NewCase values)
 {
-    Request request = [repository = m_casesRepository, values](QString tenant) {
+    Request request = [repository = m_repositories.casesRepository, values](QString tenant) {
         Case::Fields fields;
         fields.id = 0;
         fields.tenantId = tenant;
@@ -479,7 +465,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createCase(Ne
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateCase(Case changed)
 {
     // The service has no update request for cases: a POST whose "Id" names the case stores it.
-    Request request = [repository = m_casesRepository, changed](QString tenant) {
+    Request request = [repository = m_repositories.casesRepository, changed](QString tenant) {
         return repository->postCase(changed.toJson(), tenant);
     };
     ChangeOutcome outcome = co_await changeLoaded(std::move(request));
@@ -488,14 +474,16 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateCase(Ca
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteCase(qint64 id)
 {
-    Request request = [repository = m_casesRepository, id](QString tenant) { return repository->deleteCase(id, tenant); };
+    Request request = [repository = m_repositories.casesRepository, id](QString tenant) {
+        return repository->deleteCase(id, tenant);
+    };
     ChangeOutcome outcome = co_await changeLoaded(std::move(request));
     co_return outcome;
 }
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createMileageReport(NewMileageReport values)
 {
-    Request request = [repository = m_mileageReportsRepository, values](QString tenant) {
+    Request request = [repository = m_repositories.mileageReportsRepository, values](QString tenant) {
         MileageReport::Fields fields;
         fields.id = 0;
         fields.tenantId = tenant;
@@ -512,7 +500,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::createMileage
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateMileageReport(MileageReport report)
 {
-    Request request = [repository = m_mileageReportsRepository, report](QString tenant) {
+    Request request = [repository = m_repositories.mileageReportsRepository, report](QString tenant) {
         return repository->putMileageReport(report.id(), report.toJson(), tenant);
     };
     ChangeOutcome outcome = co_await changeLoaded(std::move(request));
@@ -521,7 +509,7 @@ QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::updateMileage
 
 QCoro::Task<GanttChartCarCubit::ChangeOutcome> GanttChartCarCubit::deleteMileageReport(qint64 id)
 {
-    Request request = [repository = m_mileageReportsRepository, id](QString tenant) {
+    Request request = [repository = m_repositories.mileageReportsRepository, id](QString tenant) {
         return repository->deleteMileageReport(id, tenant);
     };
     ChangeOutcome outcome = co_await changeLoaded(std::move(request));

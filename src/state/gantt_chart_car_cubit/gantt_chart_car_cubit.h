@@ -3,7 +3,7 @@
 #include "models/organisation.h"
 #include "state/cubit.h"
 #include "state/gantt_chart_car_cubit/gantt_chart_car_state.h"
-#include "state/holder_support/qml_holder_support.h"
+#include "state/holder_support/change_request.h"
 
 #include <QQmlParserStatus>
 #include <QDateTime>
@@ -28,7 +28,8 @@ class VehiclesRepository;
 // cases and mileage reports, always loaded in full (no date range). It runs the general search and
 // the vehicle filter over them, and makes every change through its repositories, reloading
 // everything afterwards. A change tells its caller whether it went through: a failed one keeps
-// the state shown before it (the dialog that asked stays open with the reason).
+// the state shown before it (the dialog that asked stays open with the reason). A change started
+// from QML answers through the ChangeRequest it returns.
 //
 // A change reloads the way the chart is looked at: the search or the filter that was applied is
 // applied again to the new load, and the loaded state says that it shows the same view (the
@@ -59,6 +60,21 @@ class GanttChartCarCubit : public CubitBase,
     Q_PROPERTY(bool sameView READ sameView NOTIFY stateChanged)
 
 public:
+    // All five are needed.
+    struct Repositories {
+        CasesRepository *casesRepository = nullptr;
+        MileageReportsRepository *mileageReportsRepository = nullptr;
+        TenantsRepository *tenantsRepository = nullptr;
+        VehiclesCalendarRepository *vehiclesCalendarRepository = nullptr;
+        VehiclesRepository *vehiclesRepository = nullptr;
+        static Repositories from(RepositoryProvider &tree);
+        bool complete() const
+        {
+            return casesRepository && mileageReportsRepository && tenantsRepository && vehiclesCalendarRepository &&
+                   vehiclesRepository;
+        }
+    };
+
     // The named values of a new case (the case dialog's confirmation).
     struct NewCase {
         std::optional<QString> assigneeId;
@@ -82,10 +98,11 @@ public:
         QString vehicleId;
     };
 
-    GanttChartCarCubit(CasesRepository &casesRepository, MileageReportsRepository &mileageReportsRepository,
-                       TenantsRepository &tenantsRepository, VehiclesCalendarRepository &vehiclesCalendarRepository,
-                       VehiclesRepository &vehiclesRepository, QObject *parent = nullptr);
-    GanttChartCarCubit(RepositoryProvider &repositories, QObject *parent = nullptr);
+    explicit GanttChartCarCubit(Repositories repositories, QObject *parent = nullptr);
+    explicit GanttChartCarCubit(RepositoryProvider &tree, QObject *parent = nullptr)
+        : GanttChartCarCubit(Repositories::from(tree), parent)
+    {
+    }
     // From QML: GanttChartCarCubit {} finds the repositories in its window's tree.
     explicit GanttChartCarCubit(QObject *parent = nullptr);
 
@@ -117,27 +134,28 @@ public:
     Q_INVOKABLE QCoro::QmlTask startReload();
     Q_INVOKABLE QCoro::QmlTask startSearchItems(const QString &text);
     Q_INVOKABLE QCoro::QmlTask startFilterVehicles(const QString &filterQuery);
-    // The changes of the planning dialogs. Each returns the ticket that its changeFinished
-    // carries. Times are JS dates (local); the record arguments are the chart's values. An update
-    // whose time equals the record's time as shown sends that time back as it was read.
-    Q_INVOKABLE int startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
+    // The changes of the planning dialogs. Each returns a new request (owned by the caller) that
+    // answers when the change is over. Times are JS dates (local); the record arguments are the
+    // chart's values. An update whose time equals the record's time as shown sends that time back
+    // as it was read.
+    Q_INVOKABLE ChangeRequest *startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
                                                     const QString &teamName, const QDateTime &fromTime,
                                                     const QDateTime &toTime);
-    Q_INVOKABLE int startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
+    Q_INVOKABLE ChangeRequest *startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
                                                     const QString &teamId, const QDateTime &fromTime,
                                                     const QDateTime &toTime);
-    Q_INVOKABLE int startDeleteVehicleCalendarEntry(qint64 id);
+    Q_INVOKABLE ChangeRequest *startDeleteVehicleCalendarEntry(qint64 id);
     // Resolves with the entry, or with undefined (see loadVehicleCalendarItem).
     Q_INVOKABLE QCoro::QmlTask startLoadVehicleCalendarItem(qint64 id);
     // values: name, comment, description, vehicleId, caseTypeId, assigneeId (null for none),
     // startDate, endDate, expectedEndDate, mileage, mileageUnit.
-    Q_INVOKABLE int startCreateCase(const QVariantMap &values);
-    Q_INVOKABLE int startUpdateCase(const QVariant &loadedCase, const QVariantMap &values);
-    Q_INVOKABLE int startDeleteCase(qint64 id);
+    Q_INVOKABLE ChangeRequest *startCreateCase(const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startUpdateCase(const QVariant &loadedCase, const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startDeleteCase(qint64 id);
     // values: comment, vehicleId, date, mileage, measuringUnit.
-    Q_INVOKABLE int startCreateMileageReport(const QVariantMap &values);
-    Q_INVOKABLE int startUpdateMileageReport(const QVariant &report, const QVariantMap &values);
-    Q_INVOKABLE int startDeleteMileageReport(qint64 id);
+    Q_INVOKABLE ChangeRequest *startCreateMileageReport(const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startUpdateMileageReport(const QVariant &report, const QVariantMap &values);
+    Q_INVOKABLE ChangeRequest *startDeleteMileageReport(qint64 id);
     // The loaded vehicle of that id, or undefined.
     Q_INVOKABLE QVariant vehicleById(const QString &id) const;
 
@@ -156,8 +174,6 @@ public:
 signals:
     // A record the user picked no longer exists on the service.
     void recordGone();
-    // A change started from QML is over: ok, or the user's text of its failure.
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     // How the loaded lists are looked at: all of them, a search result or a filter result.
@@ -165,31 +181,36 @@ private:
         enum Kind { all, search, filter } kind = all;
         QString text;
     };
-    QCoro::Task<> loadAll(bool again);
-    QCoro::Task<> runSearch(QString text, bool again);
-    QCoro::Task<> runFilter(QString filterQuery, bool again);
-    void publishLoaded(GanttChartCarLoaded loaded, bool again);
-    void useRepositories(RepositoryProvider &repositories);
+    // Everything loaded, then the view in force applied to it; `again` when the view stays.
+    QCoro::Task<> loadAll(const char *operation, bool again);
+    // The states that a search or a filter of the loaded lists gives.
+    QCoro::Task<State> searched(QString text, bool again);
+    QCoro::Task<State> filtered(QString filterQuery, bool again);
+    QCoro::Task<State> viewed(QCoro::Task<GanttChartCarLoaded> part, QString linePrefix, bool again);
+    QCoro::Task<GanttChartCarLoaded> searchLists(QString text);
+    QCoro::Task<GanttChartCarLoaded> filterLists(QString filterQuery);
+    // The loaded state to publish, the chart told whether it shows the same view as before.
+    State shown(GanttChartCarLoaded loaded, bool again);
     QCoro::Task<QString> tenantId(bool refresh);
-    void publishError(const std::exception &error, const QString &linePrefix, bool printLine);
-    // The case and report changes: only from a loaded state; reload after the request.
+    // A change's request, given the working tenant.
     using Request = std::function<QCoro::Task<>(QString tenant)>;
+    // The case and report changes: only from a loaded state; reload after the request.
     QCoro::Task<ChangeOutcome> changeLoaded(Request request);
     // The calendar-entry changes: from any state, loading first.
     QCoro::Task<ChangeOutcome> changeEntry(Request request);
-    // A change's request failed: its line, and the state shown before it comes back.
-    QCoro::Task<ChangeOutcome> reloadAfterChange(std::exception_ptr lost);
-    ChangeOutcome keepAfterFailure(const std::exception &error, const QString &linePrefix, State before);
+    enum class Order { loadingFirst, tenantFirst };
+    // Sends a change; a failure prints its line and brings back what the chart showed before.
+    QCoro::Task<> send(Request request, Order order, QString linePrefix);
+    // The loading state, the tenant and the request, in that order or tenant first; true once sent
+    // (a value, so that its failure can be settled while the holder's lifetime is watched).
+    QCoro::Task<bool> sendSteps(Request request, Order order);
+    void keepAfterFailure(std::exception_ptr error, const QString &linePrefix, State before);
+    QCoro::Task<VehicleAssignment> entryById(qint64 id);
     QCoro::Task<QVariant> loadEntryValue(qint64 id);
 
-    TenantsRepository *m_tenantsRepository = nullptr;
-    VehiclesRepository *m_vehiclesRepository = nullptr;
-    VehiclesCalendarRepository *m_vehiclesCalendarRepository = nullptr;
-    CasesRepository *m_casesRepository = nullptr;
-    MileageReportsRepository *m_mileageReportsRepository = nullptr;
+    Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     std::optional<GanttChartCarLoaded> m_lastFull;
-    int m_nextTicket = 0;
     View m_view;
     bool m_sameView = false;
 };

@@ -1,10 +1,6 @@
 // The planning holder's changes as the planning dialogs start them: plain values from QML in,
-// a ticket out, and changeFinished(ticket, ok, errorText) when the change is over.
+// a request out that answers when the change is over.
 #include "state/gantt_chart_car_cubit/gantt_chart_car_cubit.h"
-
-#include "state/holder_support/qml_holder_support.h"
-
-#include <QPointer>
 
 #include <cmath>
 
@@ -52,9 +48,9 @@ std::optional<qint64> optWhole(const QVariant &value)
 
 } // namespace
 
-int GanttChartCarCubit::startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
-                                                        const QString &teamName, const QDateTime &fromTime,
-                                                        const QDateTime &toTime)
+ChangeRequest *GanttChartCarCubit::startCreateVehicleCalendarEntry(const QVariant &vehicle, const QString &teamId,
+                                                                   const QString &teamName, const QDateTime &fromTime,
+                                                                   const QDateTime &toTime)
 {
     const Vehicle bookedVehicle = vehicle.value<Vehicle>();
     VehicleAssignment::Fields fields;
@@ -67,13 +63,13 @@ int GanttChartCarCubit::startCreateVehicleCalendarEntry(const QVariant &vehicle,
     fields.id = 0;
     fields.vehicleName = bookedVehicle.displayName().value_or(QString());
     fields.assigneeName = teamName;
-    return holders::reportChange(this, ++m_nextTicket, createVehicleCalendarEntry(VehicleAssignment(std::move(fields))),
-                                 source("createVehicleCalendarEntry"));
+    return holders::track(createVehicleCalendarEntry(VehicleAssignment(std::move(fields))),
+                          source("createVehicleCalendarEntry"));
 }
 
-int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
-                                                        const QString &teamId, const QDateTime &fromTime,
-                                                        const QDateTime &toTime)
+ChangeRequest *GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, const QString &vehicleId,
+                                                                   const QString &teamId, const QDateTime &fromTime,
+                                                                   const QDateTime &toTime)
 {
     const VehicleAssignment original = entry.value<VehicleAssignment>();
     VehicleAssignment::Changes changes;
@@ -82,14 +78,12 @@ int GanttChartCarCubit::startUpdateVehicleCalendarEntry(const QVariant &entry, c
     changes.vehicleId = vehicleId;
     changes.assignedToId = teamId;
     const VehicleAssignment changed = original.copyWith(changes);
-    return holders::reportChange(this, ++m_nextTicket, updateVehicleCalendarEntry(changed),
-                                 source("updateVehicleCalendarEntry"));
+    return holders::track(updateVehicleCalendarEntry(changed), source("updateVehicleCalendarEntry"));
 }
 
-int GanttChartCarCubit::startDeleteVehicleCalendarEntry(qint64 id)
+ChangeRequest *GanttChartCarCubit::startDeleteVehicleCalendarEntry(qint64 id)
 {
-    return holders::reportChange(this, ++m_nextTicket, deleteVehicleCalendarEntry(id),
-                                 source("deleteVehicleCalendarEntry"));
+    return holders::track(deleteVehicleCalendarEntry(id), source("deleteVehicleCalendarEntry"));
 }
 
 QCoro::Task<QVariant> GanttChartCarCubit::loadEntryValue(qint64 id)
@@ -104,7 +98,7 @@ QCoro::QmlTask GanttChartCarCubit::startLoadVehicleCalendarItem(qint64 id)
     return loadEntryValue(id);
 }
 
-int GanttChartCarCubit::startCreateCase(const QVariantMap &values)
+ChangeRequest *GanttChartCarCubit::startCreateCase(const QVariantMap &values)
 {
     NewCase fields;
     fields.assigneeId = optText(values.value(QStringLiteral("assigneeId")));
@@ -118,11 +112,10 @@ int GanttChartCarCubit::startCreateCase(const QVariantMap &values)
     fields.name = optText(values.value(QStringLiteral("name")));
     fields.startDate = civilOf(values.value(QStringLiteral("startDate")));
     fields.vehicleId = optText(values.value(QStringLiteral("vehicleId")));
-    return holders::reportChange(this, ++m_nextTicket, createCase(std::move(fields)),
-                                 source("createCase"));
+    return holders::track(createCase(std::move(fields)), source("createCase"));
 }
 
-int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVariantMap &values)
+ChangeRequest *GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVariantMap &values)
 {
     const Case original = loadedCase.value<Case>();
     Case::Changes changes;
@@ -138,15 +131,15 @@ int GanttChartCarCubit::startUpdateCase(const QVariant &loadedCase, const QVaria
     changes.mileage = optWhole(values.value(QStringLiteral("mileage")));
     changes.mileageUnit = optText(values.value(QStringLiteral("mileageUnit")));
     const Case changed = original.copyWith(changes);
-    return holders::reportChange(this, ++m_nextTicket, updateCase(changed), source("updateCase"));
+    return holders::track(updateCase(changed), source("updateCase"));
 }
 
-int GanttChartCarCubit::startDeleteCase(qint64 id)
+ChangeRequest *GanttChartCarCubit::startDeleteCase(qint64 id)
 {
-    return holders::reportChange(this, ++m_nextTicket, deleteCase(id), source("deleteCase"));
+    return holders::track(deleteCase(id), source("deleteCase"));
 }
 
-int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
+ChangeRequest *GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
 {
     NewMileageReport fields;
     fields.comment = values.value(QStringLiteral("comment")).toString();
@@ -154,11 +147,10 @@ int GanttChartCarCubit::startCreateMileageReport(const QVariantMap &values)
     fields.measuringUnit = values.value(QStringLiteral("measuringUnit")).toString();
     fields.mileage = values.value(QStringLiteral("mileage")).toDouble();
     fields.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
-    return holders::reportChange(this, ++m_nextTicket, createMileageReport(std::move(fields)),
-                                 source("createMileageReport"));
+    return holders::track(createMileageReport(std::move(fields)), source("createMileageReport"));
 }
 
-int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const QVariantMap &values)
+ChangeRequest *GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const QVariantMap &values)
 {
     const MileageReport original = report.value<MileageReport>();
     MileageReport::Changes changes;
@@ -168,14 +160,12 @@ int GanttChartCarCubit::startUpdateMileageReport(const QVariant &report, const Q
     changes.mileage = values.value(QStringLiteral("mileage")).toDouble();
     changes.vehicleId = values.value(QStringLiteral("vehicleId")).toString();
     const MileageReport changed = original.copyWith(changes);
-    return holders::reportChange(this, ++m_nextTicket, updateMileageReport(changed),
-                                 source("updateMileageReport"));
+    return holders::track(updateMileageReport(changed), source("updateMileageReport"));
 }
 
-int GanttChartCarCubit::startDeleteMileageReport(qint64 id)
+ChangeRequest *GanttChartCarCubit::startDeleteMileageReport(qint64 id)
 {
-    return holders::reportChange(this, ++m_nextTicket, deleteMileageReport(id),
-                                 source("deleteMileageReport"));
+    return holders::track(deleteMileageReport(id), source("deleteMileageReport"));
 }
 
 QVariant GanttChartCarCubit::vehicleById(const QString &id) const

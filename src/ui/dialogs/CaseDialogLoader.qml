@@ -4,7 +4,8 @@ import Vantrel
 
 // The content of the dialog that edits a case from its card: the case is fetched first (a spinner
 // until then), and only its answer builds the case dialog, so that the dialog's dropdowns start
-// on the case's own case type and assignee. A failed fetch says so; Escape closes it either way.
+// on the case's own case type and assignee. A failed fetch says so; Escape closes it either way,
+// except while the case dialog is sending its change.
 FocusScope {
     id: root
     objectName: "caseDialogLoader"
@@ -15,6 +16,9 @@ FocusScope {
     property var vehicle: null
     readonly property bool loaded: loader.status === CubitBase.Loaded
     readonly property Item dialog: content.item as Item
+    // The case dialog holds the surface open while its change is being sent.
+    readonly property bool holdOpen: caseDialog !== null && caseDialog.holdOpen
+    readonly property CaseDialog caseDialog: content.item as CaseDialog
 
     implicitWidth: dialog ? dialog.implicitWidth : waiting.implicitWidth
     implicitHeight: dialog ? dialog.implicitHeight : waiting.implicitHeight

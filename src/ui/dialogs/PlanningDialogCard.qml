@@ -8,11 +8,11 @@ import Vantrel
 // the window is low), the hint or failure text, and Cancel and the confirm button — side by side
 // when the window leaves more than 483 for the content, else Cancel above.
 //
-// A change is handed to `cubit` (the planning holder) by the dialog, which gives its ticket to
-// waitFor(): the frame then shows the busy indicator and closes on success, or stays with the
-// values and the failure's text. While a change is under way nothing starts another one (a second
-// click on Confirm or on the question's Confirm does nothing), and the dialog cannot be closed
-// (Cancel disabled, Escape and the barrier ignored): it waits to tell the outcome.
+// A change is handed to `cubit` (the planning holder) by the dialog, which gives the request it
+// returns to waitFor(): the frame then shows the busy indicator and closes on success, or stays
+// with the values and the failure's text. While a change is under way nothing starts another one
+// (a second click on Confirm or on the question's Confirm does nothing), and the dialog cannot be
+// closed (Cancel disabled, Escape and the barrier ignored): it waits to tell the outcome.
 VtlDialogWrapper {
     id: root
 
@@ -29,16 +29,14 @@ VtlDialogWrapper {
     property string errorText: ""
     property string deleteTitle
     property string deleteMessage
+    // The change last handed to waitFor(); kept here while it is sent.
+    property ChangeRequest request: null
     // A change is under way, or it went through and the dialog is closing.
-    readonly property bool busy: _ticket !== -1 || _closing
+    readonly property bool busy: (request !== null && request.busy) || _closing
     readonly property real windowWidth: Window.width > 0 ? Window.width : 1000
     readonly property bool buttonsSideBySide: windowWidth - 40 > 483
     default property alias form: formColumn.data
-    property int _ticket: -1
     property bool _closing: false
-    // The surface this dialog is shown in, and its close policy while a change holds it open.
-    property var _surface: null
-    property int _closePolicy: 0
     // No other dialog (such as the delete question) lies over this one.
     readonly property bool onTop: shownIn(Util.topSurface(root))
 
@@ -60,24 +58,12 @@ VtlDialogWrapper {
             confirmRequested()
     }
 
-    function waitFor(ticket) {
+    function waitFor(change) {
         errorText = ""
-        _ticket = ticket
-        const surface = Util.surfaces(root).find(s => shownIn(s))
-        if (surface) {
-            _surface = surface
-            _closePolicy = surface.closePolicy
-            surface.closePolicy = Popup.NoAutoClose
-        }
+        request = change
     }
 
-    function release() {
-        _ticket = -1
-        if (_surface) {
-            _surface.closePolicy = _closePolicy
-            _surface = null
-        }
-    }
+    holdOpen: busy
 
     function askDelete() {
         if (busy)
@@ -123,17 +109,14 @@ VtlDialogWrapper {
     }
 
     Connections {
-        target: root.cubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== root._ticket)
-                return
-            root.release()
+        target: root.request
+        function onFinished(ok) {
             if (ok) {
                 root._closing = true
                 Util.dismissDialog(root)
             }
             else
-                root.errorText = text || "The change could not be saved"
+                root.errorText = root.request.errorText || "The change could not be saved"
         }
     }
 

@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -163,6 +165,39 @@ void selectCells(lookups::Window &w, int row, int firstColumn, int lastColumn)
     QTest::mouseMove(w.window, b);
     QTest::qWait(50);
     QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier, b);
+}
+
+// A column of the first row whose cell no record covers; -1 when there is none.
+int freeColumn(lookups::Window &w)
+{
+    QQuickItem *body = chartBody(w);
+    const qreal cw = body->property("cellWidth").toReal();
+    for (int column = 0; column < 7; ++column) {
+        bool empty = true;
+        for (qreal y = 5; y < 120; y += 10) {
+            QVariantMap hit;
+            QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit),
+                                      Q_ARG(qreal, cw * (column + 0.5)), Q_ARG(qreal, y));
+            empty = empty && hit.isEmpty();
+        }
+        if (empty)
+            return column;
+    }
+    return -1;
+}
+
+// What a script evaluates to in the window's context.
+QVariant inWindow(lookups::Window &w, const QString &script)
+{
+    QQmlExpression expression(qmlContext(w.window), w.window, script);
+    return expression.evaluate();
+}
+
+// Dialogs and alerts open on the window; whether every one has ended its opening transition.
+int openSurfaces(lookups::Window &w) { return inWindow(w, QStringLiteral("Util.openCount")).toInt(); }
+bool surfacesSettled(lookups::Window &w)
+{
+    return inWindow(w, QStringLiteral("Util.surfaces(contentItem).every(s => s.opened)")).toBool();
 }
 
 // Opens the picker of a date or hour button and answers it with keys.
@@ -846,20 +881,7 @@ private slots:
     void aBookingMustEndAfterItsStart()
     {
         QVERIFY(reloaded(w));
-        // A cell of the first row that no record covers.
-        QQuickItem *body = chartBody(w);
-        const qreal cw = body->property("cellWidth").toReal();
-        int free = -1;
-        for (int column = 0; column < 7 && free < 0; ++column) {
-            bool empty = true;
-            for (qreal y = 5; y < 120; y += 10) {
-                QVariantMap hit;
-                QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit), Q_ARG(qreal, cw * (column + 0.5)), Q_ARG(qreal, y));
-                empty = empty && hit.isEmpty();
-            }
-            if (empty)
-                free = column;
-        }
+        const int free = freeColumn(w);
         QVERIFY(free >= 0);
         selectCells(w, 0, free, free);
         QVERIFY(waitShown(w, QStringLiteral("teamDropDown")));
@@ -929,6 +951,69 @@ private slots:
         QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/MileageReports/")).size(), 1);
         QCOMPARE(sent(w, QStringLiteral("DELETE"), QStringLiteral("/MileageReports/") + QString::number(id)).size(), 1);
         w.sandbox->clearFaults();
+    }
+
+    // A dialog whose change is being sent stays open: Escape and a click beside it do nothing, so
+    // that it can still tell the outcome. The change lands, and then the dialog closes. (A record
+    // saved as it was: the chart stays as the other tests expect it.)
+    void aDialogSendingItsChangeStaysOpen_data()
+    {
+        QTest::addColumn<QString>("kind"); // the chart element that opens the dialog
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("booking") << "bar" << "assignmentDialog" << "PUT" << "/VehicleCalendar/";
+        // Built once the case has been fetched: the surface shows the loader that holds it.
+        QTest::newRow("case") << "card" << "caseDialog" << "POST" << "/Cases";
+    }
+    void aDialogSendingItsChangeStaysOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QVERIFY(reloaded(w));
+        const int index = openNearest(w, kind, [](int) { return true; });
+        QVERIFY(index >= 0);
+        const GanttChartCarLoaded &data = loaded(w);
+        const qint64 id = kind == u"bar" ? (*data.assignments)[size_t(index)].id() : (*data.cases)[size_t(index)].id();
+        QVERIFY(waitShown(w, dialogName));
+        const QPointer<QQuickItem> dialog = shown(w, dialogName);
+        QVERIFY(dialog);
+        QVERIFY(vtl::test::waitFor([&] { return dialog->property("canConfirm").toBool() && surfacesSettled(w); }));
+        const int open = openSurfaces(w);
+
+        // The answer comes well after Escape and the click beside the dialog.
+        w.sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("fleet")},
+                             {QStringLiteral("method"), method},
+                             {QStringLiteral("path"), path},
+                             {QStringLiteral("delay_ms"), 3000},
+                             {QStringLiteral("times"), 1}});
+        w.sandbox->clearJournal();
+        frame::click(inside(dialog, QStringLiteral("planningConfirmButton")));
+        QVERIFY(vtl::test::waitFor([&] { return dialog && dialog->property("busy").toBool(); }));
+        QVERIFY(vtl::test::waitFor([&] { return sent(w, method, path).size() == 1; }));
+        QTest::keyClick(w.window, Qt::Key_Escape);
+        QCOMPARE(openSurfaces(w), open);
+        const QRectF card = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+        QVERIFY(card.left() > 10);
+        QTest::mouseClick(w.window, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(int(card.left() / 2), int(card.center().y())));
+        QCOMPARE(openSurfaces(w), open);
+        // What the dialog waits on outlives a garbage collection.
+        inWindow(w, QStringLiteral("gc()"));
+        QVERIFY(dialog && dialog->property("busy").toBool());
+        QVERIFY(frame::showing(dialog));
+        QVERIFY(insideWindow(w, dialog));
+        QVERIFY(frame::showing(inside(dialog, QStringLiteral("planningDialogBusy"))));
+
+        // The change lands, and the dialog closes after it.
+        QCOMPARE(notClosed(w, dialogName, dialog), QString());
+        QVERIFY(reloaded(w));
+        const auto changes = sent(w, method, path);
+        QCOMPARE(changes.size(), 1);
+        QVERIFY2(changes.at(0).body.contains("\"Id\":" + QByteArray::number(id) + ","), changes.at(0).body);
+        QVERIFY(!sent(w, QStringLiteral("GET"), QStringLiteral("/VehicleCalendar")).isEmpty());
     }
 
     // A tooltip is hidden when its button scrolls out of the chart's view or a dialog covers it.

@@ -387,6 +387,56 @@ private slots:
         QVERIFY(holder->is<GanttChartCarLoaded>());
     }
 
+    // A change started as the dialogs start it answers through a request of its own: busy until
+    // the answer, then ok (the chart reloaded first) or the user's text of the refusal. Before a
+    // load nothing is sent; a request dropped by its view leaves the change to run.
+    void changeRequestsAnswerTheirView()
+    {
+        auto holder = planning();
+        const std::unique_ptr<ChangeRequest> early(holder->startDeleteMileageReport(1));
+        QVERIFY(early->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!early->busy(), 15000);
+        QVERIFY(!early->ok());
+        QCOMPARE(early->errorText(), QStringLiteral("The list is not loaded yet, please try again."));
+        QVERIFY(sandbox().journal().isEmpty());
+
+        run(holder->getDataFromApi());
+        const GanttChartCarLoaded before = *holder->as<GanttChartCarLoaded>();
+        const qint64 first = before.mileageReports->at(0).id();
+        sandbox().addFault(json::Object{
+            {QStringLiteral("listener"), json::Value(QStringLiteral("fleet"))},
+            {QStringLiteral("method"), json::Value(QStringLiteral("DELETE"))},
+            {QStringLiteral("status"), json::Value(qint64(400))},
+            {QStringLiteral("content_type"), json::Value(QStringLiteral("application/problem+json"))},
+            {QStringLiteral("json"), json::Value(json::Object{
+                 {QStringLiteral("title"), json::Value(QStringLiteral("The report is locked"))},
+                 {QStringLiteral("status"), json::Value(qint64(400))}})},
+            {QStringLiteral("times"), json::Value(qint64(1))}});
+        const std::unique_ptr<ChangeRequest> refused(holder->startDeleteMileageReport(first));
+        QSignalSpy refusedAnswer(refused.get(), &ChangeRequest::finished);
+        QTRY_VERIFY_WITH_TIMEOUT(!refused->busy(), 15000);
+        QCOMPARE(refusedAnswer.size(), 1);
+        QCOMPARE(refusedAnswer.at(0).at(0).toBool(), false);
+        QVERIFY2(refused->errorText().contains(QStringLiteral("The report is locked")), qPrintable(refused->errorText()));
+        QVERIFY(*holder->as<GanttChartCarLoaded>() == before);
+
+        const std::unique_ptr<ChangeRequest> done(holder->startDeleteMileageReport(first));
+        QTRY_VERIFY_WITH_TIMEOUT(!done->busy(), 15000);
+        QVERIFY(done->ok());
+        QCOMPARE(done->errorText(), QString());
+        QCOMPARE(holder->as<GanttChartCarLoaded>()->mileageReports->size(), before.mileageReports->size() - 1);
+
+        sandbox().clearJournal();
+        const qint64 second = before.mileageReports->at(1).id();
+        delete holder->startDeleteMileageReport(second);
+        QTRY_VERIFY_WITH_TIMEOUT(holder->is<GanttChartCarLoaded>()
+                                     && holder->as<GanttChartCarLoaded>()->mileageReports->size()
+                                            == before.mileageReports->size() - 2,
+                                 15000);
+        QCOMPARE(sandbox().journal(QStringLiteral("fleet")).at(0).target,
+                 QStringLiteral("/MileageReports/") + QString::number(second));
+    }
+
     void entryDeletedElsewhereKeepsTheChart()
     {
         auto holder = planning();
