@@ -153,14 +153,13 @@ void CasesTypeCubit::startGetDataFromApi()
     runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
-int CasesTypeCubit::startCreateCaseType(const QString &name)
+ChangeRequest *CasesTypeCubit::startCreateCaseType(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name), source("createCaseType"));
+    return holders::track(create(name), source("createCaseType"));
 }
 
-int CasesTypeCubit::startUpdateCaseType(qint64 caseTypeId, const QString &name)
+ChangeRequest *CasesTypeCubit::startUpdateCaseType(qint64 caseTypeId, const QString &name)
 {
-    const int ticket = ++m_nextTicket;
     const CaseType *found = nullptr;
     if (const auto *loaded = as<CasesTypeLoaded>()) {
         for (const CaseType &type : loaded->caseTypes) {
@@ -170,16 +169,14 @@ int CasesTypeCubit::startUpdateCaseType(qint64 caseTypeId, const QString &name)
             }
         }
     }
-    if (!found) {
-        holders::finishLater(QPointer<CasesTypeCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
+    if (!found)
+        return holders::answered({false, notLoadedErrorText()});
     CaseType::Changes changes;
     changes.name = name;
-    return holders::reportChange(this, ticket, update(found->copyWith(changes)), source("updateCaseType"));
+    return holders::track(update(found->copyWith(changes)), source("updateCaseType"));
 }
 
-int CasesTypeCubit::startDeleteCaseType(qint64 caseTypeId)
+ChangeRequest *CasesTypeCubit::startDeleteCaseType(qint64 caseTypeId)
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(caseTypeId), source("deleteCaseType"));
+    return holders::track(remove(caseTypeId), source("deleteCaseType"));
 }

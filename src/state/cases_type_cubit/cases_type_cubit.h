@@ -3,6 +3,7 @@
 #include "models/organisation.h"
 #include "state/cases_type_cubit/cases_type_state.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/holder_support/qml_holder_support.h"
 
 #include <QQmlParserStatus>
@@ -71,17 +72,14 @@ public:
     QString errorText() const;
 
     Q_INVOKABLE void startGetDataFromApi();
-    // Each returns the ticket that its changeFinished carries.
-    Q_INVOKABLE int startCreateCaseType(const QString &name);
+    // Each returns a new request for that change, owned by the caller.
+    Q_INVOKABLE ChangeRequest *startCreateCaseType(const QString &name);
     // Renames the loaded case type of that id.
-    Q_INVOKABLE int startUpdateCaseType(qint64 caseTypeId, const QString &name);
-    Q_INVOKABLE int startDeleteCaseType(qint64 caseTypeId);
+    Q_INVOKABLE ChangeRequest *startUpdateCaseType(qint64 caseTypeId, const QString &name);
+    Q_INVOKABLE ChangeRequest *startDeleteCaseType(qint64 caseTypeId);
 
     void classBegin() override {}
     void componentComplete() override;
-
-signals:
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     friend Cubit;
@@ -92,5 +90,4 @@ private:
 
     Repositories m_repositories;
     std::optional<Tenant> m_tenant;
-    int m_nextTicket = 0;
 };

@@ -452,24 +452,24 @@ bool HierarchyCubit::selectTenantItemById(const QString &id)
     return true;
 }
 
-int HierarchyCubit::startChange(QCoro::Task<bool> change)
+ChangeRequest *HierarchyCubit::startChange(QCoro::Task<bool> change)
 {
     auto outcome = [](QPointer<HierarchyCubit> self, QCoro::Task<bool> change) -> QCoro::Task<holders::ChangeOutcome> {
         const bool ok = co_await std::move(change);
         holders::ChangeOutcome result{ok, !ok && self ? self->m_lastChangeError : QString()};
         co_return result;
     };
-    return holders::reportChange(this, ++m_nextTicket, outcome(QPointer<HierarchyCubit>(this), std::move(change)),
-                                 QStringLiteral("HierarchyCubit"));
+    return holders::track(outcome(QPointer<HierarchyCubit>(this), std::move(change)), QStringLiteral("HierarchyCubit"));
 }
 
-int HierarchyCubit::startCreateOrgUnit(const QString &name, const QString &parentId, const QString &tenantId)
+ChangeRequest *HierarchyCubit::startCreateOrgUnit(const QString &name, const QString &parentId, const QString &tenantId)
 {
     return startChange(createOrgUnit(name, parentId.isEmpty() ? std::nullopt : std::optional<QString>(parentId),
                                      tenantId));
 }
 
-int HierarchyCubit::startUpdateNodeItemName(const QString &name, const QString &nodeId, const QString &tenantId)
+ChangeRequest *HierarchyCubit::startUpdateNodeItemName(const QString &name, const QString &nodeId,
+                                                       const QString &tenantId)
 {
     NodeItem::Ptr node = m_units.value(nodeId);
     if (!node)
@@ -477,12 +477,13 @@ int HierarchyCubit::startUpdateNodeItemName(const QString &name, const QString &
     return startChange(updateNodeItemName(name, node, tenantId));
 }
 
-int HierarchyCubit::startUpdateChildNode(const QString &draggedId, const QString &targetId, const QString &tenantId)
+ChangeRequest *HierarchyCubit::startUpdateChildNode(const QString &draggedId, const QString &targetId,
+                                                    const QString &tenantId)
 {
     return startChange(updateChildNode(m_units.value(draggedId), m_units.value(targetId), tenantId));
 }
 
-int HierarchyCubit::startDeleteOrgUnit(const QString &id, const QString &tenantId)
+ChangeRequest *HierarchyCubit::startDeleteOrgUnit(const QString &id, const QString &tenantId)
 {
     return startChange(deleteOrgUnit(id, tenantId));
 }

@@ -2,6 +2,7 @@
 
 #include "models/organisation.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/hierarchy_cubit/hierarchy_state.h"
 #include "state/hierarchy_cubit/hierarchy_tree_model.h"
 
@@ -27,8 +28,8 @@ class TenantsRepository;
 //
 // From C++: HierarchyCubit(orgUnits, tenants), then co_await getDataFromApi() and read
 // HierarchyLoaded. From QML: HierarchyCubit {} finds the repositories in its window's tree; the
-// start... functions run an operation, and the changes answer with changeFinished(ticket, ok,
-// errorText) so that a dialog can wait for its own change.
+// start... functions run an operation, and each change returns its own ChangeRequest, which the
+// dialog or screen that started it keeps and waits on.
 class HierarchyCubit
     : public CubitBase,
       public Cubit<HierarchyCubit, HierarchyInitial, HierarchyLoading, HierarchyLoaded, HierarchyError>,
@@ -112,25 +113,25 @@ public:
     // Select the node of that id of the last load; false when there is none.
     Q_INVOKABLE bool selectNodeItemById(const QString &id);
     Q_INVOKABLE bool selectTenantItemById(const QString &id);
-    // Each returns the ticket that its changeFinished carries. An empty parentId creates a unit
-    // directly under the tenant; nodeId names a unit or a tenant.
-    Q_INVOKABLE int startCreateOrgUnit(const QString &name, const QString &parentId, const QString &tenantId);
-    Q_INVOKABLE int startUpdateNodeItemName(const QString &name, const QString &nodeId, const QString &tenantId);
-    Q_INVOKABLE int startUpdateChildNode(const QString &draggedId, const QString &targetId, const QString &tenantId);
-    Q_INVOKABLE int startDeleteOrgUnit(const QString &id, const QString &tenantId);
+    // Each returns a new request for that change, owned by the caller. An empty parentId creates a
+    // unit directly under the tenant; nodeId names a unit or a tenant.
+    Q_INVOKABLE ChangeRequest *startCreateOrgUnit(const QString &name, const QString &parentId,
+                                                  const QString &tenantId);
+    Q_INVOKABLE ChangeRequest *startUpdateNodeItemName(const QString &name, const QString &nodeId,
+                                                       const QString &tenantId);
+    Q_INVOKABLE ChangeRequest *startUpdateChildNode(const QString &draggedId, const QString &targetId,
+                                                    const QString &tenantId);
+    Q_INVOKABLE ChangeRequest *startDeleteOrgUnit(const QString &id, const QString &tenantId);
 
     void classBegin() override {}
     void componentComplete() override;
-
-signals:
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     bool refuse(const QString &why);
     bool failChange(std::exception_ptr error, bool print);
     // Awaits what `send` starts; accepted, the trees are loaded again, refused, the tree stays.
     QCoro::Task<bool> changeThenReload(std::function<QCoro::Task<>()> send, bool printFailure, bool showLoading);
-    int startChange(QCoro::Task<bool> change);
+    ChangeRequest *startChange(QCoro::Task<bool> change);
     void publishLoaded(HierarchyMapPtr map, NodeItem::Ptr selectedNode, NodeItem::Ptr selectedTenant);
     void emitState(State next);
 
@@ -142,6 +143,5 @@ private:
     // Only the newest of overlapping loads publishes its result.
     int m_loadGeneration = 0;
     QString m_lastChangeError;
-    int m_nextTicket = 0;
     HierarchyTreeModel *m_treeModel;
 };

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <optional>
 
 void ChangeRequest::finishLater(holders::ChangeOutcome outcome)
 {
@@ -33,27 +34,51 @@ void ChangeRequest::finishNow(bool ok, QString errorText, int created, QVariantL
 
 namespace holders {
 
+namespace {
+
+// Awaits `work`, then answers `request` (when it is still there) with `answer(request, result)`.
+// Work that escapes with an error still answers its view (busy would never end); the guard then
+// reports the error.
+template <typename T, typename Answer>
+QCoro::Task<> answerWhenDone(QPointer<ChangeRequest> request, QCoro::Task<T> work, Answer answer)
+{
+    std::optional<T> result;
+    std::exception_ptr escaped;
+    try {
+        result.emplace(co_await std::move(work));
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    if (request) {
+        if (escaped)
+            request->finishLater(ChangeOutcome{false, userErrorText(escaped)});
+        else
+            answer(*request, std::move(*result));
+    }
+    if (escaped)
+        std::rethrow_exception(escaped);
+}
+
+} // namespace
+
 ChangeRequest *track(QCoro::Task<ChangeOutcome> change, const QString &source)
 {
     auto *request = new ChangeRequest;
     runGuarded(
-        [](QPointer<ChangeRequest> request, QCoro::Task<ChangeOutcome> change) -> QCoro::Task<> {
-            // A change that escapes with an error still answers its view (busy would never end);
-            // the guard then reports the error.
-            ChangeOutcome outcome;
-            std::exception_ptr escaped;
-            try {
-                outcome = co_await std::move(change);
-            } catch (...) {
-                escaped = std::current_exception();
-                outcome = {false, userErrorText(escaped)};
-            }
-            if (request)
-                request->finishLater(outcome);
-            if (escaped)
-                std::rethrow_exception(escaped);
-        }(QPointer<ChangeRequest>(request), std::move(change)),
+        answerWhenDone(QPointer<ChangeRequest>(request), std::move(change),
+                       [](ChangeRequest &r, ChangeOutcome outcome) { r.finishLater(std::move(outcome)); }),
         source);
+    return request;
+}
+
+ChangeRequest *trackImport(QCoro::Task<ImportCounts> import, const QString &source)
+{
+    auto *request = new ChangeRequest;
+    runGuarded(answerWhenDone(QPointer<ChangeRequest>(request), std::move(import),
+                              [](ChangeRequest &r, ImportCounts counts) {
+                                  r.finishImportLater(counts.created, std::move(counts.skipped));
+                              }),
+               source);
     return request;
 }
 

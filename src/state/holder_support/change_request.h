@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
@@ -60,5 +61,27 @@ ChangeRequest *track(QCoro::Task<ChangeOutcome> change, const QString &source);
 
 // A request that ends at once with `outcome` (a change refused before anything was sent).
 ChangeRequest *answered(ChangeOutcome outcome);
+
+// An import's counts as a view reads them: the rows created, and the rows left out as
+// {index, reason}.
+struct ImportCounts {
+    int created = 0;
+    QVariantList skipped;
+};
+
+// The same as track() for an import, which answers with its counts.
+ChangeRequest *trackImport(QCoro::Task<ImportCounts> import, const QString &source);
+
+// A holder's import result (`created`, and `skipped` rows with a `reason` and the row's number in
+// the member `Index`) as the counts a view reads.
+template <auto Index, typename Result> QCoro::Task<ImportCounts> importCounts(QCoro::Task<Result> import)
+{
+    const Result result = co_await std::move(import);
+    ImportCounts counts{result.created, {}};
+    for (const auto &row : result.skipped)
+        counts.skipped.append(
+            QVariantMap{{QStringLiteral("index"), row.*Index}, {QStringLiteral("reason"), row.reason}});
+    co_return counts;
+}
 
 } // namespace holders

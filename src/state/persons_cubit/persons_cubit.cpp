@@ -295,52 +295,34 @@ void PersonsCubit::startFilter(const QString &query)
     runGuarded(filterPersonsByOrgUnits(query), source("filterPersonsByOrgUnits"));
 }
 
-int PersonsCubit::startCreate(const QString &email, const QString &firstName, const QString &lastName,
-                              const QString &orgUnitId)
+ChangeRequest *PersonsCubit::startCreate(const QString &email, const QString &firstName, const QString &lastName,
+                                         const QString &orgUnitId)
 {
-    const int ticket = ++m_nextTicket;
     const std::optional<OrgUnit> unit = loadedUnit(orgUnitId);
-    if (!unit) {
-        holders::finishLater(QPointer<PersonsCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
-    return holders::reportChange(this, ticket, create(email, firstName, lastName, *unit), source("createPerson"));
+    if (!unit)
+        return holders::answered({false, notLoadedErrorText()});
+    return holders::track(create(email, firstName, lastName, *unit), source("createPerson"));
 }
 
-int PersonsCubit::startUpdate(const QString &email, const QString &firstName, const QString &lastName,
-                              const QString &orgUnitId, const QString &personId)
+ChangeRequest *PersonsCubit::startUpdate(const QString &email, const QString &firstName, const QString &lastName,
+                                         const QString &orgUnitId, const QString &personId)
 {
-    const int ticket = ++m_nextTicket;
     const Person *person = loadedPerson(personId);
     std::optional<OrgUnit> unit = loadedUnit(orgUnitId);
     // The person's own unit, when it is not (or no longer) among the loaded ones.
     if (!unit && person && person->orgUnitId() == orgUnitId)
         unit = person->orgUnitDropdownValue();
-    if (!person || !unit) {
-        holders::finishLater(QPointer<PersonsCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
-    return holders::reportChange(this, ticket, update(email, firstName, lastName, *unit, *person),
-                                 source("updatePerson"));
+    if (!person || !unit)
+        return holders::answered({false, notLoadedErrorText()});
+    return holders::track(update(email, firstName, lastName, *unit, *person), source("updatePerson"));
 }
 
-int PersonsCubit::startImport(const QVariantList &records)
+ChangeRequest *PersonsCubit::startImport(const QVariantList &records)
 {
-    const int ticket = ++m_nextTicket;
     // The body keeps the columns in the sheet's order, whatever order the map lists its keys in.
     static const QStringList columns{QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Email"),
                                      QStringLiteral("OrgUnitId")};
     std::vector<json::Object> list = holders::recordsFromQml(records, columns);
-    runGuarded(
-        [](QPointer<PersonsCubit> self, QCoro::Task<PersonsImportResult> import, int ticket) -> QCoro::Task<> {
-            const PersonsImportResult result = co_await std::move(import);
-            if (!self)
-                co_return;
-            QVariantList skipped;
-            for (const SkippedImportRow &row : result.skipped)
-                skipped.append(QVariantMap{{QStringLiteral("index"), row.index}, {QStringLiteral("reason"), row.reason}});
-            emit self->importFinished(ticket, result.created, skipped);
-        }(QPointer<PersonsCubit>(this), importPersons(std::move(list)), ticket),
-        source("importPersons"));
-    return ticket;
+    return holders::trackImport(holders::importCounts<&SkippedImportRow::index>(importPersons(std::move(list))),
+                                source("importPersons"));
 }

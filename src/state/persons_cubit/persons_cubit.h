@@ -2,6 +2,7 @@
 
 #include "json/json.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/persons_cubit/persons_state.h"
 
@@ -28,8 +29,8 @@ using PersonsCubitBase = Cubit<PersonsCubit, PersonsInitial, PersonsLoading, Per
 //
 // From C++: PersonsCubit(orgUnits, persons, tenants), then co_await getDataFromApi(). From QML:
 // PersonsCubit {} finds the repositories in its window's tree; the start... functions run an
-// operation, and creates and updates answer with changeFinished(ticket, ok, errorText), so that
-// a dialog waits for its own change (a dialog that is gone no longer listens).
+// operation, and creates, updates and imports return their own ChangeRequest, which the dialog
+// that started one keeps and waits on (a dialog that is gone, or drops it, is not told).
 //
 // The unit filter last asked for stays in force: the reloads after a create or an import apply
 // it again, so the list keeps matching the chips the screen shows.
@@ -95,24 +96,20 @@ public:
     QCoro::Task<holders::ChangeOutcome> update(QString email, QString firstName, QString lastName, OrgUnit orgUnit,
                                                Person person);
 
-    // For the views. Create and update return the ticket that their changeFinished carries, the
-    // import the ticket of its importFinished(ticket, created, skipped).
+    // For the views. Create, update and import each return a new request for that change, owned
+    // by the caller.
     Q_INVOKABLE void startLoad();
     Q_INVOKABLE void startFilter(const QString &query);
-    Q_INVOKABLE int startCreate(const QString &email, const QString &firstName, const QString &lastName,
-                                const QString &orgUnitId);
-    Q_INVOKABLE int startUpdate(const QString &email, const QString &firstName, const QString &lastName,
-                                const QString &orgUnitId, const QString &personId);
-    // records: a list of maps of texts as the spreadsheet import reads them. skipped in the report
-    // is a list of {index, reason}.
-    Q_INVOKABLE int startImport(const QVariantList &records);
+    Q_INVOKABLE ChangeRequest *startCreate(const QString &email, const QString &firstName, const QString &lastName,
+                                           const QString &orgUnitId);
+    Q_INVOKABLE ChangeRequest *startUpdate(const QString &email, const QString &firstName, const QString &lastName,
+                                           const QString &orgUnitId, const QString &personId);
+    // records: a list of maps of texts as the spreadsheet import reads them. The request's
+    // skipped is a list of {index, reason}.
+    Q_INVOKABLE ChangeRequest *startImport(const QVariantList &records);
 
     void classBegin() override {}
     void componentComplete() override;
-
-signals:
-    void changeFinished(int ticket, bool ok, const QString &errorText);
-    void importFinished(int ticket, int created, const QVariantList &skipped);
 
 private:
     friend PersonsCubitBase;
@@ -129,5 +126,4 @@ private:
     std::optional<Tenant> m_tenant;
     // The query of the last filter; none until the user filters.
     std::optional<QString> m_filter;
-    int m_nextTicket = 0;
 };

@@ -178,32 +178,26 @@ void PoolsCubit::startGetDataFromApi()
     runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
-int PoolsCubit::startCreatePool(const QString &name)
+ChangeRequest *PoolsCubit::startCreatePool(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name), source("createPool"));
+    return holders::track(create(name), source("createPool"));
 }
 
-int PoolsCubit::startUpdatePool(const QString &name, const QString &poolId)
+ChangeRequest *PoolsCubit::startUpdatePool(const QString &name, const QString &poolId)
 {
-    const int ticket = ++m_nextTicket;
     const Pool *pool = loadedPool(poolId);
-    if (!pool) {
-        holders::finishLater(QPointer<PoolsCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
-    return holders::reportChange(this, ticket, update(name, *pool), source("updatePool"));
+    if (!pool)
+        return holders::answered({false, notLoadedErrorText()});
+    return holders::track(update(name, *pool), source("updatePool"));
 }
 
-int PoolsCubit::startDeletePool(const QString &poolId)
+ChangeRequest *PoolsCubit::startDeletePool(const QString &poolId)
 {
-    const int ticket = ++m_nextTicket;
     const Pool *pool = loadedPool(poolId);
-    if (!pool) {
-        holders::finishLater(QPointer<PoolsCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
+    if (!pool)
+        return holders::answered({false, notLoadedErrorText()});
     selectPool(*pool);
-    return holders::reportChange(this, ticket, remove(), source("deletePool"));
+    return holders::track(remove(), source("deletePool"));
 }
 
 bool PoolsCubit::selectPoolById(const QString &poolId)

@@ -2,6 +2,7 @@
 
 #include "models/organisation.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/pools_cubit/pools_state.h"
 
@@ -21,8 +22,8 @@ class TenantsRepository;
 //
 // From C++: PoolsCubit(pools, tenants), then co_await getDataFromApi() and read PoolsLoaded.pools.
 // From QML: PoolsCubit {} finds the repositories in its window's tree; the start... functions
-// run an operation, and the changes answer with changeFinished(ticket, ok, errorText) so that a
-// dialog can wait for its own change (a dialog that is gone simply no longer listens).
+// run an operation, and each change returns its own ChangeRequest, which the dialog that started
+// it keeps and waits on (a dialog that is gone, or drops it, is simply not told).
 class PoolsCubit : public CubitBase,
                    public Cubit<PoolsCubit, PoolsInitial, PoolsLoading, PoolsLoaded, PoolsError>,
                    public QQmlParserStatus {
@@ -85,11 +86,11 @@ public:
     QString errorText() const;
 
     Q_INVOKABLE void startGetDataFromApi();
-    // Each returns the ticket that its changeFinished carries.
-    Q_INVOKABLE int startCreatePool(const QString &name);
-    Q_INVOKABLE int startUpdatePool(const QString &name, const QString &poolId);
+    // Each returns a new request for that change, owned by the caller.
+    Q_INVOKABLE ChangeRequest *startCreatePool(const QString &name);
+    Q_INVOKABLE ChangeRequest *startUpdatePool(const QString &name, const QString &poolId);
     // Selects the pool of that id (of the loaded list), then deletes the selected pool.
-    Q_INVOKABLE int startDeletePool(const QString &poolId);
+    Q_INVOKABLE ChangeRequest *startDeletePool(const QString &poolId);
     // Selects the loaded pool of that id; false when the loaded list has none.
     Q_INVOKABLE bool selectPoolById(const QString &poolId);
 
@@ -98,7 +99,6 @@ public:
 
 signals:
     void selectedPoolChanged();
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     const Pool *loadedPool(const QString &id) const;
@@ -109,5 +109,4 @@ private:
     Pool m_selectedPool;
     // What updatePool and deletePool work on; the loaded state may show a filtered part of it.
     std::vector<Pool> m_working;
-    int m_nextTicket = 0;
 };

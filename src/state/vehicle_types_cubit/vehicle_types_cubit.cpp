@@ -143,25 +143,22 @@ void VehicleTypesCubit::startGetDataFromApi()
     runGuarded(getDataFromApi(), source("getDataFromApi"));
 }
 
-int VehicleTypesCubit::startCreateVehicleType(const QString &name)
+ChangeRequest *VehicleTypesCubit::startCreateVehicleType(const QString &name)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(name), source("createVehicleType"));
+    return holders::track(create(name), source("createVehicleType"));
 }
 
-int VehicleTypesCubit::startUpdateVehicleType(const QString &name, qint64 vehicleTypeId)
+ChangeRequest *VehicleTypesCubit::startUpdateVehicleType(const QString &name, qint64 vehicleTypeId)
 {
-    const int ticket = ++m_nextTicket;
     const VehicleType *type = loadedVehicleType(vehicleTypeId);
-    if (!type) {
-        holders::finishLater(QPointer<VehicleTypesCubit>(this), ticket, {false, notLoadedErrorText()});
-        return ticket;
-    }
-    return holders::reportChange(this, ticket, update(name, *type), source("updateVehicleType"));
+    if (!type)
+        return holders::answered({false, notLoadedErrorText()});
+    return holders::track(update(name, *type), source("updateVehicleType"));
 }
 
-int VehicleTypesCubit::startDeleteVehicleType()
+ChangeRequest *VehicleTypesCubit::startDeleteVehicleType()
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(), source("deleteVehicleType"));
+    return holders::track(remove(), source("deleteVehicleType"));
 }
 
 bool VehicleTypesCubit::selectVehicleTypeById(qint64 vehicleTypeId)

@@ -2,6 +2,7 @@
 
 #include "models/organisation.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/vehicle_types_cubit/vehicle_types_state.h"
 
@@ -74,10 +75,10 @@ public:
     QString errorText() const;
 
     Q_INVOKABLE void startGetDataFromApi();
-    // Each returns the ticket that its changeFinished carries.
-    Q_INVOKABLE int startCreateVehicleType(const QString &name);
-    Q_INVOKABLE int startUpdateVehicleType(const QString &name, qint64 vehicleTypeId);
-    Q_INVOKABLE int startDeleteVehicleType();
+    // Each returns a new request for that change, owned by the caller.
+    Q_INVOKABLE ChangeRequest *startCreateVehicleType(const QString &name);
+    Q_INVOKABLE ChangeRequest *startUpdateVehicleType(const QString &name, qint64 vehicleTypeId);
+    Q_INVOKABLE ChangeRequest *startDeleteVehicleType();
     // Selects the loaded type of that id; false when the loaded list has none.
     Q_INVOKABLE bool selectVehicleTypeById(qint64 vehicleTypeId);
 
@@ -86,7 +87,6 @@ public:
 
 signals:
     void selectedVehicleTypeChanged();
-    void changeFinished(int ticket, bool ok, const QString &errorText);
 
 private:
     const VehicleType *loadedVehicleType(qint64 id) const;
@@ -94,5 +94,4 @@ private:
     Repositories m_repositories;
     std::optional<Tenant> m_tenant;
     VehicleType m_selectedVehicleType;
-    int m_nextTicket = 0;
 };

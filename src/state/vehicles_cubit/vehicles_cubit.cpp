@@ -422,47 +422,34 @@ void VehiclesCubit::startFilterVehiclesList(const QString &query)
     runGuarded(filterVehiclesList(query), source("filterVehiclesList"));
 }
 
-int VehiclesCubit::startCreateVehicle(const QVariantMap &fields)
+ChangeRequest *VehiclesCubit::startCreateVehicle(const QVariantMap &fields)
 {
-    return holders::reportChange(this, ++m_nextTicket, create(inputFromQml(fields)), source("createVehicle"));
+    return holders::track(create(inputFromQml(fields)), source("createVehicle"));
 }
 
-int VehiclesCubit::startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields)
+ChangeRequest *VehiclesCubit::startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields)
 {
-    const int ticket = ++m_nextTicket;
     const Vehicle *vehicle = loadedVehicle(vehicleId);
     if (!vehicle) {
-        holders::finishLater(QPointer<VehiclesCubit>(this), ticket,
-                             ChangeOutcome{false, is<VehiclesLoaded>() ? QStringLiteral("The vehicle is no longer listed.")
-                                                                      : notLoadedErrorText()});
-        return ticket;
+        return holders::answered({false, is<VehiclesLoaded>() ? QStringLiteral("The vehicle is no longer listed.")
+                                                             : notLoadedErrorText()});
     }
-    return holders::reportChange(this, ticket, update(inputFromQml(fields), *vehicle), source("updateVehicle"));
+    return holders::track(update(inputFromQml(fields), *vehicle), source("updateVehicle"));
 }
 
-int VehiclesCubit::startDeleteVehicle(const QString &vehicleId)
+ChangeRequest *VehiclesCubit::startDeleteVehicle(const QString &vehicleId)
 {
-    return holders::reportChange(this, ++m_nextTicket, remove(vehicleId), source("deleteVehicle"));
+    return holders::track(remove(vehicleId), source("deleteVehicle"));
 }
 
-int VehiclesCubit::startImportVehicle(const QVariantList &rows)
+ChangeRequest *VehiclesCubit::startImportVehicle(const QVariantList &rows)
 {
-    const int ticket = ++m_nextTicket;
     static const QStringList columns{QStringLiteral("DisplayName"),   QStringLiteral("LicencePlate"),
                                      QStringLiteral("VIN"),           QStringLiteral("Type"),
                                      QStringLiteral("Model"),         QStringLiteral("PoolId"),
                                      QStringLiteral("VehicleTypeId"), QStringLiteral("GeneralStatusId"),
                                      QStringLiteral("AvailabilityId")};
-    runGuarded(
-        [](QPointer<VehiclesCubit> self, QCoro::Task<ImportResult> import, int ticket) -> QCoro::Task<> {
-            const ImportResult result = co_await std::move(import);
-            if (!self)
-                co_return;
-            QVariantList skipped;
-            for (const SkippedRow &row : result.skipped)
-                skipped.append(QVariantMap{{QStringLiteral("index"), row.row}, {QStringLiteral("reason"), row.reason}});
-            emit self->importFinished(ticket, result.created, skipped);
-        }(QPointer<VehiclesCubit>(this), importVehicle(holders::recordsFromQml(rows, columns)), ticket),
+    return holders::trackImport(
+        holders::importCounts<&SkippedRow::row>(importVehicle(holders::recordsFromQml(rows, columns))),
         source("importVehicle"));
-    return ticket;
 }

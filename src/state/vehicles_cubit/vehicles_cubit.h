@@ -3,6 +3,7 @@
 #include "json/json.h"
 #include "models/organisation.h"
 #include "state/cubit.h"
+#include "state/holder_support/change_request.h"
 #include "state/holder_support/qml_holder_support.h"
 #include "state/vehicles_cubit/vehicles_state.h"
 
@@ -35,8 +36,8 @@ class VehiclesRepository;
 //
 // From C++: VehiclesCubit({.availabilitiesRepository = ..., ...}), then co_await the operations.
 // From QML: VehiclesCubit {} finds the repositories in its window's tree (and loads at once when
-// `loadOnStart`); the start... functions run an operation, and the changes answer with
-// changeFinished(ticket, ok, errorText) so that a dialog can wait for its own change.
+// `loadOnStart`); the start... functions run an operation, and each change returns its own
+// ChangeRequest, which the dialog that started it keeps and waits on.
 class VehiclesCubit
     : public CubitBase,
       public Cubit<VehiclesCubit, VehiclesInitial, VehiclesLoading, VehiclesLoaded, VehiclesError>,
@@ -137,21 +138,18 @@ public:
     Q_INVOKABLE void startGetDataFromApi();
     Q_INVOKABLE void startFilterVehiclesList(const QString &query);
     // `fields`: displayName, licencePlate, vin, model, type (texts) and pool, vehicleType,
-    // generalStatus, availability ({id, name}). Each returns the ticket of its changeFinished.
-    Q_INVOKABLE int startCreateVehicle(const QVariantMap &fields);
+    // generalStatus, availability ({id, name}). Each returns a new request for that change, owned
+    // by the caller.
+    Q_INVOKABLE ChangeRequest *startCreateVehicle(const QVariantMap &fields);
     // The vehicle is the loaded one of `vehicleId`.
-    Q_INVOKABLE int startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields);
-    Q_INVOKABLE int startDeleteVehicle(const QString &vehicleId);
-    // rows: maps of texts as the spreadsheet import reads them. Returns the ticket of its
-    // importFinished(ticket, created, skipped), skipped a list of {index, reason} over the rows.
-    Q_INVOKABLE int startImportVehicle(const QVariantList &rows);
+    Q_INVOKABLE ChangeRequest *startUpdateVehicle(const QString &vehicleId, const QVariantMap &fields);
+    Q_INVOKABLE ChangeRequest *startDeleteVehicle(const QString &vehicleId);
+    // rows: maps of texts as the spreadsheet import reads them. The request's skipped is a list of
+    // {index, reason} over the rows.
+    Q_INVOKABLE ChangeRequest *startImportVehicle(const QVariantList &rows);
 
     void classBegin() override {}
     void componentComplete() override;
-
-signals:
-    void changeFinished(int ticket, bool ok, const QString &errorText);
-    void importFinished(int ticket, int created, const QVariantList &skipped);
 
 private:
     // The tenant, the four lookups and the vehicles: those of the filter in force when there is one.
@@ -166,5 +164,4 @@ private:
     std::optional<Tenant> m_tenant;
     std::optional<QString> m_filter;
     bool m_loadOnStart = true;
-    int m_nextTicket = 0;
 };

@@ -52,7 +52,7 @@ QtObject {
         if (!dialog)
             return
         let changed = false
-        dialog.vehiclesCubit.changeFinished.connect((ticket, ok) => { if (ok) changed = true })
+        dialog.changed.connect(() => { changed = true })
         // The dialog's own holder is not the chart's: a refused delete is told here.
         dialog.deleteRefused.connect(text => { if (opener._alive) screen.showMessage(text) })
         Util.showMyDialog(dialog, screen).then(() => {

@@ -5,12 +5,16 @@
 // of these screens and of the vehicle and person dialogs pressed twice in quick succession.
 #include "lookup_window.h"
 
+#include "state/holder_support/change_request.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QStyleHints>
 #include <QTest>
+
+#include <memory>
 
 using vtl::test::JournalEntry;
 using vtl::test::waitFor;
@@ -147,9 +151,11 @@ class TestLookupScreens : public QObject {
     {
         const char *start = route == u"/pools" ? "startCreatePool"
                           : route == u"/vehicletypes" ? "startCreateVehicleType" : "startCreateCaseType";
-        int ticket = -1;
-        return QMetaObject::invokeMethod(cubit(cubitName), start, Q_RETURN_ARG(int, ticket), Q_ARG(QString, name))
-            && waitFor([&] { return shownNames(cubitName).contains(name); });
+        ChangeRequest *request = nullptr;
+        const bool started = QMetaObject::invokeMethod(cubit(cubitName), start, Q_RETURN_ARG(ChangeRequest *, request),
+                                                       Q_ARG(QString, name));
+        const std::unique_ptr<ChangeRequest> owned(request);
+        return started && waitFor([&] { return shownNames(cubitName).contains(name); });
     }
     // Opens the record at that row of a grid (a double click) or a table (a click); "select:" a
     // grid row is clicked twice, which selects it.

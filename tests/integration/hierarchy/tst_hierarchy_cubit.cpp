@@ -1,6 +1,7 @@
 // The hierarchy state holder against the sandbox: the trees of every tenant, selection, search,
 // and each change with what went over the wire (body and "x-tenant"), its reload and its failures.
 
+#include "change_answer.h"
 #include "sandbox.h"
 #include "service_stack.h"
 #include "state_recorder.h"
@@ -13,7 +14,6 @@
 #include "state/hierarchy_cubit/hierarchy_cubit.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -610,24 +610,22 @@ private slots:
         QCOMPARE(log.lines().contains(cubit->lastChangeError()), change != QLatin1String("delete"));
     }
 
-    void startedChangesAnswerWithTheirTicket()
+    void startedChangesAnswerThroughTheirRequest()
     {
         auto cubit = loadedCubit();
-        QSignalSpy finished(cubit.get(), &HierarchyCubit::changeFinished);
         const NodeItem::Ptr unit = findUnit(cubit->hierarchy(), "Vantrel Logistics North", "Operations");
-        // Refused at once (onto itself), yet answered only after the ticket is known.
-        const int refused = cubit->startUpdateChildNode(*unit->id(), *unit->id(), north);
-        QCOMPARE(finished.size(), 0);
-        QVERIFY(finished.wait());
-        QCOMPARE(finished[0][0].toInt(), refused);
-        QCOMPARE(finished[0][1].toBool(), false);
-        QVERIFY(!finished[0][2].toString().isEmpty());
+        // Refused at once (onto itself), yet answered only after the call has returned the request.
+        ChangeRequest *refused = cubit->startUpdateChildNode(*unit->id(), *unit->id(), north);
+        QVERIFY(refused->busy());
+        const ChangeAnswer refusal = answerOf(refused);
+        QVERIFY(refusal.finished);
+        QVERIFY(!refusal.ok);
+        QVERIFY(!refusal.errorText.isEmpty());
 
-        const int renamed = cubit->startUpdateNodeItemName(QStringLiteral("Ops"), *unit->id(), north);
-        QVERIFY(renamed != refused);
-        QVERIFY(finished.wait());
-        QCOMPARE(finished[1][0].toInt(), renamed);
-        QCOMPARE(finished[1][1].toBool(), true);
+        const ChangeAnswer renamed =
+            answerOf(cubit->startUpdateNodeItemName(QStringLiteral("Ops"), *unit->id(), north));
+        QVERIFY(renamed.finished);
+        QVERIFY(renamed.ok);
         QCOMPARE(nameOf(cubit->unitNode(*unit->id())), QStringLiteral("Ops"));
     }
 

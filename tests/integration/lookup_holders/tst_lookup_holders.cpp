@@ -2,6 +2,7 @@
 // change sends (from the sandbox's journal), the states it publishes, what the service holds
 // afterwards, and how failures and vanished holders are met.
 
+#include "change_answer.h"
 #include "sandbox.h"
 #include "service_stack.h"
 #include "state_recorder.h"
@@ -16,14 +17,15 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 
+using vtl::test::ChangeAnswer;
 using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
+using vtl::test::answerOf;
 using vtl::test::fieldText;
 using vtl::test::run;
 using vtl::test::waitFor;
@@ -655,33 +657,49 @@ private slots:
         caseTypes.reset();
         QTest::qWait(600);
 
-        // And a change whose holder goes: no changeFinished, no crash.
+        // And a change whose holder goes: no crash, and its request still ends (a view waiting
+        // on it is not left busy).
         sandbox().clearFaults();
         auto loaded = loadedPools();
         sandbox().addFault({{"listener", "fleet"}, {"delay_ms", 300}});
-        QSignalSpy finished(loaded.get(), &PoolsCubit::changeFinished);
-        loaded->startCreatePool(QStringLiteral("Orphan Pool"));
+        ChangeRequest *orphan = loaded->startCreatePool(QStringLiteral("Orphan Pool"));
         QVERIFY(waitFor([&] { return !sandbox().journal(QStringLiteral("fleet")).isEmpty(); }));
         loaded.reset();
-        QTest::qWait(600);
-        QCOMPARE(finished.size(), 0);
+        QVERIFY(answerOf(orphan).finished);
     }
 
-    // The views learn the outcome of their own change by ticket, after the ticket is theirs.
-    void changeFinishedCarriesTheTicket()
+    // Changes in flight side by side on one holder each answer through their own request, after
+    // the call that started it: one refused before sending, one the service refuses (late) and
+    // one it carries out.
+    void eachChangeAnswersThroughItsOwnRequest()
     {
         auto pools = loadedPools();
-        QSignalSpy finished(pools.get(), &PoolsCubit::changeFinished);
-        const int refused = pools->startUpdatePool(QStringLiteral("x"), QStringLiteral("no-such-pool"));
-        QCOMPARE(finished.size(), 0);
-        const int created = pools->startCreatePool(QStringLiteral("Ticket Pool"));
-        QVERIFY(created != refused);
-        QVERIFY(waitFor([&] { return finished.size() == 2; }));
-        QCOMPARE(finished[0][0].toInt(), refused);
-        QCOMPARE(finished[0][1].toBool(), false);
-        QCOMPARE(finished[1][0].toInt(), created);
-        QCOMPARE(finished[1][1].toBool(), true);
-        QVERIFY(pools->poolsForQml().size() > 4);
+        const Pool first = pools->as<PoolsLoaded>()->pools.at(0);
+        json::Object refuse = faultFor(QStringLiteral("400"), QStringLiteral("PUT"), QStringLiteral("/Pools"));
+        refuse.insert("delay_ms", 300);
+        sandbox().addFault(refuse);
+        ChangeRequest *unknown = pools->startUpdatePool(QStringLiteral("x"), QStringLiteral("no-such-pool"));
+        ChangeRequest *renamed = pools->startUpdatePool(QStringLiteral("Refused Name"), first.id());
+        ChangeRequest *created = pools->startCreatePool(QStringLiteral("Request Pool"));
+        QVERIFY(unknown->busy() && renamed->busy() && created->busy());
+
+        const ChangeAnswer createdAnswer = answerOf(created);
+        QVERIFY(createdAnswer.finished);
+        QVERIFY(createdAnswer.ok);
+        QCOMPARE(createdAnswer.errorText, QString());
+        const ChangeAnswer renamedAnswer = answerOf(renamed);
+        QVERIFY(renamedAnswer.finished);
+        QVERIFY(!renamedAnswer.ok);
+        QCOMPARE(renamedAnswer.errorText, QStringLiteral("The name is taken."));
+        const ChangeAnswer unknownAnswer = answerOf(unknown);
+        QVERIFY(unknownAnswer.finished);
+        QVERIFY(!unknownAnswer.ok);
+        QVERIFY(!unknownAnswer.errorText.isEmpty());
+        QVERIFY(unknownAnswer.errorText != renamedAnswer.errorText);
+
+        sandbox().clearFaults();
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(QStringLiteral("Request Pool")));
+        QVERIFY(recordNames(QStringLiteral("pools")).contains(first.name()));
     }
 };
 

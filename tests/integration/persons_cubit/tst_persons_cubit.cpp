@@ -1,6 +1,7 @@
 // The persons, teams and unit-dropdown holders over real repositories against the sandbox: the
 // states they publish, what went over the wire (the sandbox's journal) and how failures end.
 
+#include "change_answer.h"
 #include "sandbox.h"
 #include "service_stack.h"
 #include "state_recorder.h"
@@ -21,11 +22,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using vtl::test::ChangeAnswer;
 using vtl::test::JournalEntry;
 using vtl::test::LogCapture;
 using vtl::test::Sandbox;
 using vtl::test::ServiceStack;
 using vtl::test::StateRecorder;
+using vtl::test::answerOf;
 using vtl::test::requestLines;
 using vtl::test::run;
 
@@ -354,12 +357,10 @@ private slots:
         QCOMPARE(shown.value("email").toString(), QString());
         QCOMPARE(shown.value("lastName").toString(), QString());
 
-        QSignalSpy finished(cubit.get(), &PersonsCubit::changeFinished);
-        const int ticket = cubit->startUpdate(QStringLiteral("now@x.test"), QStringLiteral("Nomail"), QString(),
-                                              unit.id(), shown.value("id").toString());
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.first().at(0).toInt(), ticket);
-        QVERIFY(finished.first().at(1).toBool());
+        const ChangeAnswer saved = answerOf(cubit->startUpdate(QStringLiteral("now@x.test"), QStringLiteral("Nomail"),
+                                                               QString(), unit.id(), shown.value("id").toString()));
+        QVERIFY(saved.finished);
+        QVERIFY(saved.ok);
         for (const json::Object &p : records(QStringLiteral("persons"), north))
             if (field(p, "Id") == shown.value("id").toString())
                 QCOMPARE(field(p, "Email"), QStringLiteral("now@x.test"));
@@ -411,7 +412,6 @@ private slots:
             {{"FirstName", "Ann"}, {"LastName", "One"}, {"Email", "ann@x.test"}, {"OrgUnitId", "Operations"}},
             {{"FirstName", "Bob"}, {"LastName", "Two"}, {"Email", "bob@x.test"}, {"OrgUnitId", "Operations"}},
         };
-        QSignalSpy finished(cubit.get(), &PersonsCubit::importFinished);
         QVariantList asMaps;
         for (const json::Object &r : rows) {
             QVariantMap m;
@@ -419,11 +419,10 @@ private slots:
                 m.insert(k, v.toString());
             asMaps << m;
         }
-        const int ticket = cubit->startImport(asMaps);
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.first().at(0).toInt(), ticket);
-        QCOMPARE(finished.first().at(1).toInt(), 1);
-        const QVariantList skipped = finished.first().at(2).toList();
+        const ChangeAnswer imported = answerOf(cubit->startImport(asMaps));
+        QVERIFY(imported.finished);
+        QCOMPARE(imported.created, 1);
+        const QVariantList skipped = imported.skipped;
         QCOMPARE(skipped.size(), 1);
         QCOMPARE(skipped[0].toMap().value("index").toInt(), 0);
         QVERIFY(!skipped[0].toMap().value("reason").toString().isEmpty());
@@ -450,15 +449,15 @@ private slots:
 
     void dialogGoneMidSaveIsNotTold()
     {
-        // The ticketed report is the holder's signal: a listener that is gone misses it, the
-        // holder carries on and its list follows the change.
+        // A dialog that goes drops its request: it is not told, the holder carries on and its
+        // list follows the change.
         auto cubit = loadedPersons();
         sandbox().addFault(json::Object{{"listener", "core"}, {"method", "POST"}, {"path", "/Persons"}, {"delay_ms", 300}});
         const QString unitId = cubit->as<PersonsLoaded>()->orgUnits.front().id();
         {
-            QObject listener;
-            connect(cubit.get(), &PersonsCubit::changeFinished, &listener, [] { QFAIL("a gone listener was told"); });
-            cubit->startCreate(QStringLiteral("late@x.test"), QStringLiteral("Late"), QStringLiteral("L"), unitId);
+            const std::unique_ptr<ChangeRequest> dropped(
+                cubit->startCreate(QStringLiteral("late@x.test"), QStringLiteral("Late"), QStringLiteral("L"), unitId));
+            connect(dropped.get(), &ChangeRequest::finished, this, [] { QFAIL("a dropped request was told"); });
         }
         QVERIFY(vtl::test::waitFor([&] { return cubit->is<PersonsLoaded>() && cubit->personsForQml().size() > 24; }));
     }

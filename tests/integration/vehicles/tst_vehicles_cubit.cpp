@@ -1,6 +1,7 @@
 // The vehicles state holder against the sandbox: the states it publishes, the requests it sends
 // (from the sandbox's journal) and what it does when the service fails or its owner goes away.
 
+#include "change_answer.h"
 #include "sandbox.h"
 #include "service_stack.h"
 #include "state_recorder.h"
@@ -584,22 +585,23 @@ private slots:
                       {"generalStatus", record(loaded->generalStatuses.at(0))},
                       {"availability", record(loaded->availabilities.at(0))}};
         }
-        bool answered = false;
-        connect(cubit.get(), &VehiclesCubit::changeFinished, this, [&] { answered = true; });
+        ChangeRequest *request = nullptr;
         if (operation == QLatin1String("load"))
             cubit->startGetDataFromApi();
         else if (operation == QLatin1String("create"))
-            cubit->startCreateVehicle(fields);
+            request = cubit->startCreateVehicle(fields);
         else if (operation == QLatin1String("update"))
-            cubit->startUpdateVehicle(cubit->as<VehiclesLoaded>()->vehicles.at(0).id(), fields);
+            request = cubit->startUpdateVehicle(cubit->as<VehiclesLoaded>()->vehicles.at(0).id(), fields);
         else
-            cubit->startDeleteVehicle(cubit->as<VehiclesLoaded>()->vehicles.at(0).id());
+            request = cubit->startDeleteVehicle(cubit->as<VehiclesLoaded>()->vehicles.at(0).id());
         QPointer<VehiclesCubit> watch(cubit.get());
         cubit.reset();
         QVERIFY(!watch);
-        // The late answers arrive and are dropped.
+        // The late answers arrive without touching the holder; a change's request still ends, so
+        // that a view waiting on it is not left busy.
         QTest::qWait(900);
-        QVERIFY(!answered);
+        if (request)
+            QVERIFY(vtl::test::answerOf(request).finished);
         QVERIFY(!sandbox().journal().isEmpty());
     }
 };

@@ -13,13 +13,14 @@ VtlDialogWrapper {
     property CasesTypeCubit cubit: null
     property var caseTypeId: 0
     property bool busy: false
-    property int _ticket: -1
+    // The delete waited for; kept here, so that it lives until its answer.
+    property ChangeRequest _request: null
 
     function confirm() {
         if (busy)
             return
         busy = true
-        _ticket = cubit.startDeleteCaseType(caseTypeId)
+        _request = cubit.startDeleteCaseType(caseTypeId)
     }
 
     holdOpen: busy
@@ -70,10 +71,10 @@ VtlDialogWrapper {
     }
 
     Connections {
-        target: alert.cubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== alert._ticket)
-                return
+        target: alert._request
+        function onFinished(ok) {
+            const text = alert._request.errorText
+            alert._request = null
             const host = Util.hostOf(alert)
             Util.dismissDialog(alert)
             // A refused delete leaves the table as it was and tells why.

@@ -15,7 +15,6 @@ NameDialogCard {
     // The case type to rename ({id, name, tenantId}), in update mode.
     property var caseType: null
 
-    holder: cubit
     title: action === "update" ? MyLocalization.updateCaseType : action === "create" ? MyLocalization.createCaseType
          : action === "delete" ? MyLocalization.deleteCaseType : ""
     nameLabel: MyLocalization.name

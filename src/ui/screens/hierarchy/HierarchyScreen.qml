@@ -16,16 +16,26 @@ Item {
     readonly property alias tree: treePart
     readonly property alias details: details
 
-    // Changes this screen waits for: ticket → the title of the error shown if it fails.
-    property var pendingChanges: ({})
     // One change at a time: from the first click until its answer every change control is
     // inert, so a double click sends one request.
     property int changesRunning: 0
     readonly property bool changing: changesRunning > 0
 
-    function track(ticket, title) {
-        pendingChanges[ticket] = title
+    // Waits for a change's request (kept by a watch of its own until the answer); `title` is that
+    // of the error shown if it fails.
+    function track(request, title) {
+        if (!request)
+            return
+        pendingChange.createObject(screen, { request: request, title: title })
         changesRunning += 1
+    }
+
+    function changeEnded(ok, errorText, title) {
+        changesRunning -= 1
+        // A keyboard move has ended either way; a failure is told by the error below.
+        treePart.moveNote = ""
+        if (!ok)
+            Util.showErrorDialog(screen, errorText, title)
     }
 
     // A search asked for while the tree is not shown (loading, or the narrow layout) waits until
@@ -55,7 +65,7 @@ Item {
             tenantName: d.tenantName,
             parentId: unit ? d.id : "",
             parentName: unit ? d.name : "",
-            handOver: (ticket) => screen.track(ticket, "The unit was not created")
+            handOver: (request) => screen.track(request, "The unit was not created")
         })
     }
 
@@ -67,16 +77,22 @@ Item {
         id: cubit
         objectName: "hierarchyCubit"
         onStateChanged: screen.runPendingSearch()
-        onChangeFinished: (ticket, ok, errorText) => {
-            const title = screen.pendingChanges[ticket]
-            if (title === undefined)
-                return
-            delete screen.pendingChanges[ticket]
-            screen.changesRunning -= 1
-            // A keyboard move has ended either way; a failure is told by the error below.
-            treePart.moveNote = ""
-            if (!ok)
-                Util.showErrorDialog(screen, errorText, title)
+    }
+
+    Component {
+        id: pendingChange
+        Connections {
+            id: watch
+            property ChangeRequest request: null
+            property string title
+            target: request
+            function onFinished(ok) {
+                const errorText = watch.request.errorText
+                const title = watch.title
+                watch.request = null
+                watch.destroy()
+                screen.changeEnded(ok, errorText, title)
+            }
         }
     }
 

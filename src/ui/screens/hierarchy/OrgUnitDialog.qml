@@ -16,10 +16,11 @@ VtlDialogWrapper {
     property string parentId
     property string parentName
 
-    property int ticket: -1
-    readonly property bool busy: ticket >= 0
+    // The create waited for; kept here, so that it lives until its answer.
+    property ChangeRequest request: null
+    readonly property bool busy: request !== null
     readonly property alias nameField: nameField
-    // Given the running create's ticket when the dialog is closed before its answer, so that the
+    // Given the running create's request when the dialog is closed before its answer, so that the
     // screen still tells a failure.
     property var handOver: null
 
@@ -31,13 +32,13 @@ VtlDialogWrapper {
                                  MyLocalization.emptyOrganizationNameError)
             return
         }
-        ticket = cubit.startCreateOrgUnit(nameField.text, parentId, tenantId)
+        request = cubit.startCreateOrgUnit(nameField.text, parentId, tenantId)
     }
 
     Component.onDestruction: {
         const give = handOver
         if (busy && typeof give === "function")
-            give(ticket)
+            give(request)
     }
 
     objectName: "orgUnitDialog"
@@ -46,11 +47,10 @@ VtlDialogWrapper {
     onAccepted: confirm()
 
     Connections {
-        target: dialog.cubit
-        function onChangeFinished(ticket, ok, errorText) {
-            if (ticket !== dialog.ticket)
-                return
-            dialog.ticket = -1
+        target: dialog.request
+        function onFinished(ok) {
+            const errorText = dialog.request.errorText
+            dialog.request = null
             if (ok)
                 Util.dismissDialog(dialog)
             else

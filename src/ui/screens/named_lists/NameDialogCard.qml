@@ -20,11 +20,10 @@ VtlDialogWrapper {
     property bool showDelete: false
     property string deleteTooltip: ""
     property string errorText: ""
-    // The holder whose changeFinished(ticket, ok, errorText) answers the changes.
-    property QtObject holder: null
     // A change is under way.
-    readonly property bool busy: _ticket !== -1
-    property int _ticket: -1
+    readonly property bool busy: _request !== null
+    // The change waited for; kept here, so that it lives until its answer.
+    property ChangeRequest _request: null
     property bool _closeEitherWay: false
     // The card's width; the dialogs give it.
     property real cardWidth: 600
@@ -40,20 +39,20 @@ VtlDialogWrapper {
             confirmRequested(nameField.text)
     }
 
-    function waitFor(ticket, closeEitherWay) {
+    // `request`: what the holder's start function returned for the change.
+    function waitFor(request, closeEitherWay) {
         errorText = ""
         _closeEitherWay = closeEitherWay === true
-        _ticket = ticket
+        _request = request
     }
 
     holdOpen: busy
 
     Connections {
-        target: root.holder
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== root._ticket)
-                return
-            root._ticket = -1
+        target: root._request
+        function onFinished(ok) {
+            const text = root._request.errorText
+            root._request = null
             if (ok || root._closeEitherWay) {
                 const host = Util.hostOf(root)
                 Util.dismissDialog(root)

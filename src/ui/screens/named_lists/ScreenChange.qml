@@ -7,27 +7,25 @@ import Vantrel
 QtObject {
     id: root
 
-    // The holder whose changeFinished(ticket, ok, errorText) answers the change.
-    property QtObject holder: null
     // Where the alert opens.
     property Item screen: null
-    property int _ticket: -1
-    readonly property bool running: _ticket !== -1
+    // The change under way; kept here, so that it lives until its answer.
+    property ChangeRequest _request: null
+    readonly property bool running: _request !== null
 
-    // Runs `start` (which returns the change's ticket, or -1 when it sent nothing) unless a change
-    // is under way.
+    // Runs `start` (which returns the change's request, or null when it sent nothing) unless a
+    // change is under way.
     function run(start) {
         if (running)
             return
-        _ticket = start()
+        _request = start()
     }
 
-    property Connections _answers: Connections {
-        target: root.holder
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== root._ticket)
-                return
-            root._ticket = -1
+    property Connections _answer: Connections {
+        target: root._request
+        function onFinished(ok) {
+            const text = root._request.errorText
+            root._request = null
             // The list stays as it was; the alert says why.
             if (!ok)
                 Util.showErrorDialog(root.screen, text, MyLocalization.genericErrorMessage)

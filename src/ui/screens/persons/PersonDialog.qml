@@ -8,7 +8,7 @@ import Vantrel
 // and the properties personsCubit, action ("create", "update" or "delete") and, to edit, person
 // (a map of the loaded list). Confirm sends the four values and waits for that change's own
 // answer: success closes the dialog; a failure keeps it, with what was typed, and shows why. A
-// dialog closed before its answer arrives no longer listens for it.
+// dialog closed before its answer arrives is not told.
 VtlDialogWrapper {
     id: dialog
     objectName: "personDialog"
@@ -27,9 +27,10 @@ VtlDialogWrapper {
     property var units: personsCubit ? Array.from(personsCubit.orgUnits, u => ({ id: u.id, name: u.name, tenantId: u.tenantId }))
                                      : []
     property var orgUnitDropdownValue: null
-    property int pendingTicket: -1
+    // The change waited for; kept here, so that it lives until its answer.
+    property ChangeRequest pendingChange: null
     property string errorText: ""
-    readonly property bool busy: pendingTicket >= 0
+    readonly property bool busy: pendingChange !== null
     readonly property bool hasUnits: units.length > 0
     readonly property alias firstNameController: firstNameField.controller
     readonly property alias lastNameController: lastNameField.controller
@@ -49,10 +50,10 @@ VtlDialogWrapper {
         errorText = ""
         const unitId = orgUnitDropdownValue.id
         if (action === update && person)
-            pendingTicket = personsCubit.startUpdate(emailField.text, firstNameField.text, lastNameField.text,
+            pendingChange = personsCubit.startUpdate(emailField.text, firstNameField.text, lastNameField.text,
                                                      unitId, person.id)
         else if (action === create)
-            pendingTicket = personsCubit.startCreate(emailField.text, firstNameField.text, lastNameField.text, unitId)
+            pendingChange = personsCubit.startCreate(emailField.text, firstNameField.text, lastNameField.text, unitId)
     }
 
     function cancel() {
@@ -82,11 +83,10 @@ VtlDialogWrapper {
     OrgUnitsDropdownListCubit { id: orgUnitsDropdownListCubit }
 
     Connections {
-        target: dialog.personsCubit
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== dialog.pendingTicket)
-                return
-            dialog.pendingTicket = -1
+        target: dialog.pendingChange
+        function onFinished(ok) {
+            const text = dialog.pendingChange.errorText
+            dialog.pendingChange = null
             if (ok)
                 Util.dismissDialog(dialog)
             else

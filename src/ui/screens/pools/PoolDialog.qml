@@ -14,7 +14,6 @@ NameDialogCard {
     // The pool to rename ({id, name, tenantId}), in update mode.
     property var pool: null
 
-    holder: cubit
     title: action === "update" ? "Edit Pool" : "Create Pool"
     showDelete: action === "update"
     deleteTooltip: "Delete"

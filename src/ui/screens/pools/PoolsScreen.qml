@@ -23,7 +23,6 @@ FocusScope {
     // The grid's Delete key: one delete at a time, a refused one told.
     ScreenChange {
         id: deletion
-        holder: poolsCubit
         screen: screen
     }
 

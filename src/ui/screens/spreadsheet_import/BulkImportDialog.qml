@@ -5,8 +5,8 @@ import Vantrel
 
 // The two steps of a spreadsheet import: save the template, upload the filled file. Confirm hands
 // the records read to `importer`, the screen's state holder, through its `importOperation`, which
-// returns a ticket that its importFinished(ticket, created, skipped) answers; the dialog then shows
-// how many records were created and which rows were left out, and why.
+// returns the import's request; when that answers, the dialog shows how many records were created
+// and which rows were left out, and why.
 //
 // Opened with Util.showMyDialog and the properties title, importScreen, importer; `isLoading`
 // follows the importer's state while the dialog is open.
@@ -22,12 +22,13 @@ VtlDialogWrapper {
     // (Either holder that imports; `status` is declared by each holder, not by their base.)
     property bool isLoading: importer ? importer.status !== CubitBase.Loaded : true // qmllint disable type
 
-    property int pendingTicket: -1
+    // The import under way; kept here, so that it lives until its answer.
+    property ChangeRequest pendingImport: null
     // Set when the import has answered: its lines for the user.
     property var summary: []
     readonly property bool finished: summary.length > 0
     // The uploaded file is read off the window's thread; closing the dialog meanwhile stops it.
-    readonly property bool showsLoading: (isLoading || pendingTicket >= 0 || importState.reading) && !finished
+    readonly property bool showsLoading: (isLoading || pendingImport !== null || importState.reading) && !finished
     // Where the upload dialog opens: the folder the template went to, else the template's default.
     property url uploadFolder: importState.templateFolder
 
@@ -45,9 +46,9 @@ VtlDialogWrapper {
             Util.dismissDialog(dialog)
             return
         }
-        if (!importState.canConfirm || pendingTicket >= 0 || isLoading || !importer)
+        if (!importState.canConfirm || pendingImport !== null || isLoading || !importer)
             return
-        pendingTicket = importer[importOperation](importState.records)
+        pendingImport = importer[importOperation](importState.records)
     }
 
     implicitWidth: Math.min(560, (Window.width > 0 ? Window.width : 900) - 32)
@@ -64,13 +65,11 @@ VtlDialogWrapper {
     }
 
     Connections {
-        target: dialog.importer
-        ignoreUnknownSignals: true
-        function onImportFinished(ticket, created, skipped) {
-            if (ticket !== dialog.pendingTicket)
-                return
-            dialog.pendingTicket = -1
-            dialog.summary = importState.importSummary(created, skipped)
+        target: dialog.pendingImport
+        function onFinished() {
+            const answer = dialog.pendingImport
+            dialog.pendingImport = null
+            dialog.summary = importState.importSummary(answer.created, answer.skipped)
             closeButton.forceActiveFocus()
         }
     }

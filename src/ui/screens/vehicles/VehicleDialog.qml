@@ -30,6 +30,8 @@ VtlDialogWrapper {
     property string errorText: ""
     // A refused delete, with the service's reason; the dialog closes all the same.
     signal deleteRefused(string text)
+    // A change of this dialog was carried out (the vehicle was created, saved or deleted).
+    signal changed()
     readonly property bool busy: !vehiclesCubit || vehiclesCubit.status === CubitBase.Loading
                                  || (ownsCubit && vehiclesCubit.status === CubitBase.Initial)
     readonly property bool ownsCubit: _ownCubit !== null
@@ -40,7 +42,9 @@ VtlDialogWrapper {
     readonly property real formWidth: width - 32
     property var _ownCubit: null
     property bool _started: false
-    property int _ticket: -1
+    // The change waited for, kept here so that it lives until its answer, and what it is
+    // ("change" or "delete"; empty while none runs).
+    property ChangeRequest _request: null
     property string _pending: ""
 
     function _dialogTitle() {
@@ -92,8 +96,8 @@ VtlDialogWrapper {
             return
         errorText = ""
         _pending = "change"
-        _ticket = action === "update" ? vehiclesCubit.startUpdateVehicle(vehicleId, _fields())
-                                      : vehiclesCubit.startCreateVehicle(_fields())
+        _request = action === "update" ? vehiclesCubit.startUpdateVehicle(vehicleId, _fields())
+                                       : vehiclesCubit.startCreateVehicle(_fields())
     }
 
     function cancel() {
@@ -114,19 +118,24 @@ VtlDialogWrapper {
             if (_pending !== "")
                 return
             _pending = "delete"
-            _ticket = vehiclesCubit.startDeleteVehicle(vehicleId)
+            _request = vehiclesCubit.startDeleteVehicle(vehicleId)
         })
     }
 
     Connections {
         target: dialog.vehiclesCubit
         function onStateChanged() { dialog._start() }
-        function onChangeFinished(ticket, ok, text) {
-            if (ticket !== dialog._ticket)
-                return
+    }
+
+    Connections {
+        target: dialog._request
+        function onFinished(ok) {
+            const text = dialog._request.errorText
             const pending = dialog._pending
             dialog._pending = ""
-            dialog._ticket = -1
+            dialog._request = null
+            if (ok)
+                dialog.changed()
             // A delete closes the dialog whatever its outcome; the screen shows a failure (a
             // screen whose list does not hold the dialog's holder hears of it by the signal).
             if (!ok && pending === "delete")

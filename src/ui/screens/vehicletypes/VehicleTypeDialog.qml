@@ -14,7 +14,6 @@ NameDialogCard {
     // The type to rename ({id, name, tenantId}), in update mode.
     property var vehicleType: null
 
-    holder: cubit
     title: action === "update" ? "Edit VehicleType" : action === "create" ? "Create VehicleType"
          : action === "delete" ? "Delete VehicleType" : ""
     cardWidth: Math.max(320, (Window.width > 0 ? Window.width : 1000) / 2)

@@ -20,8 +20,8 @@ FocusScope {
         deletion.run(() => {
             VtlConsole.developer("Started deleting vehicletype")
             const selected = typesCubit.selectedVehicleType.id !== 0
-            const ticket = typesCubit.startDeleteVehicleType()
-            return selected ? ticket : -1
+            const request = typesCubit.startDeleteVehicleType()
+            return selected ? request : null
         })
     }
 
@@ -45,7 +45,6 @@ FocusScope {
 
     ScreenChange {
         id: deletion
-        holder: typesCubit
         screen: screen
     }
 
