@@ -113,10 +113,11 @@ QCoro::Task<> VehiclesCubit::loadLists(const char *operation)
         auto vehiclesTask = filter ? r.vehiclesRepository->getVehiclesByFilter(*filter, id)
                                    : r.vehiclesRepository->getVehicles(id);
         std::exception_ptr first;
-        auto pools = co_await holders::settle(std::move(poolsTask), first);
-        auto vehicleTypes = co_await holders::settle(std::move(vehicleTypesTask), first);
-        auto generalStatuses = co_await holders::settle(std::move(generalStatusesTask), first);
-        auto availabilities = co_await holders::settle(std::move(availabilitiesTask), first);
+        // Each awaited through the guard: the holder may be gone after any of them.
+        auto pools = co_await alive(holders::settle(std::move(poolsTask), first));
+        auto vehicleTypes = co_await alive(holders::settle(std::move(vehicleTypesTask), first));
+        auto generalStatuses = co_await alive(holders::settle(std::move(generalStatusesTask), first));
+        auto availabilities = co_await alive(holders::settle(std::move(availabilitiesTask), first));
         auto vehicles = co_await alive(holders::settle(std::move(vehiclesTask), first));
         if (first)
             std::rethrow_exception(first);

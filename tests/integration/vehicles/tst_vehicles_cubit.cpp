@@ -566,6 +566,8 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::newRow("load") << "load";
+        // Gone after the tenant, while the five lists are out: each list's answer finds it gone.
+        QTest::newRow("load, lists out") << "lists";
         QTest::newRow("create") << "create";
         QTest::newRow("update") << "update";
         QTest::newRow("delete") << "delete";
@@ -574,9 +576,15 @@ private slots:
     void holderGoneWhileItsRequestsRun()
     {
         QFETCH(QString, operation);
-        auto cubit = operation == QLatin1String("load") ? makeCubit() : loadedCubit();
-        sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("any")},
-                                        {QStringLiteral("delay_ms"), 300}});
+        const bool loading = operation == QLatin1String("load") || operation == QLatin1String("lists");
+        auto cubit = loading ? makeCubit() : loadedCubit();
+        if (operation == QLatin1String("lists"))
+            sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("fleet")},
+                                            {QStringLiteral("path"), QStringLiteral("/Pools")},
+                                            {QStringLiteral("delay_ms"), 1000}});
+        else
+            sandbox().addFault(json::Object{{QStringLiteral("listener"), QStringLiteral("any")},
+                                            {QStringLiteral("delay_ms"), 300}});
         QVariantMap fields;
         if (const auto *loaded = cubit->as<VehiclesLoaded>()) {
             const auto record = [](const auto &r) { return QVariantMap{{"id", r.id()}, {"name", r.name()}}; };
@@ -586,9 +594,11 @@ private slots:
                       {"availability", record(loaded->availabilities.at(0))}};
         }
         ChangeRequest *request = nullptr;
-        if (operation == QLatin1String("load"))
+        if (loading) {
             cubit->startGetDataFromApi();
-        else if (operation == QLatin1String("create"))
+            if (operation == QLatin1String("lists"))
+                QVERIFY(vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("fleet")).size() == 5; }, 800));
+        } else if (operation == QLatin1String("create"))
             request = cubit->startCreateVehicle(fields);
         else if (operation == QLatin1String("update"))
             request = cubit->startUpdateVehicle(cubit->as<VehiclesLoaded>()->vehicles.at(0).id(), fields);
@@ -599,7 +609,7 @@ private slots:
         QVERIFY(!watch);
         // The late answers arrive without touching the holder; a change's request still ends, so
         // that a view waiting on it is not left busy.
-        QTest::qWait(900);
+        QTest::qWait(operation == QLatin1String("lists") ? 1300 : 900);
         if (request)
             QVERIFY(vtl::test::answerOf(request).finished);
         QVERIFY(!sandbox().journal().isEmpty());
