@@ -68,7 +68,7 @@ Item {
             tryCompare(app, "ready", true)
             const holder = createTemporaryObject(holderComponent, root, { app: app, width: width })
             verify(holder)
-            verify(Frames.rendered(holder))
+            waitForRendering(holder)
             return holder
         }
 
@@ -169,7 +169,7 @@ Item {
             holder.app.drawerCubit.pinDrawer()
             const pinned = named(holder, "pinnedDrawer")
             tryCompare(pinned, "width", data.drawer)
-            verify(Frames.rendered(pinned))
+            waitForRendering(pinned)
             const titles = ["Dashboard", "My Company", "Persons", "Pools", "Vehicles", "Vehicle types", "Case Types",
                             "Vehicle list", "Vehicle Status"]
             const logo = find(pinned, c => String(c.source || "").endsWith("vantrel_logo.svg"))
