@@ -18,7 +18,7 @@ set_tests_properties(picture_app_frame PROPERTIES LABELS pictures
   ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
 
 # The frame from the keyboard alone: the drawer over the page and pinned, the focus on screen.
-# One CTest entry (no PARTS): its last functions run in order after a sign-out.
-vtl_add_test(tst_frame_keyboard LABEL e2e
+# Its last functions run in order after a sign-out: they stay together in one part.
+vtl_add_test(tst_frame_keyboard LABEL e2e PARTS 4 IN_ORDER_FROM authenticationFormsKeepTheFocusInView
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/tst_frame_keyboard.cpp)
 target_include_directories(tst_frame_keyboard PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame)

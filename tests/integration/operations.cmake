@@ -1,1 +1,1 @@
-vtl_add_test(tst_operations LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/operations/tst_operations.cpp)
+vtl_add_test(tst_operations LABEL integration PARTS 2 SOURCES ${CMAKE_CURRENT_LIST_DIR}/operations/tst_operations.cpp)

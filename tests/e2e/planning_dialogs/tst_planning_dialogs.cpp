@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -348,7 +349,7 @@ json::Object fault(const QString &method, const QString &path)
                         {QStringLiteral("times"), json::Value(qint64(1))}};
 }
 
-int shoot(const QString &dir);
+int shoot(const QString &dir, const QList<QSize> &sizes);
 
 } // namespace
 
@@ -1203,14 +1204,14 @@ private slots:
 
 namespace {
 
-int shoot(const QString &dir)
+int shoot(const QString &dir, const QList<QSize> &sizes)
 {
     QDir().mkpath(dir);
     // One window, resized between the sizes (a second window in the same run does not sign in).
     lookups::Window w;
     if (!w.start(QStringLiteral("normal"), QSize(1400, 900)) || !openPlanning(w))
         return 1;
-    for (const QSize size : {QSize(1400, 900), QSize(900, 700)}) {
+    for (const QSize size : sizes) {
         w.window->resize(size);
         if (!vtl::test::waitFor([&] { return w.window->size() == size && chartShown(w); }))
             return 5;
@@ -1279,8 +1280,21 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tst_planning_dialogs"));
-    if (argc == 3 && QByteArray(argv[1]) == "--pictures")
-        return shoot(QString::fromLocal8Bit(argv[2]));
+    // --pictures DIR [WxH]: the pictures at both sizes, or at the one given (so that the sizes
+    // can be taken side by side).
+    if ((argc == 3 || argc == 4) && QByteArray(argv[1]) == "--pictures") {
+        QList<QSize> sizes{QSize(1400, 900), QSize(900, 700)};
+        if (argc == 4) {
+            const QList<QByteArray> wh = QByteArray(argv[3]).split('x');
+            const QSize size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+            if (!sizes.contains(size)) {
+                std::fprintf(stderr, "--pictures DIR [1400x900|900x700]\n");
+                return 2;
+            }
+            sizes = {size};
+        }
+        return shoot(QString::fromLocal8Bit(argv[2]), sizes);
+    }
     TestPlanningDialogs test;
     return QTest::qExec(&test, argc, argv);
 }

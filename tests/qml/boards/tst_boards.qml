@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Vantrel
+import VantrelTest
 
 // The status board and the dashboard, driven with the mouse as a user would.
 Item {
@@ -108,7 +109,7 @@ Item {
         function test_dragMovesACardToTheEndOfAnotherColumn() {
             const board = createTemporaryObject(boardComponent, root)
             tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             const perrin = find(board, "card:Perrin")
             verify(perrin)
             dragOnto(perrin, find(find(board, "kanban:4"), "kanbanBox"))
@@ -121,7 +122,7 @@ Item {
         function test_dropOnItsOwnColumnIsRefused() {
             const board = createTemporaryObject(boardComponent, root)
             tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             const mirel = find(board, "card:Mirel")
             const ownBox = find(find(board, "kanban:5"), "kanbanBox")
             dragOnto(mirel, ownBox)
@@ -167,7 +168,7 @@ Item {
             for (let list = 0; list < 5; ++list)
                 names.push(columnNames(board, list).join())
             compare(names, ["Perrin", "Mirel", "Kestrin", "Brennik", "Olvar"])
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             verify(find(board, "card:Olvar").visible)
         }
 
@@ -183,7 +184,7 @@ Item {
             root.Window.window.height = data.height
             const board = createTemporaryObject(boardComponent, root, { width: data.width, height: data.height - 100 })
             tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             const panel = find(board, "boardPanel")
             const scroller = find(board, "boardScroller")
             for (const key of ["1", "5", "2", "3", "4"]) {
@@ -212,7 +213,7 @@ Item {
         function test_cardsMoveByKeyboard() {
             const board = createTemporaryObject(boardComponent, root)
             tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             const slotOf = (name) => find(board, "card:" + name).parent
             // Tab reaches the cards: from the filter icon to the first card.
             find(board, "filterButton").forceActiveFocus()
@@ -238,7 +239,7 @@ Item {
             root.Window.window.height = 480
             const board = createTemporaryObject(boardComponent, root, { height: 380 })
             tryCompare(board.vehicleStatusCubit, "phase", "loaded", 3000)
-            waitForRendering(board)
+            verify(Frames.rendered(board))
             mouseClick(find(board, "filterButton"))
             tryVerify(() => Util.openCount === 1)
             const sheet = Util.topSurface(board).content
@@ -302,7 +303,7 @@ Item {
 
         function test_indicatorOrderOutlivesTheDashboard() {
             let dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })
-            waitForRendering(dashboard)
+            verify(Frames.rendered(dashboard))
             const second = find(dashboard, "kpiBox:Active Vehicles")
             const first = find(dashboard, "kpiBox:Vehicles")
             verify(second && first)
@@ -335,11 +336,11 @@ Item {
         }
         function test_itemDraggedFromItsContent(data) {
             const dashboard = createTemporaryObject(dashboardComponent, root, { width: data.width })
-            waitForRendering(dashboard)
+            verify(Frames.rendered(dashboard))
             const list = find(dashboard, "dashboardList")
             const item = find(dashboard, "dashboardItem:" + data.kind)
             list.positionViewAtIndex(kinds(dashboard).indexOf(data.kind), ListView.Contain)
-            waitForRendering(dashboard)
+            verify(Frames.rendered(dashboard))
             const over = find(dashboard, "dashboardItem:" + data.over)
             const from = item.mapToItem(root, item.width / 2, Math.min(item.height / 2, 120))
             const to = over.mapToItem(root, item.width / 2, 20)
@@ -355,7 +356,7 @@ Item {
         // Ctrl+Up and Ctrl+Down move the focused item of the list.
         function test_itemsMoveByKeyboard() {
             const dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })
-            waitForRendering(dashboard)
+            verify(Frames.rendered(dashboard))
             const graph = find(dashboard, "dashboardItem:graph")
             graph.forceActiveFocus()
             verify(graph.activeFocus)
@@ -372,7 +373,7 @@ Item {
         // fifth card out from under it.
         function test_wheelScrollsTheIndicatorRow() {
             const dashboard = createTemporaryObject(dashboardComponent, root, { width: 1400 })
-            waitForRendering(dashboard)
+            verify(Frames.rendered(dashboard))
             const calendar = find(dashboard, "sideCalendar")
             const last = find(dashboard, "kpiBox:" + KpiCards.kpiCards.get(4).title)
             const first = find(dashboard, "kpiBox:" + KpiCards.kpiCards.get(0).title)
@@ -405,7 +406,7 @@ Item {
 
         function test_todayIsSelectedFirstThenShowsItsDots() {
             const calendar = createTemporaryObject(calendarComponent, root)
-            waitForRendering(calendar)
+            verify(Frames.rendered(calendar))
             const days = calendar.calendarDays
             const today = find(calendar, "day:" + days.todayKey)
             verify(today)
@@ -439,7 +440,7 @@ Item {
         // The arrows move the calendar's day, Enter chooses it.
         function test_daysChosenByKeyboard() {
             const calendar = createTemporaryObject(calendarComponent, root)
-            waitForRendering(calendar)
+            verify(Frames.rendered(calendar))
             const days = calendar.calendarDays
             const grid = find(calendar, "calendarGrid")
             grid.forceActiveFocus()
@@ -462,7 +463,7 @@ Item {
         // Tab from the days reaches "VIEW CALENDAR", which then shows a ring inside the card.
         function test_viewCalendarShowsItsFocus() {
             const calendar = createTemporaryObject(calendarComponent, root)
-            waitForRendering(calendar)
+            verify(Frames.rendered(calendar))
             const link = find(calendar, "viewCalendar")
             const ring = find(calendar, "viewCalendarFocus")
             verify(link && ring, "a ring for the link")
@@ -488,7 +489,7 @@ Item {
         function test_textsFitAtEveryWidth(data) {
             const calendar = createTemporaryObject(calendarComponent, root, { width: data.width })
             for (let format = 0; format < 3; ++format) {
-                waitForRendering(calendar)
+                verify(Frames.rendered(calendar))
                 const texts = root.all(calendar, i => i.text !== undefined && i.contentWidth !== undefined
                                                    && String(i.text) !== "" && i.opacity > 0)
                                   .map(t => paintedRect(t, calendar))

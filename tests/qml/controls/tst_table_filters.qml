@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Vantrel
+import VantrelTest
 
 Item {
     id: root
@@ -293,7 +294,7 @@ Item {
             verify(bar.width > 0 && bar.height > 0)
             narrow.rowView.positionViewAtEnd()
             tryVerify(() => narrow.rowView.itemAtIndex(39) !== null)
-            waitForRendering(narrow)
+            verify(Frames.rendered(narrow))
             const last = narrow.rowView.itemAtIndex(39)
             const lastBottom = last.mapToItem(narrow, 0, last.height).y
             const barTop = bar.mapToItem(narrow, 0, 0).y

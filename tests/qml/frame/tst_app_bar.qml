@@ -55,7 +55,7 @@ Item {
         function makeBar(app, width) {
             const bar = createTemporaryObject(barComponent, root, { app: app, width: width })
             verify(bar)
-            waitForRendering(bar)
+            verify(Frames.rendered(bar))
             return bar
         }
 

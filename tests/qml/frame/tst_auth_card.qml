@@ -60,7 +60,7 @@ Item {
         function makeCard() {
             const card = createTemporaryObject(cardComponent, root, { app: app })
             verify(card)
-            waitForRendering(card)
+            verify(Frames.rendered(card))
             return card
         }
 

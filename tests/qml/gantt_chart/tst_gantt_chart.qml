@@ -476,7 +476,7 @@ Item {
                     const hit = chart.body.elementAt(x, y)
                     return hit.kind === data.kind && hit.index === index
                 }, 15000, "the hit test names lane " + index)
-                waitForRendering(chart)
+                verify(Frames.rendered(chart))
                 data.spy.clear()
                 mouseClick(chart.body, x, y)
                 compare(data.spy.count, 1, "one tap for lane " + index)

@@ -43,7 +43,7 @@ Item {
             tenants = HierarchySandbox.reset("normal")
             screen = createTemporaryObject(screenComponent, root)
             tryCompare(screen.cubit, "phase", "loaded", 10000)
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
             HierarchySandbox.clearJournal()
             stateSpy.target = screen.cubit
         }
@@ -93,7 +93,7 @@ Item {
         }
         function reloaded() {
             tryCompare(screen.cubit, "phase", "loaded", 10000)
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
         }
         // A change keeps the tree shown ("loaded") while it is sent and loads it again after:
         // wait for a state published after `act`, then for the tree loaded again.
@@ -101,7 +101,7 @@ Item {
             stateSpy.clear()
             act()
             tryVerify(() => stateSpy.count > 0 && screen.cubit.phase === "loaded", 10000, "no new tree")
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
         }
         function typeInto(field, text) {
             mouseClick(field.controller, 10, field.controller.height / 2)
@@ -460,7 +460,9 @@ Item {
         function test_generalSearchAndClear() {
             search.notifySearch("Drivers")
             compare(search.stateName, "GeneralSearchExecuted")
-            waitForRendering(screen)
+            // The tree of the hits replaces the whole one.
+            tryVerify(() => findRow("Operations") === null && rows().length === 7, 15000, "the hits shown")
+            verify(Frames.rendered(screen))
             // Each tenant shows every hit directly below it; nothing is selected.
             compare(row("East Drivers", north).depth, 2)
             compare(row("East Drivers", south).depth, 2)
@@ -484,14 +486,16 @@ Item {
 
         function test_narrowShowsOnlyTheDetailsAndSearchesWhenWideAgain() {
             screen.width = 560
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
             compare(screen.tree.visible, false)
             compare(screen.details.visible, true)
             search.notifySearch("Workshop")
             compare(search.stateName, "GeneralSearchMakeSearch")
             screen.width = root.width
             compare(search.stateName, "GeneralSearchExecuted")
-            waitForRendering(screen)
+            // The tree of the hits replaces the whole one.
+            tryVerify(() => findRow("Operations") === null, 15000, "the hits shown")
+            verify(Frames.rendered(screen))
             compare(row("East Workshop", north).depth, 2)
             compare(row("West Workshop", north).depth, 2)
         }
@@ -499,11 +503,11 @@ Item {
         // Without a selection the narrow layout, which has no tree, says how to get one.
         function test_narrowWithoutSelectionSaysWhatToDo() {
             search.notifySearch("Drivers")
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
             const message = findChild(screen, "hierarchyNothingSelected")
             compare(message.text, "Select a tenant or a unit to see its details.")
             screen.width = 560
-            waitForRendering(screen)
+            verify(Frames.rendered(screen))
             compare(screen.tree.visible, false)
             compare(message.visible, true)
             compare(message.text, "Widen the window to see the tree and choose a tenant or a unit.")
