@@ -1,5 +1,6 @@
 #include "state/cases_type_cubit/cases_type_cubit.h"
 
+#include "reporting/guarded.h"
 #include "repositories/cases_type_repository.h"
 #include "repositories/repository_provider.h"
 #include "repositories/tenants_repository.h"

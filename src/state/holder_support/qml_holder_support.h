@@ -1,22 +1,16 @@
 #pragma once
 
 // What a state holder made from QML needs: the dependency tree of the window it is shown in, and
-// the phase name that the views switch on.
+// the records a view hands over.
 
 #include "json/json.h"
-#include "reporting/guarded.h"
 #include "state/holder_support/operations.h"
 #include "state/holder_support/working_tenant.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-#include <QCoro/QCoroTask>
-
-#include <cstddef>
 #include <vector>
 
 class QObject;

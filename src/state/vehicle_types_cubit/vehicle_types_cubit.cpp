@@ -1,5 +1,6 @@
 #include "state/vehicle_types_cubit/vehicle_types_cubit.h"
 
+#include "reporting/guarded.h"
 #include "repositories/repository_provider.h"
 #include "repositories/tenants_repository.h"
 #include "repositories/vehicle_types_repository.h"
