@@ -1,5 +1,6 @@
 # The whole window against the sandbox: sign-in, the frame, routes, search, sign-out, restart.
 qt_add_executable(app_frame_restart ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_restart.cpp)
+vtl_moc_own_sources(app_frame_restart)
 target_link_libraries(app_frame_restart PRIVATE vantrel_app_deps vtl_test_support)
 set_target_properties(app_frame_restart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
@@ -10,6 +11,7 @@ add_dependencies(tst_app_frame app_frame_restart)
 
 # Pictures of the sign-in card, the sign-up face and the frame with the drawer open (Xvfb).
 qt_add_executable(app_frame_pictures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_pictures.cpp)
+vtl_moc_own_sources(app_frame_pictures)
 target_link_libraries(app_frame_pictures PRIVATE vantrel_app_deps vtl_test_support)
 set_target_properties(app_frame_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_test(NAME picture_app_frame

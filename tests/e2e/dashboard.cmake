@@ -1,5 +1,6 @@
 # Pictures of the dashboard and the vehicle status board (Xvfb).
 qt_add_executable(board_pictures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/dashboard/board_pictures.cpp)
+vtl_moc_own_sources(board_pictures)
 target_include_directories(board_pictures PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 target_link_libraries(board_pictures PRIVATE vantrel_app_deps vtl_test_support)
 set_target_properties(board_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -3,6 +3,7 @@ vtl_add_qml_test(tst_controls_qml LABEL qml DIR ${CMAKE_CURRENT_SOURCE_DIR}/qml/
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/qml/controls/log_probe.cpp)
 
 qt_add_executable(vtl_shoot ${CMAKE_CURRENT_SOURCE_DIR}/tools/vtl_shoot.cpp)
+vtl_moc_own_sources(vtl_shoot)
 target_link_libraries(vtl_shoot PRIVATE vantrel_app_deps)
 set_target_properties(vtl_shoot PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
