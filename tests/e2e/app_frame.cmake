@@ -10,14 +10,7 @@ vtl_add_test(tst_app_frame LABEL e2e
 add_dependencies(tst_app_frame app_frame_restart)
 
 # Pictures of the sign-in card, the sign-up face and the frame with the drawer open (Xvfb).
-qt_add_executable(app_frame_pictures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_pictures.cpp)
-vtl_moc_own_sources(app_frame_pictures)
-target_link_libraries(app_frame_pictures PRIVATE vantrel_app_deps vtl_test_support)
-set_target_properties(app_frame_pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-add_test(NAME picture_app_frame
-  COMMAND app_frame_pictures ${CMAKE_BINARY_DIR}/test-output/pictures)
-set_tests_properties(picture_app_frame PROPERTIES LABELS pictures
-  ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
+vtl_add_pictures(app_frame_pictures TEST picture_app_frame SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/e2e/app_frame/app_frame_pictures.cpp)
 
 # The frame from the keyboard alone: the drawer over the page and pinned, the focus on screen.
 # Its last functions run in order after a sign-out: they stay together in one part.
