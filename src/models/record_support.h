@@ -3,7 +3,7 @@
 // What every record reader and writer shares: the reading error, a strict field reader over a
 // simdjson object, the text pool that list readers share, and hashing helpers.
 
-#include "json/json.h"
+#include "json/json_reader.h"
 #include "models/civil_date_time.h"
 #include "util/errors.h"
 

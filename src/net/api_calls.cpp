@@ -1,6 +1,7 @@
 #include "net/api_calls.h"
 
 #include "auth/local_storage.h"
+#include "json/json_reader.h"
 #include "models/record_support.h"
 #include "util/errors.h"
 #include "util/off_thread.h"
