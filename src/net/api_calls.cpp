@@ -2,7 +2,7 @@
 
 #include "auth/local_storage.h"
 #include "json/json_reader.h"
-#include "models/record_support.h"
+#include "models/record_reader.h"
 #include "util/errors.h"
 #include "util/off_thread.h"
 
