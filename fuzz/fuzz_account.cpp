@@ -3,6 +3,7 @@
 
 #include "fuzz_support.h"
 
+#include "json/json_reader.h"
 #include "net/api_calls.h"
 
 #include <cstdint>

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e.statusCode != response.statusCode)
             fuzz::fail("the error record lost its status");
         if (e.data) {
-            const auto doc = json::Document::parse(json::write(*e.data));
-            const json::Value back = doc->toValue();
+            const json::Value back = json::read(json::write(*e.data));
             if (back.type() != json::Value::Type::Object || !(back.toObject() == *e.data))
                 fuzz::fail("decoded error data does not read back the same");
         }

@@ -6,6 +6,7 @@
 #include "models/mileage_report.h"
 #include "models/node_item.h"
 #include "models/organisation.h"
+#include "models/record_reader.h"
 #include "models/vehicle.h"
 #include "models/vehicle_assignment.h"
 

@@ -4,6 +4,7 @@
 // grows eightfold; a build that scans its keys on every insert grows it eightfold too.
 
 #include "json/json.h"
+#include "json/json_reader.h"
 #include "net/request_config.h"
 
 #include <QByteArray>

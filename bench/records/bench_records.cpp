@@ -2,7 +2,7 @@
 // records and prints the time as a ratio to simdjson's bare parse of the same bytes, both
 // measured in this process (absolute times move between processes on shared machines).
 
-#include "models/record_support.h"
+#include "models/record_reader.h"
 #include "models/vehicle.h"
 #include "models/vehicle_assignment.h"
 

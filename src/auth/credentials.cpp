@@ -1,6 +1,7 @@
 #include "auth/credentials.h"
 
 #include "json/json.h"
+#include "json/json_reader.h"
 #include "util/errors.h"
 
 namespace oauth {

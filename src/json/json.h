@@ -1,14 +1,13 @@
 #pragma once
 
-// The JSON layer. Reading goes through simdjson (strict UTF-8, integers told from reals, any JSON
-// value as a document); writing goes through our own compact writer, which keeps the keys of an
-// object in insertion order (request bodies and stored credentials have a fixed key order).
+// The JSON layer's owned values and writer. Writing goes through our own compact writer, which
+// keeps the keys of an object in insertion order (request bodies and stored credentials have a
+// fixed key order). Reading with simdjson is in json/json_reader.h: simdjson's header is costly to
+// compile, so only the files that read elements include it.
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-
-#include <simdjson.h>
 
 #include <initializer_list>
 #include <memory>
@@ -105,40 +104,11 @@ QByteArray write(const Object &object);
 QString displayText(const Value &value);
 QString displayText(const Object &object);
 
-// A parsed document: the parser owns the storage that the elements point into, so keep the
-// document alive while reading its elements.
-class Document {
-public:
-    // Strict: malformed UTF-8 or any text that is not one JSON value throws FormatError.
-    static std::shared_ptr<const Document> parse(const QByteArray &bytes);
+// Parsed text whose elements are read in place (json/json_reader.h).
+class Document;
 
-    simdjson::dom::element root() const { return m_root; }
-    Value toValue() const;
-
-    Document(const Document &) = delete;
-    Document &operator=(const Document &) = delete;
-
-private:
-    Document() = default;
-    simdjson::dom::parser m_parser;
-    simdjson::dom::element m_root;
-};
-
-Value toValue(simdjson::dom::element element);
-
-// The JSON type name of an element, for reading errors ("string", "integer", "real", ...).
-const char *typeName(simdjson::dom::element_type type);
-
-// simdjson's string view as a QString.
-inline QString toQString(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// The number of padding bytes simdjson wants after the input; a buffer reserved with this much
-// spare capacity is parsed without a copy.
-constexpr qsizetype kPadding = qsizetype(simdjson::SIMDJSON_PADDING);
-// Whether the array has that much allocated room after its end.
-bool hasPadding(const QByteArray &bytes);
+// The value of a JSON text, owned. Strict as Document::parse: throws FormatError for malformed
+// UTF-8 or any text that is not one JSON value.
+Value read(const QByteArray &bytes);
 
 } // namespace json

@@ -1,5 +1,7 @@
 #include "models/mileage_report.h"
 
+#include "models/record_reader.h"
+
 using models::detail::ObjectReader;
 using models::detail::Share;
 using models::detail::StringPool;

@@ -1,5 +1,7 @@
 #include "models/organisation.h"
 
+#include "models/record_reader.h"
+
 using models::detail::ObjectReader;
 using models::detail::orEmpty;
 using models::detail::Share;
@@ -94,6 +96,11 @@ OrgUnit OrgUnit::fromJson(simdjson::dom::element json, std::optional<simdjson::d
     if (jsonChildren)
         unit.m_children = readTreeElements(*jsonChildren, pool);
     return unit;
+}
+
+OrgUnit OrgUnit::fromJson(simdjson::dom::element json, StringPool *pool)
+{
+    return fromJson(json, std::nullopt, pool);
 }
 
 std::vector<OrgUnit> OrgUnit::listFromJson(simdjson::dom::element json)

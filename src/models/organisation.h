@@ -100,10 +100,7 @@ public:
     // elements, as the tree answer nests them) the sub-units are read too, to any depth.
     static OrgUnit fromJson(simdjson::dom::element json, std::optional<simdjson::dom::element> jsonChildren,
                             models::detail::StringPool *pool = nullptr);
-    static OrgUnit fromJson(simdjson::dom::element json, models::detail::StringPool *pool = nullptr)
-    {
-        return fromJson(json, std::nullopt, pool);
-    }
+    static OrgUnit fromJson(simdjson::dom::element json, models::detail::StringPool *pool = nullptr);
     // A flat list: every unit without sub-units.
     static std::vector<OrgUnit> listFromJson(simdjson::dom::element json);
     // The tree answer's list of {"Item", "Children"} elements ("TopLevelOrgUnits").

@@ -1,5 +1,7 @@
 #include "models/record_support.h"
 
+#include "models/record_reader.h"
+
 #include <cstring>
 
 using element = simdjson::dom::element;

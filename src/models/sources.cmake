@@ -1,7 +1,7 @@
 # The records of the fleet domain and their JSON form.
 list(APPEND VTL_CORE_SOURCES
   models/civil_date_time.h models/civil_date_time.cpp
-  models/record_support.h models/record_support.cpp
+  models/record_support.h models/record_reader.h models/record_support.cpp
   models/lookups.h models/lookups.cpp
   models/vehicle.h models/vehicle.cpp
   models/case_record.h models/case_record.cpp

@@ -1,5 +1,7 @@
 #include "models/vehicle.h"
 
+#include "models/record_reader.h"
+
 using models::detail::ObjectReader;
 using models::detail::orEmpty;
 using models::detail::Share;

@@ -1,7 +1,8 @@
 #include "net/api_calls.h"
 
 #include "auth/local_storage.h"
-#include "models/record_support.h"
+#include "json/json_reader.h"
+#include "models/record_reader.h"
 #include "util/errors.h"
 #include "util/off_thread.h"
 

@@ -1,6 +1,6 @@
 #include "net/network.h"
 
-#include "json/json.h"
+#include "json/json_reader.h"
 #include "util/errors.h"
 #include "util/off_thread.h"
 

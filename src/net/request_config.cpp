@@ -1,5 +1,6 @@
 #include "net/request_config.h"
 
+#include "json/json_reader.h"
 #include "util/errors.h"
 #include "util/logging.h"
 

@@ -1,6 +1,6 @@
 #include "net/token_client.h"
 
-#include "json/json.h"
+#include "json/json_reader.h"
 #include "util/errors.h"
 
 #include <QNetworkAccessManager>

@@ -1,5 +1,6 @@
 #include "reporting/error_reporter.h"
 
+#include "json/json_reader.h"
 #include "net/network.h"
 
 #include <QCoreApplication>

@@ -67,7 +67,7 @@ Sandbox::Sandbox(const QStringList &extraArguments)
             line = m_process->readLine();
         return !line.isEmpty() || m_process->state() != QProcess::Running;
     }, 60000);
-    const json::Value ports = json::Document::parse(line.trimmed())->toValue();
+    const json::Value ports = json::read(line.trimmed());
     if (!ports.isObject())
         qFatal("The sandbox service did not report its ports");
     for (const auto &[name, value] : ports.toObject())
@@ -159,7 +159,7 @@ json::Value Sandbox::control(const QByteArray &method, const QString &path, cons
         qFatal("Sandbox control %s %s failed: %d %s", method.constData(), qPrintable(path), status, answer.constData());
     if (answer.trimmed().isEmpty())
         return json::Value();
-    return json::Document::parse(answer)->toValue();
+    return json::read(answer);
 }
 
 void Sandbox::reset(const QString &seed)

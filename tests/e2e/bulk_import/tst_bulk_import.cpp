@@ -24,7 +24,7 @@ QString field(const json::Object &o, const char *key)
 
 json::Object bodyOf(const JournalEntry &entry)
 {
-    return json::Document::parse(entry.body)->toValue().toObject();
+    return json::read(entry.body).toObject();
 }
 
 } // namespace

@@ -413,7 +413,7 @@ private slots:
         QVERIFY(waitFor([&] { return ui.phase() == QLatin1String("loaded") && ui.rowCount() == 61; }));
         const auto posts = sandbox->journal(QStringLiteral("fleet"));
         QCOMPARE(posts.at(0).method, QStringLiteral("POST"));
-        const json::Object body = json::Document::parse(posts.at(0).body)->toValue().toObject();
+        const json::Object body = json::read(posts.at(0).body).toObject();
         QCOMPARE(body.find(u"DisplayName")->toString(), QStringLiteral("Keyboard van"));
         QCOMPARE(body.find(u"LicencePlate")->toString(), QStringLiteral("KB 1"));
         QCOMPARE(body.find(u"PoolId")->toString(), ui.cubit()->property("pools").toList().at(0).toMap().value("id").toString());
@@ -464,7 +464,7 @@ private slots:
         const auto puts = sandbox->journal(QStringLiteral("fleet"));
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.at(0).method, QStringLiteral("PUT"));
-        const json::Object body = json::Document::parse(puts.at(0).body)->toValue().toObject();
+        const json::Object body = json::read(puts.at(0).body).toObject();
         QCOMPARE(body.find(u"Model")->toString(), QString());
     }
 

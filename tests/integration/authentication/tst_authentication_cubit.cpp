@@ -122,7 +122,7 @@ class TestAuthenticationCubit : public QObject {
     void addFaultText(const QString &text)
     {
         if (!text.isEmpty())
-            sandbox->addFault(json::Document::parse(text.toUtf8())->toValue().toObject());
+            sandbox->addFault(json::read(text.toUtf8()).toObject());
     }
 
     static QString storedUserName()
@@ -584,7 +584,7 @@ private slots:
         QCOMPARE(identity[1].target, QStringLiteral("/register"));
         QCOMPARE(identity[1].header(QStringLiteral("Authorization")),
                  QStringLiteral("Bearer ") + storage().appCredentials()->accessToken);
-        const auto body = json::Document::parse(identity[1].body)->toValue().toObject();
+        const auto body = json::read(identity[1].body).toObject();
         QStringList keys;
         for (const auto &[k, v] : body)
             keys << k;

@@ -3,6 +3,7 @@
 
 #include "app/vantrel_app.h"
 #include "auth/local_storage.h"
+#include "json/json_reader.h"
 #include "net/api_client.h"
 #include "util/errors.h"
 

@@ -466,7 +466,7 @@ private slots:
         QCOMPARE(puts.size(), 1);
         QVERIFY(puts[0].target.endsWith(path + *node->id()));
         QCOMPARE(puts[0].header("x-tenant"), south);
-        const json::Object body = json::Document::parse(puts[0].body)->toValue().toObject();
+        const json::Object body = json::read(puts[0].body).toObject();
         QCOMPARE(body.find(u"Name")->toString(), newName);
         QCOMPARE(body.find(u"Id")->toString(), *node->id());
         if (tenantNode) {

@@ -27,7 +27,7 @@ namespace {
 
 json::Object bodyOf(const vtl::test::JournalEntry &entry)
 {
-    return json::Document::parse(entry.body)->toValue().toObject();
+    return json::read(entry.body).toObject();
 }
 
 QStringList keysOf(const json::Object &object)

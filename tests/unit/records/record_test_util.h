@@ -3,7 +3,7 @@
 // Small helpers shared by the record tests: parse JSON text, load a fixture, write a body as text,
 // and catch the reading error of a call.
 
-#include "models/record_support.h"
+#include "models/record_reader.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "json/json.h"
+#include "json/json_reader.h"
 #include "util/errors.h"
 
 #include <QTest>
@@ -105,9 +106,11 @@ private slots:
         QFETCH(int, type);
         if (!valid) {
             QVERIFY_THROWS_EXCEPTION(FormatError, json::Document::parse(text));
+            QVERIFY_THROWS_EXCEPTION(FormatError, json::read(text));
             return;
         }
         QCOMPARE(int(json::Document::parse(text)->toValue().type()), type);
+        QCOMPARE(int(json::read(text).type()), type);
     }
 
     void objectsCompareByContent()

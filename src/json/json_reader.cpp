@@ -1,0 +1,81 @@
+#include "json/json_reader.h"
+
+#include "util/errors.h"
+
+namespace json {
+
+bool hasPadding(const QByteArray &bytes)
+{
+    // capacity() also counts free space before the data (left by a removal at the front).
+    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
+    return const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kPadding;
+}
+
+std::shared_ptr<const Document> Document::parse(const QByteArray &bytes)
+{
+    std::shared_ptr<Document> doc(new Document);
+    const bool padded = hasPadding(bytes);
+    auto result = doc->m_parser.parse(bytes.constData(), size_t(bytes.size()), !padded);
+    if (result.error())
+        throw FormatError(QStringLiteral("Invalid JSON: %1").arg(QString::fromUtf8(simdjson::error_message(result.error()))));
+    doc->m_root = result.value_unsafe();
+    return doc;
+}
+
+Value Document::toValue() const
+{
+    return json::toValue(m_root);
+}
+
+Value read(const QByteArray &bytes)
+{
+    return Document::parse(bytes)->toValue();
+}
+
+Value toValue(simdjson::dom::element element)
+{
+    using T = simdjson::dom::element_type;
+    switch (element.type()) {
+    case T::NULL_VALUE: return Value();
+    case T::BOOL: return Value(bool(element.get_bool().value_unsafe()));
+    case T::INT64: return Value(qint64(element.get_int64().value_unsafe()));
+    case T::UINT64: return Value(double(element.get_uint64().value_unsafe()));
+    case T::DOUBLE: return Value(element.get_double().value_unsafe());
+    case T::STRING: return Value(toQString(element.get_string().value_unsafe()));
+    case T::ARRAY: {
+        Array a;
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        a.reserve(array.size());
+        for (auto e : array)
+            a.push_back(toValue(e));
+        return Value(std::move(a));
+    }
+    case T::OBJECT: {
+        Object o;
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        o.reserve(qsizetype(object.size()));
+        for (auto field : object)
+            o.insert(toQString(field.key), toValue(field.value));
+        return Value(std::move(o));
+    }
+    }
+    return Value();
+}
+
+const char *typeName(simdjson::dom::element_type type)
+{
+    using T = simdjson::dom::element_type;
+    switch (type) {
+    case T::NULL_VALUE: return "null";
+    case T::BOOL: return "boolean";
+    case T::INT64:
+    case T::UINT64: return "integer";
+    case T::DOUBLE: return "real";
+    case T::STRING: return "string";
+    case T::ARRAY: return "array";
+    case T::OBJECT: return "object";
+    }
+    return "unknown";
+}
+
+} // namespace json
