@@ -151,9 +151,10 @@ private slots:
             QVERIFY(fill <= net::kLargeAnswerLimit);
             QCOMPARE(answer.body.size(), fill + qint64(sizeof "{\"FirstName\":\"\"}") - 1);
             // The network thread hands over what it has read before it learns that the buffer
-            // is full, a few MiB on a loaded machine (4.2 MiB seen): the bound only has to tell
-            // pieces from the whole 48 MiB answer.
-            QVERIFY2(answer.mostBuffered <= 8 * (qint64(1) << 20),
+            // is full: a few MiB on a loaded machine, 10.7 MB once while the build's other tests
+            // ran. The bound only has to tell pieces from the whole answer, which a reader that
+            // waits for the end holds at once: less than half of it may ever wait.
+            QVERIFY2(answer.mostBuffered < fill / 2,
                      qPrintable(QStringLiteral("%1 bytes waited at once").arg(answer.mostBuffered)));
         } catch (const net::AnswerTooLargeError &e) {
             QVERIFY(fill > net::kLargeAnswerLimit);
