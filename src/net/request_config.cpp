@@ -108,7 +108,7 @@ VantrelError VantrelError::parseError(const net::HttpResponse &response, const C
     try {
         if (oversized)
             throw FormatError(QStringLiteral("The error answer is too large to decode"));
-        const json::Value value = json::Document::parse(bytes)->toValue();
+        const json::Value value = json::read(bytes);
         if (value.isObject()) {
             data = value.toObject();
             decoded = true;
