@@ -173,13 +173,18 @@ private slots:
         QTest::keyClick(app.window, Qt::Key_Space);
         QQuickItem *pinned = nullptr;
         QVERIFY(waitFor([&] { return frame::showing(pinned = app.item(QStringLiteral("pinnedDrawer"))); }));
-        QVERIFY(waitFor([&] { return !drawerOpen(app); }));
+        // The drawer over the page is gone and has handed the keyboard to the page before the
+        // keys go on: a hand-over still due would take them back from the pinned entries.
+        QObject *overlay = app.object(QStringLiteral("overlayDrawer"));
+        QVERIFY(waitFor([&] { return !overlay->property("visible").toBool(); }));
+        QVERIFY2(waitFor([&] { return focusOnPage(app); }), qPrintable(frame::describe(app.window->activeFocusItem())));
 
         QVERIFY2(frame::keyTo(app.window, QStringLiteral("drawerEntry:/home")), qPrintable(focusedName(app.window)));
         QVERIFY(frame::inside(app.window->activeFocusItem(), pinned));
-        QTest::keyClick(app.window, Qt::Key_Down);
-        QTest::keyClick(app.window, Qt::Key_Down);
-        expectFocus(app.window, QStringLiteral("drawerEntry:/persons"));
+        for (const QString &entry : {QStringLiteral("drawerEntry:/hierarchy"), QStringLiteral("drawerEntry:/persons")}) {
+            QTest::keyClick(app.window, Qt::Key_Down);
+            expectFocus(app.window, entry);
+        }
         QTest::keyClick(app.window, Qt::Key_Return);
         QVERIFY(waitFor([&] { return app.path() == QLatin1String("/persons"); }));
         QVERIFY(waitFor([&] { return focusOnPage(app); }));
