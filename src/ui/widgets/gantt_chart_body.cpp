@@ -219,9 +219,9 @@ void GanttChartBody::startBuild()
     gantt::ChartInput input;
     input.itemIds = m_itemIds;
     // The shared lists are taken here and read on the worker.
-    const VehicleAssignmentList assignments = gantt::sharedListIn<VehicleAssignmentList>(m_assignments, "assignments");
-    const CaseList cases = gantt::sharedListIn<CaseList>(m_cases, "cases");
-    const MileageReportList reports = gantt::sharedListIn<MileageReportList>(m_mileageReports, "mileageReports");
+    input.entries = gantt::sharedListIn<VehicleAssignmentList>(m_assignments, "assignments");
+    input.cases = gantt::sharedListIn<CaseList>(m_cases, "cases");
+    input.mileageReports = gantt::sharedListIn<MileageReportList>(m_mileageReports, "mileageReports");
     m_building = true;
     emit readyChanged();
     if (!m_watcher) {
@@ -242,14 +242,7 @@ void GanttChartBody::startBuild()
             emit readyChanged();
         });
     }
-    m_watcher->setFuture(runOffThread([input = std::move(input), assignments, cases, reports]() mutable {
-        input.assignments = gantt::assignmentsOf(assignments);
-        if (cases)
-            input.cases = *cases;
-        if (reports)
-            input.mileageReports = *reports;
-        return ChartIndex::build(std::move(input));
-    }));
+    m_watcher->setFuture(runOffThread([input = std::move(input)]() mutable { return ChartIndex::build(std::move(input)); }));
 }
 
 GanttChartBody::Window GanttChartBody::window() const

@@ -1,11 +1,13 @@
 #include "ui/widgets/gantt_chart_index.h"
 
+#include "ui/widgets/gantt_chart_input.h"
 #include "util/off_thread.h"
 
 #include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
+#include <future>
 #include <limits>
 
 namespace gantt {
@@ -133,12 +135,15 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
     for (size_t r = 0; r < input.itemIds.size(); ++r)
         if (!rowOfId.contains(input.itemIds[r]))
             rowOfId.insert(input.itemIds[r], std::int32_t(r)); // the first item of an id has the row
+    // Only read from here on, by both threads below.
     auto rowOf = [&rowOfId](const QString &id) { return rowOfId.value(id, -1); };
 
-    auto spans = [&](auto &records, auto startOf, auto endOf, auto idOf, RowRuns<Span> &runs,
+    auto spans = [&](const auto &records, auto startOf, auto endOf, auto idOf, RowRuns<Span> &runs,
                      std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt) {
         std::vector<Span> kept;
         std::vector<std::int32_t> rows;
+        kept.reserve(records.size());
+        rows.reserve(records.size());
         recordRow.assign(records.size(), -1);
         recordAt.assign(records.size(), 0);
         for (size_t i = 0; i < records.size(); ++i) {
@@ -154,30 +159,40 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
         group(runs, std::move(kept), std::move(rows), index->m_rowCount, recordRow, recordAt,
               [](const Span &s) { return s.startInstant; });
     };
+    auto dots = [&] {
+        const std::vector<MileageReport> &reports = listOf(input.mileageReports);
+        std::vector<Point> kept;
+        std::vector<std::int32_t> rows;
+        kept.reserve(reports.size());
+        rows.reserve(reports.size());
+        index->m_dotRow.assign(reports.size(), -1);
+        index->m_dotAt.assign(reports.size(), 0);
+        for (size_t i = 0; i < reports.size(); ++i) {
+            const MileageReport &report = reports[i];
+            const std::int32_t row = rowOf(report.vehicleId());
+            if (row < 0)
+                continue;
+            const Timing t = timingOf(report.time());
+            kept.push_back({t.instant, t.hours, std::int32_t(i)});
+            rows.push_back(row);
+        }
+        group(index->m_dots, std::move(kept), std::move(rows), index->m_rowCount, index->m_dotRow, index->m_dotAt,
+              [](const Point &p) { return p.instant; });
+    };
+
+    // The dots (the most records) on a thread of their own while this one lays out the bars and
+    // cards: they share nothing but the read-only row lookup.
+    std::future<void> dotsDone = std::async(std::launch::async, dots);
+    index->m_assignments = assignmentsOf(input.entries);
     spans(
-        input.assignments, [](const Assignment &a) { return a.start(); }, [](const Assignment &a) { return a.end(); },
-        [](const Assignment &a) -> const QString & { return a.resourceId(); }, index->m_bars, index->m_barRow,
-        index->m_barAt);
+        index->m_assignments, [](const Assignment &a) { return a.start(); },
+        [](const Assignment &a) { return a.end(); }, [](const Assignment &a) -> const QString & { return a.resourceId(); },
+        index->m_bars, index->m_barRow, index->m_barAt);
     spans(
-        input.cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); },
+        listOf(input.cases), [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); },
         [](const Case &c) { return c.vehicleId().value_or(QString()); }, index->m_cards, index->m_cardRow,
         index->m_cardAt);
-
-    std::vector<Point> dots;
-    std::vector<std::int32_t> rows;
-    index->m_dotRow.assign(input.mileageReports.size(), -1);
-    index->m_dotAt.assign(input.mileageReports.size(), 0);
-    for (size_t i = 0; i < input.mileageReports.size(); ++i) {
-        const MileageReport &report = input.mileageReports[i];
-        const std::int32_t row = rowOf(report.vehicleId());
-        if (row < 0)
-            continue;
-        const Timing t = timingOf(report.time());
-        dots.push_back({t.instant, t.hours, std::int32_t(i)});
-        rows.push_back(row);
-    }
-    group(index->m_dots, std::move(dots), std::move(rows), index->m_rowCount, index->m_dotRow, index->m_dotAt,
-          [](const Point &p) { return p.instant; });
+    dotsDone.get();
 
     index->m_input = std::move(input);
     return index;

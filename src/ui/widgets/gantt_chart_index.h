@@ -1,8 +1,6 @@
 #pragma once
 
-#include "models/case_record.h"
-#include "models/mileage_report.h"
-#include "models/vehicle_assignment.h"
+#include "models/record_lists.h"
 
 #include <QString>
 
@@ -60,11 +58,13 @@ template <typename E> struct RowRuns {
     std::vector<std::int64_t> longest;
 };
 
+// The chart's rows and the planning holder's lists, shared rather than copied (a load holds a
+// few hundred thousand records); a list not given is empty.
 struct ChartInput {
     std::vector<QString> itemIds;
-    std::vector<Assignment> assignments;
-    std::vector<Case> cases;
-    std::vector<MileageReport> mileageReports;
+    VehicleAssignmentList entries;
+    CaseList cases;
+    MileageReportList mileageReports;
 };
 
 class ChartIndex {
@@ -74,9 +74,9 @@ public:
     static std::shared_ptr<const ChartIndex> build(ChartInput input);
 
     int rowCount() const { return int(m_rowCount); }
-    const std::vector<Assignment> &assignments() const { return m_input.assignments; }
-    const std::vector<Case> &cases() const { return m_input.cases; }
-    const std::vector<MileageReport> &mileageReports() const { return m_input.mileageReports; }
+    const std::vector<Assignment> &assignments() const { return m_assignments; }
+    const std::vector<Case> &cases() const { return listOf(m_input.cases); }
+    const std::vector<MileageReport> &mileageReports() const { return listOf(m_input.mileageReports); }
     const std::vector<QString> &itemIds() const { return m_input.itemIds; }
 
     // The elements of `row` that the window [from, to] (instants) shows, in list order.
@@ -95,7 +95,14 @@ public:
 private:
     static std::vector<Span> spansIn(const RowRuns<Span> &runs, int row, std::int64_t from, std::int64_t to);
 
+    template <typename T> static const std::vector<T> &listOf(const std::shared_ptr<const std::vector<T>> &list)
+    {
+        static const std::vector<T> none;
+        return list ? *list : none;
+    }
+
     ChartInput m_input;
+    std::vector<Assignment> m_assignments; // the entries as the chart draws them
     size_t m_rowCount = 0;
     RowRuns<Span> m_bars, m_cards;
     RowRuns<Point> m_dots;
