@@ -70,16 +70,22 @@ def main(argv=None):
 
     if args.exit_with_stdin:
         def watch_stdin():
-            # A test that crashes cannot stop us; its end closes our stdin.
-            while sys.stdin.buffer.read(4096):
+            # A test that crashes cannot stop us; its end closes our stdin. Read unbuffered: a
+            # buffered reader's lock, held by this thread in a read, aborts the interpreter's exit.
+            while os.read(sys.stdin.fileno(), 4096):
                 pass
             stop.set()
         threading.Thread(target=watch_stdin, daemon=True).start()
 
-    while not stop.wait(0.5):
+    while not stop.wait(0.1):
         pass
+    # All listeners at once: each one's loop takes up to its poll interval to see the request.
+    stoppers = [threading.Thread(target=s.shutdown) for s in servers.values()]
+    for t in stoppers:
+        t.start()
+    for t in stoppers:
+        t.join()
     for s in servers.values():
-        s.shutdown()
         s.server_close()
     return 0
 

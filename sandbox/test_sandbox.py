@@ -748,5 +748,27 @@ class TlsTest(unittest.TestCase):
             shutil.rmtree(tmp)
 
 
+class StopTest(unittest.TestCase):
+    # A test's sandbox is stopped by SIGTERM or by the test's end closing its stdin; either way it
+    # ends cleanly (an abort at exit leaves a core behind, and its hang slowed every test's end).
+    def test_stops_cleanly(self):
+        for how in ("SIGTERM", "stdin closed"):
+            with self.subTest(how=how):
+                proc = subprocess.Popen([sys.executable, os.path.join(HERE, "server.py"), "--exit-with-stdin"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        text=True)
+                self.assertTrue(proc.stdout.readline())
+                if how == "SIGTERM":
+                    proc.terminate()
+                else:
+                    proc.stdin.close()
+                code = proc.wait(10)
+                errors = proc.stderr.read()
+                for pipe in (proc.stdin, proc.stdout, proc.stderr):
+                    pipe.close()
+                self.assertEqual(code, 0, errors)
+                self.assertNotIn("Fatal Python error", errors)
+
+
 if __name__ == "__main__":
     unittest.main()
