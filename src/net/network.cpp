@@ -88,8 +88,11 @@ private:
     qint64 m_position = 0;
 };
 
-// What has been read of one answer.
+// What has been read of one answer: in one buffer sized from a large answer's announced length
+// (room for the parser's padding included, so no join is needed), else in pieces.
 struct Reading {
+    QByteArray body;
+    qint64 expected = -1; // the announced length while `body` is in use
     QList<QByteArray> pieces;
     qint64 size = 0;
     qint64 limit = 0;
@@ -103,8 +106,37 @@ void abortTooLarge(QNetworkReply *reply, Reading &reading)
 {
     reading.tooLarge = true;
     // Up to the whole limit may be held: it is freed off the window's thread.
-    runOffThread([pieces = std::exchange(reading.pieces, {})]() mutable { pieces.clear(); });
+    runOffThread([pieces = std::exchange(reading.pieces, {}), body = std::exchange(reading.body, {})]() mutable {
+        pieces.clear();
+        body.clear();
+    });
+    reading.expected = -1;
     reply->abort();
+}
+
+// Moves `n` of the bytes the reply holds into the reading.
+void take(QNetworkReply &reply, Reading &reading, qint64 n)
+{
+    if (n <= 0)
+        return;
+    if (reading.expected >= 0 && reading.size + n > reading.expected) {
+        // More than announced: HTTP's framing does not let that happen, but the buffer is never
+        // overrun for it; what came so far becomes the first piece.
+        reading.body.resize(qsizetype(reading.size));
+        if (reading.size > 0)
+            reading.pieces.append(std::exchange(reading.body, {}));
+        reading.expected = -1;
+    }
+    if (reading.expected >= 0) {
+        const qint64 got = reply.read(reading.body.data() + reading.size, n);
+        if (got > 0)
+            reading.size += got;
+        return;
+    }
+    QByteArray piece = reply.read(n);
+    reading.size += piece.size();
+    if (!piece.isEmpty())
+        reading.pieces.append(std::move(piece));
 }
 
 // Takes one piece of the answer; what is left waits for the next turn of the event loop.
@@ -113,14 +145,12 @@ void readPiece(QPointer<QNetworkReply> reply, std::shared_ptr<Reading> reading)
     if (!reply || reading->tooLarge || reading->finished)
         return;
     reading->mostBuffered = std::max(reading->mostBuffered, reply->bytesAvailable());
-    QByteArray piece = reply->read(kReadPiece);
-    if (reading->size + piece.size() > reading->limit) {
+    const qint64 n = std::min(reply->bytesAvailable(), kReadPiece);
+    if (reading->size + n > reading->limit) {
         abortTooLarge(reply.data(), *reading);
         return;
     }
-    reading->size += piece.size();
-    if (!piece.isEmpty())
-        reading->pieces.append(std::move(piece));
+    take(*reply, *reading, n);
     if (reply->bytesAvailable() > 0 && !reading->stepQueued) {
         reading->stepQueued = true;
         QMetaObject::invokeMethod(reply.data(), [reply, reading] {
@@ -214,12 +244,13 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
             reply->deleteLater();
     });
 
-    // The body's pieces are kept as they arrive, without a copy: the window's thread only counts
-    // them. An answer over the limit is aborted at once: when its Content-Length says so, else at
-    // the piece that crosses it. A small read buffer makes the network thread hand the body over
-    // in pieces of a bounded size, and each turn of the event loop takes one piece at most, so
-    // that no piece holds up the window. The pieces are joined into one buffer (with room for the
-    // JSON parser's padding) at the end, off the window's thread when the answer is large.
+    // A large answer that announces its length is read straight into one buffer of that length
+    // with room for the JSON parser's padding, so that it is never copied again; any other answer
+    // is kept in the pieces as they arrive, joined into such a buffer at the end (off the window's
+    // thread when the answer is large). An answer over the limit is aborted at once: when its
+    // Content-Length says so, else at the piece that crosses it. A small read buffer makes the
+    // network thread hand the body over in pieces of a bounded size, and each turn of the event
+    // loop takes one piece at most, so that no piece holds up the window.
     auto reading = std::make_shared<Reading>();
     reading->limit = maxAnswerBytes;
     QNetworkReply *r = reply.data();
@@ -234,8 +265,13 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     QObject::connect(r, &QNetworkReply::metaDataChanged, r, [r, reading] {
         bool ok = false;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && length > reading->limit)
+        if (ok && length > reading->limit) {
             abortTooLarge(r, *reading);
+        } else if (ok && length >= kJoinOffThread && reading->size == 0 && reading->expected < 0) {
+            // Its pages are touched only as the bytes arrive.
+            reading->body.resize(qsizetype(length + json::kPadding));
+            reading->expected = length;
+        }
     });
     QObject::connect(r, &QNetworkReply::readyRead, r, [reply, reading] {
         if (!reading->stepQueued)
@@ -250,12 +286,13 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
         throw AnswerTooLargeError(maxAnswerBytes);
     // What is left is at most what the read buffer holds.
     reading->mostBuffered = std::max(reading->mostBuffered, reply->bytesAvailable());
-    QByteArray rest = reply->readAll();
-    if (reading->size + rest.size() > maxAnswerBytes)
+    if (reading->size + reply->bytesAvailable() > maxAnswerBytes)
         throw AnswerTooLargeError(maxAnswerBytes);
-    if (!rest.isEmpty()) {
-        reading->size += rest.size();
-        reading->pieces.append(std::move(rest));
+    while (reply->bytesAvailable() > 0) {
+        const qint64 before = reading->size;
+        take(*reply, *reading, reply->bytesAvailable());
+        if (reading->size == before)
+            break;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
@@ -270,7 +307,11 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     response.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.headers = reply->rawHeaderPairs();
     response.mostBuffered = reading->mostBuffered;
-    if (reading->size >= kJoinOffThread) {
+    if (reading->expected >= 0) {
+        // The padding's room stays after the end.
+        reading->body.resize(qsizetype(reading->size));
+        response.body = std::exchange(reading->body, {});
+    } else if (reading->size >= kJoinOffThread) {
         QCoro::Task<QByteArray> joining = takeOffThread([reading] {
             QByteArray joined = joinPieces(reading->pieces, reading->size);
             reading->pieces.clear(); // freed here too

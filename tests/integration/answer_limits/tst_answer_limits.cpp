@@ -3,6 +3,7 @@
 
 #include "app/vantrel_app.h"
 #include "auth/local_storage.h"
+#include "json/json.h"
 #include "net/api_calls.h"
 #include "net/network.h"
 #include "net/service_config.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QNetworkAccessManager>
 #include <QThread>
 #include <QTimer>
@@ -160,6 +162,33 @@ private slots:
             QVERIFY(fill > net::kLargeAnswerLimit);
             QCOMPARE(e.limit(), net::kLargeAnswerLimit);
         }
+    }
+
+    // A large compressed answer arrives whole and unpacked (Qt unpacks it and drops its length,
+    // which counts the compressed bytes), ready for the parser.
+    void compressedAnswersArriveWhole()
+    {
+        QByteArray content = "[";
+        QRandomGenerator random(29);
+        while (content.size() < (qsizetype(4) << 20))
+            content += "{\"Id\":\"" + QByteArray::number(random.generate64(), 16) + "\"},";
+        content.back() = ']';
+        const QByteArray deflated = qCompress(content, 9).mid(4); // the zlib stream, without Qt's length
+        QVERIFY(deflated.size() > (qsizetype(1) << 20)); // large even as sent
+        sandbox->addFault({{QStringLiteral("listener"), QStringLiteral("core")},
+                           {QStringLiteral("path"), QStringLiteral("/Persons")},
+                           {QStringLiteral("status"), 200},
+                           {QStringLiteral("content_type"), QStringLiteral("application/json")},
+                           {QStringLiteral("headers"), json::Array{json::Array{QStringLiteral("Content-Encoding"),
+                                                                               QStringLiteral("deflate")}}},
+                           {QStringLiteral("body_b64"), QString::fromLatin1(deflated.toBase64())}});
+        const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
+        const QNetworkRequest request = net::prepareRequest(QUrl(sandbox->url(QStringLiteral("core")) + QStringLiteral("/Persons")));
+        const net::HttpResponse answer = run(net::send(*nam, request, "GET", std::nullopt));
+        QCOMPARE(answer.statusCode, 200);
+        QCOMPARE(answer.body.size(), content.size());
+        QVERIFY(answer.body == content);
+        QVERIFY(json::read(answer.body).isArray());
     }
 
     // The large seed's biggest lists (about 44 MB of mileage reports, 35 MB of bookings) are well
