@@ -250,6 +250,13 @@ QString displayText(const Value &value)
     return out;
 }
 
+bool hasPadding(const QByteArray &bytes)
+{
+    // capacity() also counts free space before the data (left by a removal at the front).
+    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
+    return const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kPadding;
+}
+
 QString displayText(const Object &object)
 {
     QString out;

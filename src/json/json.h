@@ -107,6 +107,13 @@ QString displayText(const Object &object);
 // Parsed text whose elements are read in place (json/json_reader.h).
 class Document;
 
+// The number of padding bytes the parser wants after the input (simdjson's, checked where it is
+// included); a buffer reserved with this much spare capacity is parsed without a copy. Here, so
+// that the code that fills such buffers need not compile the parser's header.
+constexpr qsizetype kPadding = 64;
+// Whether the array has that much allocated room after its end.
+bool hasPadding(const QByteArray &bytes);
+
 // The value of a JSON text, owned. Strict as Document::parse: throws FormatError for malformed
 // UTF-8 or any text that is not one JSON value.
 Value read(const QByteArray &bytes);

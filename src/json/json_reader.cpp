@@ -4,13 +4,6 @@
 
 namespace json {
 
-bool hasPadding(const QByteArray &bytes)
-{
-    // capacity() also counts free space before the data (left by a removal at the front).
-    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
-    return const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kPadding;
-}
-
 std::shared_ptr<const Document> Document::parse(const QByteArray &bytes)
 {
     std::shared_ptr<Document> doc(new Document);

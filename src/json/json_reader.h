@@ -45,10 +45,6 @@ inline QString toQString(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// The number of padding bytes simdjson wants after the input; a buffer reserved with this much
-// spare capacity is parsed without a copy.
-constexpr qsizetype kPadding = qsizetype(simdjson::SIMDJSON_PADDING);
-// Whether the array has that much allocated room after its end.
-bool hasPadding(const QByteArray &bytes);
+static_assert(kPadding == qsizetype(simdjson::SIMDJSON_PADDING), "json::kPadding must be simdjson's padding");
 
 } // namespace json

@@ -1,6 +1,6 @@
 #include "net/network.h"
 
-#include "json/json_reader.h"
+#include "json/json.h"
 #include "util/errors.h"
 #include "util/off_thread.h"
 
@@ -48,14 +48,14 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
 
 // The most the network thread holds for the window's thread at a time.
 constexpr qint64 kReadPiece = qint64(1) << 20;
-// Answers from this size on are joined off the window's thread.
+// Answers from this size on are large: read into one buffer when their length is announced, else
+// joined off the window's thread.
 constexpr qint64 kJoinOffThread = qint64(1) << 20;
 
 // One buffer of the pieces, with room for the JSON parser's padding after them.
 QByteArray joinPieces(const QList<QByteArray> &pieces, qint64 size)
 {
-    // data_ptr() has no const form in Qt 6.4; it neither detaches nor changes the array.
-    if (pieces.size() == 1 && const_cast<QByteArray &>(pieces.front()).data_ptr().freeSpaceAtEnd() >= json::kPadding)
+    if (pieces.size() == 1 && json::hasPadding(pieces.front()))
         return pieces.front();
     QByteArray body;
     body.reserve(qsizetype(size + json::kPadding));
@@ -288,12 +288,7 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
     reading->mostBuffered = std::max(reading->mostBuffered, reply->bytesAvailable());
     if (reading->size + reply->bytesAvailable() > maxAnswerBytes)
         throw AnswerTooLargeError(maxAnswerBytes);
-    while (reply->bytesAvailable() > 0) {
-        const qint64 before = reading->size;
-        take(*reply, *reading, reply->bytesAvailable());
-        if (reading->size == before)
-            break;
-    }
+    take(*reply, *reading, reply->bytesAvailable());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
     if (!status.isValid() && write

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace gantt {
 
@@ -138,9 +140,11 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
     // Only read from here on, by both threads below.
     auto rowOf = [&rowOfId](const QString &id) { return rowOfId.value(id, -1); };
 
-    auto spans = [&](const auto &records, auto startOf, auto endOf, auto idOf, RowRuns<Span> &runs,
-                     std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt) {
-        std::vector<Span> kept;
+    // One kind of record into its runs: those with a row and a place (`elementOf` gives none for a
+    // record not drawn), grouped per row by `startOf`.
+    auto place = [&](const auto &records, auto idOf, auto elementOf, auto &runs, std::vector<std::int32_t> &recordRow,
+                     std::vector<std::uint32_t> &recordAt, auto startOf) {
+        std::vector<typename std::decay_t<decltype(runs.elements)>::value_type> kept;
         std::vector<std::int32_t> rows;
         kept.reserve(records.size());
         rows.reserve(records.size());
@@ -150,48 +154,41 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
             const std::int32_t row = rowOf(idOf(records[i]));
             if (row < 0)
                 continue;
-            Span span = spanOf(startOf(records[i]), endOf(records[i]), std::int32_t(i));
-            if (span.endInstant < span.startInstant)
-                continue;
-            kept.push_back(span);
-            rows.push_back(row);
+            if (const auto element = elementOf(records[i], std::int32_t(i))) {
+                kept.push_back(*element);
+                rows.push_back(row);
+            }
         }
-        group(runs, std::move(kept), std::move(rows), index->m_rowCount, recordRow, recordAt,
-              [](const Span &s) { return s.startInstant; });
+        group(runs, std::move(kept), std::move(rows), index->m_rowCount, recordRow, recordAt, startOf);
     };
-    auto dots = [&] {
-        const std::vector<MileageReport> &reports = listOf(input.mileageReports);
-        std::vector<Point> kept;
-        std::vector<std::int32_t> rows;
-        kept.reserve(reports.size());
-        rows.reserve(reports.size());
-        index->m_dotRow.assign(reports.size(), -1);
-        index->m_dotAt.assign(reports.size(), 0);
-        for (size_t i = 0; i < reports.size(); ++i) {
-            const MileageReport &report = reports[i];
-            const std::int32_t row = rowOf(report.vehicleId());
-            if (row < 0)
-                continue;
-            const Timing t = timingOf(report.time());
-            kept.push_back({t.instant, t.hours, std::int32_t(i)});
-            rows.push_back(row);
-        }
-        group(index->m_dots, std::move(kept), std::move(rows), index->m_rowCount, index->m_dotRow, index->m_dotAt,
-              [](const Point &p) { return p.instant; });
+    auto span = [](auto startOf, auto endOf) {
+        return [startOf, endOf](const auto &record, std::int32_t i) -> std::optional<Span> {
+            const Span s = spanOf(startOf(record), endOf(record), i);
+            return s.endInstant < s.startInstant ? std::nullopt : std::optional<Span>(s);
+        };
     };
+    const auto spanStart = [](const Span &s) { return s.startInstant; };
 
     // The dots (the most records) on a thread of their own while this one lays out the bars and
     // cards: they share nothing but the read-only row lookup.
-    std::future<void> dotsDone = std::async(std::launch::async, dots);
+    std::future<void> dotsDone = std::async(std::launch::async, [&] {
+        place(
+            listOf(input.mileageReports), [](const MileageReport &r) -> const QString & { return r.vehicleId(); },
+            [](const MileageReport &r, std::int32_t i) -> std::optional<Point> {
+                const Timing t = timingOf(r.time());
+                return Point{t.instant, t.hours, i};
+            },
+            index->m_dots, index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
+    });
     index->m_assignments = assignmentsOf(input.entries);
-    spans(
-        index->m_assignments, [](const Assignment &a) { return a.start(); },
-        [](const Assignment &a) { return a.end(); }, [](const Assignment &a) -> const QString & { return a.resourceId(); },
-        index->m_bars, index->m_barRow, index->m_barAt);
-    spans(
-        listOf(input.cases), [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); },
-        [](const Case &c) { return c.vehicleId().value_or(QString()); }, index->m_cards, index->m_cardRow,
-        index->m_cardAt);
+    place(
+        index->m_assignments, [](const Assignment &a) -> const QString & { return a.resourceId(); },
+        span([](const Assignment &a) { return a.start(); }, [](const Assignment &a) { return a.end(); }), index->m_bars,
+        index->m_barRow, index->m_barAt, spanStart);
+    place(
+        listOf(input.cases), [](const Case &c) { return c.vehicleId().value_or(QString()); },
+        span([](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }), index->m_cards,
+        index->m_cardRow, index->m_cardAt, spanStart);
     dotsDone.get();
 
     index->m_input = std::move(input);
