@@ -179,8 +179,9 @@ private slots:
                            {QStringLiteral("path"), QStringLiteral("/Persons")},
                            {QStringLiteral("status"), 200},
                            {QStringLiteral("content_type"), QStringLiteral("application/json")},
-                           {QStringLiteral("headers"), json::Array{json::Array{QStringLiteral("Content-Encoding"),
-                                                                               QStringLiteral("deflate")}}},
+                           // One header pair, as a Value: clang reads Array{Array{...}} as a copy of the inner list.
+                           {QStringLiteral("headers"), json::Array{json::Value(json::Array{QStringLiteral("Content-Encoding"),
+                                                                                           QStringLiteral("deflate")})}},
                            {QStringLiteral("body_b64"), QString::fromLatin1(deflated.toBase64())}});
         const std::unique_ptr<QNetworkAccessManager> nam = net::makeNetworkAccessManager();
         const QNetworkRequest request = net::prepareRequest(QUrl(sandbox->url(QStringLiteral("core")) + QStringLiteral("/Persons")));
