@@ -4,4 +4,4 @@ target_include_directories(tst_planning_screen PRIVATE ${CMAKE_CURRENT_LIST_DIR}
 add_test(NAME picture_planning
   COMMAND tst_planning_screen --pictures ${CMAKE_BINARY_DIR}/test-output/pictures)
 set_tests_properties(picture_planning PROPERTIES LABELS pictures
-  ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
+  ENVIRONMENT "${VTL_TEST_ENV};${VTL_XCB_ENV}")

@@ -6,7 +6,7 @@ foreach(size 1400x900 900x700)
   add_test(NAME picture_planning_dialogs_${size}
     COMMAND tst_planning_dialogs --pictures ${CMAKE_BINARY_DIR}/test-output/pictures ${size})
   set_tests_properties(picture_planning_dialogs_${size} PROPERTIES LABELS pictures
-    ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb")
+    ENVIRONMENT "${VTL_TEST_ENV};${VTL_XCB_ENV}")
 endforeach()
 # Times served with "Z" go back as read whatever the local zone: the same cases under UTC and
 # under a zone with an offset and summer time.
@@ -19,4 +19,4 @@ endforeach()
 # Tooltips under a pointer that hovers: the X server of the test session.
 add_test(NAME tst_planning_dialogs_tooltips COMMAND tst_planning_dialogs toolTipsLeaveWithTheirButtons)
 set_tests_properties(tst_planning_dialogs_tooltips PROPERTIES LABELS e2e
-  ENVIRONMENT "${VTL_TEST_ENV};QT_QPA_PLATFORM=xcb" FIXTURES_REQUIRED test_logs)
+  ENVIRONMENT "${VTL_TEST_ENV};${VTL_XCB_ENV}" FIXTURES_REQUIRED test_logs)
