@@ -3,7 +3,7 @@
 # of its own.
 list(APPEND VTL_CORE_SOURCES
   repositories/persons_repository.h
-  repositories/tenants_repository.h
+  repositories/tenants_repository.h repositories/tenants_repository.cpp
   repositories/org_units_repository.h
   repositories/roles_repository.h
   repositories/tenants_user_repository.h
