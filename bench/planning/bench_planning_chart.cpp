@@ -403,9 +403,9 @@ int main(int argc, char *argv[])
                 firstMet ? "met" : "missed");
     std::printf("pages faulted in: %.0f MiB at the first opening, %.0f MiB at the last\n",
                 double(first.minorFaults) * 4096 / (1024 * 1024), double(lastFaults) * 4096 / (1024 * 1024));
-    std::printf("longest event-loop stall from route change to first rows: %.1f ms (median of %d openings %.1f ms;"
-                " goal ≤ 50: %s)\n",
-                longestStall, int(stalls.size()), median(stalls), longestStall <= 50 ? "met" : "missed");
+    std::printf("longest event-loop stall from route change to first rows: %.1f ms (the first opening %.1f ms, median of"
+                " %d openings %.1f ms; goal ≤ 50: %s)\n",
+                longestStall, first.stallMs, int(stalls.size()), median(stalls), longestStall <= 50 ? "met" : "missed");
 
     // A change confirmed in its dialog, far down the list: to the chart drawn again with it, at
     // the same rows, against the bare fetch and decode after the write.

@@ -1,9 +1,9 @@
 # Repositories over the service operations. Each operation returns the task of one ApiCalls call
 # as it is: the call takes its arguments by value and owns them, so a forwarder needs no coroutine
-# of its own.
+# of its own (the tenants' lookup has one: lookups asked together share one request).
 list(APPEND VTL_CORE_SOURCES
   repositories/persons_repository.h
-  repositories/tenants_repository.h
+  repositories/tenants_repository.h repositories/tenants_repository.cpp
   repositories/org_units_repository.h
   repositories/roles_repository.h
   repositories/tenants_user_repository.h

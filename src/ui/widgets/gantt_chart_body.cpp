@@ -210,6 +210,17 @@ void GanttChartBody::scheduleBuild()
     m_buildTimer.start();
 }
 
+void GanttChartBody::componentComplete()
+{
+    QQuickItem::componentComplete();
+    // The lists given as the chart is made are all set by now: the index is built on the worker
+    // while the window's thread goes on making the rest of the chart (the row headings).
+    if (m_buildTimer.isActive()) {
+        m_buildTimer.stop();
+        startBuild();
+    }
+}
+
 void GanttChartBody::startBuild()
 {
     if (m_building) {

@@ -247,6 +247,8 @@ private slots:
         QCOMPARE(body->property("rowCount").toInt(), 60);
         QVERIFY(shownBars(body) > 0); // the seeded bookings around now, in the rows in view
         QVERIFY(w.item(QStringLiteral("rowHeading0")));
+        // The screen's holders share one tenant lookup.
+        QCOMPARE(w.sandbox->requestLines(QStringLiteral("core")), QStringList{QStringLiteral("GET /Tenants")});
 
         const int before = fleetGets(w);
         const QDateTime start = body->property("startDate").toDateTime();

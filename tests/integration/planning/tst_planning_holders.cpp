@@ -123,6 +123,59 @@ private slots:
                                     "GET /Vehicles"}));
     }
 
+    // The screen's holders load together: one tenant lookup answers all of them, its failure
+    // included; a lookup after a new sign-in, or after the last one answered, asks again.
+    void screenHoldersShareTheTenantLookup_data()
+    {
+        QTest::addColumn<json::Object>("fault");
+        QTest::addColumn<bool>("oneAfterTheOther");
+        QTest::addColumn<bool>("signInBetween");
+        QTest::addColumn<int>("lookups");
+        QTest::addColumn<bool>("loaded");
+        const json::Object none;
+        const json::Object failing{{"listener", "core"}, {"path", "/Tenants"}, {"status", 500}};
+        const json::Object slow{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 300}, {"times", 1}};
+        QTest::newRow("together") << none << false << false << 1 << true;
+        QTest::newRow("together, failing") << failing << false << false << 1 << false;
+        QTest::newRow("a sign-in in between") << slow << false << true << 2 << true;
+        QTest::newRow("one after the other") << none << true << false << 2 << true;
+    }
+
+    void screenHoldersShareTheTenantLookup()
+    {
+        QFETCH(json::Object, fault);
+        QFETCH(bool, oneAfterTheOther);
+        QFETCH(bool, signInBetween);
+        QFETCH(int, lookups);
+        QFETCH(bool, loaded);
+        if (!fault.isEmpty())
+            sandbox().addFault(fault);
+        auto holder = planning();
+        VehicleStatsCubit stats(repos().vehicleStatistics(), repos().tenants(), repos().availabilities());
+        QCoro::Task<> first = holder->getDataFromApi();
+        if (oneAfterTheOther)
+            run(std::move(first));
+        if (signInBetween) {
+            QVERIFY(vtl::test::waitFor([&] { return !sandbox().journal(QStringLiteral("core")).isEmpty(); }));
+            stack->signIn();
+        }
+        QCoro::Task<> second = stats.getDataFromApi();
+        if (!oneAfterTheOther)
+            run(std::move(first));
+        run(std::move(second));
+
+        const QList<JournalEntry> asked = sandbox().journal(QStringLiteral("core"));
+        QCOMPARE(requestLines(asked), QStringList(lookups, QStringLiteral("GET /Tenants")));
+        if (signInBetween)
+            QVERIFY(asked.at(0).header(QStringLiteral("Authorization")) != asked.at(1).header(QStringLiteral("Authorization")));
+        QCOMPARE(holder->is<GanttChartCarLoaded>(), loaded);
+        QCOMPARE(stats.is<VehicleStatsLoaded>(), loaded);
+        QCOMPARE(holder->is<GanttChartCarError>(), !loaded);
+        QCOMPARE(stats.is<VehicleStatsError>(), !loaded);
+        if (loaded)
+            QCOMPARE(stats.tenant()->id(), holder->tenant()->id());
+    }
+
     void emptyTenantLoadsFourEmptyLists()
     {
         sandbox().reset(QStringLiteral("empty"));
