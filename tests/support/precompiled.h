@@ -1,7 +1,7 @@
 #pragma once
 
-// The Qt, QCoro and standard headers that nearly every test program parses, compiled once per
-// build tree (tests/CMakeLists.txt, vtl_test_pch) and reused by each program: parsing them took
+// The Qt, QCoro and standard headers that nearly every test program parses, compiled once in the
+// clang tree (tests/CMakeLists.txt, vtl_test_pch) and reused by each program: parsing them took
 // each test file several seconds. Only headers from outside the project belong here, so that a
 // change to the project's own headers does not rebuild it.
 
