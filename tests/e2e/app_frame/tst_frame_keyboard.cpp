@@ -505,6 +505,8 @@ private slots:
                                  frame::find(app.window, QStringLiteral("signUpScreen")))
                                                                                      : nullptr;
         QVERIFY(signUp);
+        // The sign-up face leaves the tree once its turn away has ended.
+        QVERIFY(waitFor([&] { return !signUp->isVisible(); }));
         QStringList passwords, passwordNames, fromSignUp;
         for (QAccessibleInterface *node : nodes) {
             auto *item = qobject_cast<QQuickItem *>(node->object());
