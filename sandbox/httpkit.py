@@ -206,6 +206,9 @@ class Handler(BaseHTTPRequestHandler):
     """Reads a request, journals it, applies faults, then asks the app."""
 
     protocol_version = "HTTP/1.1"
+    # An answer goes out as its head, then its body: with Nagle's algorithm on, the body waits for
+    # the client's delayed acknowledgement of the head, some 40 ms per answer on loopback.
+    disable_nagle_algorithm = True
     server_version = "VantrelSandbox/1.0"
     sys_version = ""
     # Set per listener by make_server.
