@@ -106,7 +106,7 @@ QCoro::Task<> PersonsCubit::loadLists(const char *operation)
         QCoro::Task<std::vector<Person>> people =
             filter ? r.personsRepository->getPersonsByOrgUnitIdFilter(*filter, tenant.id())
                    : r.personsRepository->getPersons(tenant.id());
-        std::vector<OrgUnit> unitList = co_await std::move(units);
+        std::vector<OrgUnit> unitList = co_await alive(std::move(units));
         std::vector<Person> personList = co_await alive(std::move(people));
         co_return PersonsLoaded{std::move(personList), std::move(unitList)};
     });

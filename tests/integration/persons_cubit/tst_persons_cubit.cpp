@@ -437,9 +437,19 @@ private slots:
         QVERIFY(cubit->is<PersonsLoaded>());
     }
 
+    // The load asks for the units and the persons at once: the answer that comes after the holder
+    // went may be either of them.
+    void holderGoneMidLoadDropsTheAnswer_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("persons") << QStringLiteral("/Persons");
+        QTest::newRow("units") << QStringLiteral("/OrgUnits");
+    }
+
     void holderGoneMidLoadDropsTheAnswer()
     {
-        sandbox().addFault(json::Object{{"listener", "core"}, {"path", "/Persons"}, {"delay_ms", 300}});
+        QFETCH(QString, late);
+        sandbox().addFault(json::Object{{"listener", "core"}, {"path", late}, {"delay_ms", 300}});
         auto cubit = makePersons();
         cubit->startLoad();
         QVERIFY(vtl::test::waitFor([&] { return sandbox().journal(QStringLiteral("core")).size() >= 3; }));
