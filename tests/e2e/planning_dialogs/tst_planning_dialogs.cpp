@@ -974,9 +974,18 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, path);
         QVERIFY(reloaded(w));
-        const int index = openNearest(w, kind, [](int) { return true; });
-        QVERIFY(index >= 0);
         const GanttChartCarLoaded &data = loaded(w);
+        // A case the form takes as it stands: its required texts are filled in (some seeded
+        // cases have no comment, and which case lies nearest depends on the time of day).
+        const auto filled = [](const std::optional<QString> &text) { return text && !text->isEmpty(); };
+        const int index = openNearest(w, kind, [&](int i) {
+            if (kind == u"bar")
+                return true;
+            const Case &c = (*data.cases)[size_t(i)];
+            return filled(c.name()) && filled(c.comment()) && filled(c.detailedDescription())
+                && filled(c.mileageUnit()) && c.mileage().has_value();
+        });
+        QVERIFY(index >= 0);
         const qint64 id = kind == u"bar" ? (*data.assignments)[size_t(index)].id() : (*data.cases)[size_t(index)].id();
         QVERIFY(waitShown(w, dialogName));
         const QPointer<QQuickItem> dialog = shown(w, dialogName);
