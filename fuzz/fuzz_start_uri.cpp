@@ -1,13 +1,15 @@
 // Arbitrary start arguments: the last one is the start URI, which may carry an authorization
 // response. Parsing never fails; an authorization response always has its code, its redirect URI
 // has no query or fragment, and the start URI written out and parsed again gives the same
-// response.
+// response (unless it holds a Unicode noncharacter: QUrl writes one percent-encoded and does not
+// decode it again, so a second reading differs whatever the reader does).
 
 #include "fuzz_support.h"
 
 #include "app/startup.h"
 #include "state/authentication_cubit/token_requests.h"
 
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -29,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (response->redirectUri.hasQuery() || response->redirectUri.hasFragment())
         fuzz::fail("the redirect URI keeps a query or fragment");
 
+    const QList<uint> points = argument.toUcs4();
+    if (std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isNonCharacter(c); }))
+        return 0;
     const QUrl again(uri.toString(QUrl::FullyEncoded), QUrl::StrictMode);
     const auto reread = readAuthorizationResponse(again);
     if (!reread || reread->parameters != response->parameters)
