@@ -174,8 +174,10 @@ Item {
                   x: 0, width: 3 * cw },
                 { tag: "minutes do not count", start: "2026-12-14T14:59:00", end: "2026-12-15T10:45:00",
                   x: 14 / 24 * cw, width: 20 / 24 * cw },
-                { tag: "UTC-read time keeps its UTC hour", start: "2026-12-14T10:00:00Z", end: "2026-12-14T16:00:00Z",
-                  x: 10 / 24 * cw, width: 6 / 24 * cw },
+                // Into the next day, so that it reaches into the window (which compares instants)
+                // in every zone the tests may run in.
+                { tag: "UTC-read time keeps its UTC hour", start: "2026-12-14T10:00:00Z", end: "2026-12-15T16:00:00Z",
+                  x: 10 / 24 * cw, width: (16 + 24 - 10) / 24 * cw },
                 { tag: "starts before the window, drawn in full", start: "2026-12-12T12:00:00", end: "2026-12-14T12:00:00",
                   x: -1.5 * cw, width: 2 * cw },
                 { tag: "ended before the window start", start: "2026-12-14T07:00:00", end: "2026-12-14T09:00:00",
