@@ -12,13 +12,9 @@ endforeach()
 # under a zone with an offset and summer time.
 foreach(zone UTC Europe/Stockholm)
   string(REPLACE "/" "_" zone_tag ${zone})
-  add_test(NAME tst_planning_dialogs_zone_${zone_tag} COMMAND tst_planning_dialogs zonedTimesGoBackAsRead
-    -o -,txt -o ${VTL_LOG_DIR}/tst_planning_dialogs_zone_${zone_tag}.txt,txt)
-  set_tests_properties(tst_planning_dialogs_zone_${zone_tag} PROPERTIES LABELS e2e
-    ENVIRONMENT "${VTL_TEST_ENV};TZ=${zone}" FIXTURES_REQUIRED test_logs)
+  vtl_add_test_entry(tst_planning_dialogs_zone_${zone_tag} tst_planning_dialogs LABEL e2e
+    ARGUMENTS zonedTimesGoBackAsRead ENVIRONMENT TZ=${zone})
 endforeach()
 # Tooltips under a pointer that hovers: the X server of the test session.
-add_test(NAME tst_planning_dialogs_tooltips COMMAND tst_planning_dialogs toolTipsLeaveWithTheirButtons
-  -o -,txt -o ${VTL_LOG_DIR}/tst_planning_dialogs_tooltips.txt,txt)
-set_tests_properties(tst_planning_dialogs_tooltips PROPERTIES LABELS e2e
-  ENVIRONMENT "${VTL_TEST_ENV};${VTL_XCB_ENV}" FIXTURES_REQUIRED test_logs)
+vtl_add_test_entry(tst_planning_dialogs_tooltips tst_planning_dialogs LABEL e2e
+  ARGUMENTS toolTipsLeaveWithTheirButtons ENVIRONMENT ${VTL_XCB_ENV})
