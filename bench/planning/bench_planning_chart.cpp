@@ -220,8 +220,10 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
 
 bool rowsShown(QObject *chart)
 {
+    // The chart is made while its lists are decoded, and shown once they are there.
     auto *body = chart->property("body").value<QObject *>();
-    return body && body->property("ready").toBool() && body->property("rowCount").toInt() > 0;
+    return chart->property("visible").toBool() && body && body->property("ready").toBool()
+        && body->property("rowCount").toInt() > 0;
 }
 
 // From the route change to the first frame drawn with the chart's rows.

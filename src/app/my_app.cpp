@@ -3,6 +3,8 @@
 #include "app/router.h"
 #include "app/vantrel_app.h"
 #include "auth/local_storage.h"
+#include "net/api_calls.h"
+#include "net/api_client.h"
 #include "repositories/repository_provider.h"
 #include "state/drawer_cubit/drawer_cubit.h"
 #include "state/holder_support/qml_holder_support.h"
@@ -100,6 +102,12 @@ AuthenticationCubit *MyApp::authenticationCubit() const
 #endif
 }
 
+bool MyApp::awaitingAnswers() const
+{
+    const ApiCalls *api = m_ready ? VantrelApp::api() : nullptr;
+    return api && api->client().awaitingAnswers();
+}
+
 QObject *MyApp::authenticationCubitObject() const
 {
     return m_authenticationCubit.data();
@@ -118,6 +126,7 @@ void MyApp::initializeApp()
         if (!storage || !api)
             throw std::logic_error("The app is not configured");
         m_repositories = std::make_unique<RepositoryProvider>(*api, *storage);
+        connect(&api->client(), &ApiClient::awaitingAnswersChanged, this, &MyApp::awaitingAnswersChanged);
 #ifdef VTL_HAS_AUTHENTICATION_CUBIT
         auto *cubit = new AuthenticationCubit(AuthenticationCubit::Repositories::from(*m_repositories), this);
         cubit->setObjectName(QStringLiteral("authenticationCubit"));

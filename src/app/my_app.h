@@ -38,6 +38,9 @@ class MyApp : public QObject, public QQmlParserStatus {
     // The avatar picture as fetched once by loadAvatar(); empty while it loads, when no address
     // is set and when it cannot be fetched (the bar then shows the person icon).
     Q_PROPERTY(QUrl avatarSource READ avatarSource NOTIFY avatarSourceChanged)
+    // Whether a request to the service is still without its answer (see ApiClient); false before
+    // `ready`.
+    Q_PROPERTY(bool awaitingAnswers READ awaitingAnswers NOTIFY awaitingAnswersChanged)
 
 public:
     explicit MyApp(QObject *parent = nullptr);
@@ -52,6 +55,7 @@ public:
     bool hasUserName() const { return m_hasUserName; }
     QUrl avatarUrl() const;
     QUrl avatarSource() const { return m_avatarSource; }
+    bool awaitingAnswers() const;
 
     // The tree; null before `ready`.
     RepositoryProvider *repositories() const { return m_repositories.get(); }
@@ -77,6 +81,7 @@ signals:
     void readyChanged();
     void userNameChanged();
     void avatarSourceChanged();
+    void awaitingAnswersChanged();
 
 private:
     void initializeApp();

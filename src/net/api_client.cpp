@@ -7,6 +7,8 @@
 #include "util/off_thread.h"
 
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
@@ -47,6 +49,21 @@ ApiClient::ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *s
       m_connectivity(connectivity ? std::move(connectivity) : Connectivity::system()),
       m_storage(storage), m_clientId(std::move(clientId))
 {
+    m_awaitedSettles.setSingleShot(true);
+    m_awaitedSettles.setInterval(0);
+    connect(&m_awaitedSettles, &QTimer::timeout, this, [this] {
+        if (m_awaitingShown != (m_awaited > 0)) {
+            m_awaitingShown = m_awaited > 0;
+            emit awaitingAnswersChanged();
+        }
+    });
+}
+
+void ApiClient::countAwaited(int change)
+{
+    m_awaited += change;
+    if (!m_awaitedSettles.isActive())
+        m_awaitedSettles.start();
 }
 
 ApiClient::~ApiClient() = default;
@@ -154,8 +171,15 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
         request.setHeader(QNetworkRequest::ContentLengthHeader, payload->size());
     }
 
-    net::HttpResponse response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload,
-                                                        config.answerLimit);
+    net::HttpResponse response;
+    {
+        countAwaited(1);
+        const auto answered = qScopeGuard([client = QPointer<ApiClient>(this)] {
+            if (client)
+                client->countAwaited(-1);
+        });
+        response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload, config.answerLimit);
+    }
     logging::console(QStringLiteral("[%1] Received: %2 [%3] - %4")
                          .arg(config.method(), response.reasonPhrase, QString::number(response.statusCode),
                               config.url.toString()));

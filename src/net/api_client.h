@@ -4,6 +4,7 @@
 #include "net/request_config.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -48,17 +49,26 @@ public:
     QNetworkAccessManager &httpClient() const { return *m_httpClient; }
     Connectivity &connectivity() const { return *m_connectivity; }
 
+    // Whether a request sent is still without its answer, as it stands at the end of a turn of
+    // the event loop: a request sent at once on another's answer keeps it true.
+    bool awaitingAnswers() const { return m_awaitingShown; }
+
 signals:
     void refreshFinished(bool ok);
+    void awaitingAnswersChanged();
 
 private:
     LocalStorage *storage() const { return m_storage; }
     QCoro::Task<ConnectivityResult> checkConnectivityGuarded();
     QCoro::Task<bool> refreshCredentials();
+    void countAwaited(int change);
 
     std::unique_ptr<QNetworkAccessManager> m_httpClient;
     std::unique_ptr<Connectivity> m_connectivity;
     LocalStorage *m_storage;
     QString m_clientId;
     bool m_refreshing = false;
+    int m_awaited = 0;
+    bool m_awaitingShown = false;
+    QTimer m_awaitedSettles;
 };

@@ -36,6 +36,8 @@ FocusScope {
     signal filterApply()
     // The view moved: the first row in view, by its item's id, and how far it is scrolled.
     signal placeMoved(var place)
+    // The rows are those of new items: their place (showPlace) can be set.
+    signal rowsReplaced()
 
     readonly property alias body: body
     readonly property alias flickable: flick
@@ -67,8 +69,9 @@ FocusScope {
         if (row < 0)
             return false
         let y = row * chart.rowHeight + where.offset + box.y + body.y
+        // The content's height from the rows (the scroll view's may not have followed them yet).
         if (flick.height > 0)
-            y = Math.min(y, Math.max(0, flick.contentHeight - flick.height))
+            y = Math.min(y, Math.max(0, (body.rowCount + 1) * chart.rowHeight + 20 - flick.height))
         flick.contentY = Math.max(0, y)
         return true
     }
@@ -321,7 +324,9 @@ FocusScope {
                             Loader {
                                 id: headingLoader
                                 anchors.fill: parent
-                                active: heading.inUse && chart.itemBuilder !== null
+                                // Made with the chart, before its rows: a chart made while
+                                // its lists load then has only their rows left to show.
+                                active: chart.itemBuilder !== null
                                 sourceComponent: chart.itemBuilder
                                 onLoaded: {
                                     if (item.hasOwnProperty("tabbable"))
@@ -501,6 +506,7 @@ FocusScope {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Table
                 Accessible.name: chart.title
+                onItemsChanged: chart.rowsReplaced()
                 onCursorChanged: {
                     if (activeFocus && cursorRow >= 0)
                         chart.scrollRowIntoView(cursorRow)

@@ -201,6 +201,34 @@ private slots:
         QCOMPARE(sent[0].target, path);
     }
 
+    // Whether answers are awaited settles at the end of a turn of the event loop: true while a
+    // request is out, still true when a request is sent at once on another's answer, false once
+    // the last one has its answer, a failure too.
+    void awaitingAnswersFollowsTheRequestsOut()
+    {
+        signIn();
+        fault(QStringLiteral("/Echo/whoami"), 200, {{QStringLiteral("json"), json::Object{}}, {QStringLiteral("delay_ms"), 150},
+                                                    {QStringLiteral("times"), 1}});
+        fault(QStringLiteral("/Echo/broken"), 500, {{QStringLiteral("delay_ms"), 100}});
+        QList<bool> seen;
+        connect(client.get(), &ApiClient::awaitingAnswersChanged, this,
+                [&] { seen.append(client->awaitingAnswers()); });
+        QVERIFY(!client->awaitingAnswers());
+        bool awaitedDuring = false;
+        auto chained = [&]() -> QCoro::Task<> {
+            co_await client->request(get(core(QStringLiteral("/Echo/whoami"))));
+            awaitedDuring = client->awaitingAnswers();
+            try {
+                co_await client->request(get(core(QStringLiteral("/Echo/broken"))));
+            } catch (const VantrelError &) {
+            }
+        };
+        run(chained());
+        QVERIFY(awaitedDuring);
+        QVERIFY(vtl::test::waitFor([&] { return !client->awaitingAnswers(); }));
+        QCOMPARE(seen, (QList<bool>{true, false}));
+    }
+
     void badBodiesFailWithTheirOwnErrors()
     {
         signIn();

@@ -18,8 +18,10 @@ Item {
     // Tab and Shift+Tab on an icon: step(1 or -1) moves the focus on and says whether it did
     // (the chart walks its rows in order); without it the window's own order applies.
     property var stepFocus: null
-    // The chart walks these with Tab, in this order.
-    readonly property var focusOrder: icons.count === 3 ? [heading, icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
+    // The chart walks these with Tab, in this order. Counted as the icons are made: a heading
+    // made a little per frame has its icons' count before the icons.
+    property int iconsMade: 0
+    readonly property var focusOrder: iconsMade === 3 ? [heading, icons.itemAt(0), icons.itemAt(1), icons.itemAt(2)] : []
 
     // The heading itself is a Tab stop: Enter edits the vehicle, as a click does.
     activeFocusOnTab: tabbable && inTabChain
@@ -97,6 +99,8 @@ Item {
 
         Repeater {
             id: icons
+            onItemAdded: heading.iconsMade++
+            onItemRemoved: heading.iconsMade--
             model: [
                 { name: "createCase", icon: "event", tip: MyLocalization.createCaseText, spoken: "New case for " },
                 { name: "createAssignment", icon: "add", tip: MyLocalization.createNewAssignmentText,

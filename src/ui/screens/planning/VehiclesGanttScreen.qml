@@ -5,7 +5,9 @@ import Vantrel
 // "/vehicles": the planning chart of the working tenant's vehicles over a seven-day window that
 // starts now. The planning holder lives as long as the screen; the filter sources (vehicle types,
 // pools, statistics with the availabilities) are loaded once per screen. Every loading phase
-// shows the indicator in place of the chart, a failure the error text.
+// shows the indicator in place of the chart, a failure the error text. Each loading phase gets a
+// chart of its own, made while its lists are decoded (behind the indicator, a little per frame),
+// so that once they are there only their rows are left to draw.
 //
 // The dialogs are opened by the signals below (bookings, cases, reports, the vehicle), which the
 // planning-dialog opener answers.
@@ -25,6 +27,17 @@ Item {
     readonly property GanttChart chart: chartLoader.item as GanttChart
     // A search asked for while the chart was not shown waits for the next loaded state.
     property var pendingSearch: undefined
+    // Whether the answers of this loading phase are in (they are decoded off the window's thread
+    // then): the next chart is made from that moment, hidden. Made while they arrive, it would
+    // slow their reading, which shares the window's thread.
+    property bool answersIn: false
+    Connections {
+        target: screen.app
+        function onAwaitingAnswersChanged() {
+            if (!screen.app.awaitingAnswers && planning.status === CubitBase.Loading)
+                screen.answersIn = true
+        }
+    }
     // The first vehicle in view and how far its row is scrolled: a reload of the same view
     // (after a change) shows the chart at that place again.
     property var keptPlace: null
@@ -48,6 +61,7 @@ Item {
         objectName: "ganttChartCarCubit"
         Component.onCompleted: startGetDataFromApi()
         onStateChanged: {
+            screen.answersIn = false
             if (isLoaded && screen.pendingSearch !== undefined) {
                 const text = screen.pendingSearch
                 screen.pendingSearch = undefined
@@ -131,15 +145,26 @@ Item {
         id: chartLoader
         objectName: "chartLoader"
         anchors.fill: parent
-        active: planning.isLoaded && screen.sourcesLoaded
+        readonly property bool shown: planning.isLoaded && screen.sourcesLoaded
+        active: planning.isLoaded || (planning.status === CubitBase.Loading && screen.answersIn)
+        visible: shown
+        // Made a little per frame while the lists are decoded; at once when they are there first.
+        asynchronous: !shown
         focus: true
-        onLoaded: {
+
+        // The rows of a loaded state: a reload of the same view shows the place it stood at.
+        function placeRows(chart) {
+            if (!planning.isLoaded)
+                return
             if (planning.sameView && screen.keptPlace)
-                (item as GanttChart).showPlace(screen.keptPlace)
+                chart.showPlace(screen.keptPlace)
             else
                 screen.keptPlace = null
         }
+        onLoaded: placeRows(item as GanttChart)
+
         sourceComponent: GanttChart {
+            id: loadedChart
             objectName: "ganttChart"
             focus: true
             title: MyLocalization.vehiclesText
@@ -167,6 +192,7 @@ Item {
             onFilterSelected: (filter) => screen.toggleFilter(filter)
             onFilterApply: planning.startFilterVehicles(screen.selectedFilters.generateFiltersString())
             onPlaceMoved: (place) => screen.keptPlace = place
+            onRowsReplaced: chartLoader.placeRows(loadedChart)
         }
     }
 
