@@ -45,7 +45,7 @@ VantrelError logged(VantrelError error, const Config &config)
 } // namespace
 
 ApiClient::ApiClient(std::unique_ptr<Connectivity> connectivity, LocalStorage *storage, QString clientId)
-    : m_httpClient(net::makeNetworkAccessManager()),
+    : m_httpClient(net::makeNetworkAccessManager()), m_reading(std::make_unique<net::ReadingThread>()),
       m_connectivity(connectivity ? std::move(connectivity) : Connectivity::system()),
       m_storage(storage), m_clientId(std::move(clientId))
 {
@@ -178,7 +178,11 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
             if (client)
                 client->countAwaited(-1);
         });
-        response = co_await net::send(*m_httpClient, request, config.method().toLatin1(), payload, config.answerLimit);
+        const QByteArray method = config.method().toLatin1();
+        if (!payload && method == "GET")
+            response = co_await m_reading->send(request, method, config.answerLimit);
+        else
+            response = co_await net::send(*m_httpClient, request, method, payload, config.answerLimit);
     }
     logging::console(QStringLiteral("[%1] Received: %2 [%3] - %4")
                          .arg(config.method(), response.reasonPhrase, QString::number(response.statusCode),

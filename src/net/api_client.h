@@ -12,6 +12,9 @@
 
 class LocalStorage;
 class QNetworkAccessManager;
+namespace net {
+class ReadingThread;
+}
 
 // What a request yields: the decoded JSON when the Config has a decoder (every GET), else the
 // raw answer (every write).
@@ -64,6 +67,8 @@ private:
     void countAwaited(int change);
 
     std::unique_ptr<QNetworkAccessManager> m_httpClient;
+    // Reads are sent from a thread of their own (see net::ReadingThread); writes from this one.
+    std::unique_ptr<net::ReadingThread> m_reading;
     std::unique_ptr<Connectivity> m_connectivity;
     LocalStorage *m_storage;
     QString m_clientId;

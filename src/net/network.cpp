@@ -5,17 +5,21 @@
 #include "util/off_thread.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
 #include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThread>
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 
 #include <algorithm>
 #include <cstring>
@@ -46,10 +50,10 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
         || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
-// The most the network thread holds for the window's thread at a time.
+// The most Qt's network thread holds for the thread that reads at a time.
 constexpr qint64 kReadPiece = qint64(1) << 20;
 // Answers from this size on are large: read into one buffer when their length is announced, else
-// joined off the window's thread.
+// joined off the thread that reads.
 constexpr qint64 kJoinOffThread = qint64(1) << 20;
 
 // One buffer of the pieces, with room for the JSON parser's padding after them.
@@ -105,7 +109,7 @@ struct Reading {
 void abortTooLarge(QNetworkReply *reply, Reading &reading)
 {
     reading.tooLarge = true;
-    // Up to the whole limit may be held: it is freed off the window's thread.
+    // Up to the whole limit may be held: it is freed off the thread that reads.
     runOffThread([pieces = std::exchange(reading.pieces, {}), body = std::exchange(reading.body, {})]() mutable {
         pieces.clear();
         body.clear();
@@ -214,8 +218,106 @@ QNetworkRequest prepareRequest(const QUrl &url)
     return request;
 }
 
+namespace {
+// How a request sent for another thread is stopped from there: the reply, once made, and whether
+// it was given up. Used on the thread that sends it.
+struct Stop {
+    QNetworkReply *reply = nullptr;
+    bool requested = false;
+};
+
+QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
+                                        std::optional<QByteArray> body, qint64 maxAnswerBytes,
+                                        std::shared_ptr<Stop> stop);
+} // namespace
+
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
                                std::optional<QByteArray> body, qint64 maxAnswerBytes)
+{
+    return sendStoppable(nam, std::move(request), std::move(method), std::move(body), maxAnswerBytes, nullptr);
+}
+
+struct ReadingThread::Private {
+    QThread thread;
+    QObject *context = nullptr; // lives on the thread, with the access manager
+    std::unique_ptr<QNetworkAccessManager> nam;
+};
+
+ReadingThread::ReadingThread() : d(std::make_unique<Private>())
+{
+    d->thread.setObjectName(QStringLiteral("vantrel-reading"));
+    d->thread.start();
+    d->context = new QObject;
+    d->context->moveToThread(&d->thread);
+    QMetaObject::invokeMethod(d->context, [this] { d->nam = makeNetworkAccessManager(); },
+                              Qt::BlockingQueuedConnection);
+}
+
+ReadingThread::~ReadingThread()
+{
+    // The replies still open are aborted, and their requests end with the abort's error (their
+    // callers told so: each goes on in a later turn of the thread's loop, before the next call
+    // here), before their access manager goes.
+    QMetaObject::invokeMethod(d->context, [this] {
+        for (QNetworkReply *reply : d->nam->findChildren<QNetworkReply *>())
+            reply->abort();
+    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(d->context, [this] {
+        d->nam.reset();
+        delete d->context;
+    }, Qt::BlockingQueuedConnection);
+    d->thread.quit();
+    d->thread.wait();
+}
+
+QCoro::Task<HttpResponse> ReadingThread::send(QNetworkRequest request, QByteArray method, qint64 maxAnswerBytes)
+{
+    using Answer = std::shared_ptr<HttpResponse>;
+    auto promise = std::make_shared<QPromise<Answer>>();
+    QFuture<Answer> future = promise->future();
+    promise->start();
+    auto stop = std::make_shared<Stop>();
+    QNetworkAccessManager *nam = d->nam.get();
+    QMetaObject::invokeMethod(d->context, [nam, promise, stop, request = std::move(request), method = std::move(method),
+                                           maxAnswerBytes]() mutable {
+        // Not waited for: it ends by fulfilling the promise.
+        [](QNetworkAccessManager *nam, std::shared_ptr<QPromise<Answer>> promise, std::shared_ptr<Stop> stop,
+           QNetworkRequest request, QByteArray method, qint64 limit) -> QCoro::Task<> {
+            try {
+                HttpResponse answer = co_await sendStoppable(*nam, std::move(request), std::move(method), std::nullopt,
+                                                             limit, stop);
+                promise->addResult(std::make_shared<HttpResponse>(std::move(answer)));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        }(nam, promise, stop, std::move(request), std::move(method), maxAnswerBytes);
+    });
+    // A caller that gives up (its frame destroyed before the answer) aborts the request.
+    // (The context goes only while this thread waits for it, so the pointer is then cleared.)
+    QPointer<QObject> context = d->context;
+    auto giveUp = qScopeGuard([context, stop, future] {
+        if (context && !future.isFinished())
+            QMetaObject::invokeMethod(context, [stop] {
+                stop->requested = true;
+                if (stop->reply)
+                    stop->reply->abort();
+            });
+    });
+    // Taken in a later turn of the event loop even when it is there at once, as an answer read on
+    // this thread would be: callers started in one turn all start before any of them goes on.
+    QFutureWatcher<Answer> watcher;
+    watcher.setFuture(future);
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    giveUp.dismiss();
+    Answer answer = future.result();
+    co_return std::move(*answer);
+}
+
+namespace {
+QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
+                                        std::optional<QByteArray> body, qint64 maxAnswerBytes,
+                                        std::shared_ptr<Stop> stop)
 {
     // The access manager deletes its replies when it goes, so the reply is watched, not owned.
     QNetworkReply *sent = nullptr;
@@ -239,10 +341,17 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
         sent = body ? nam.sendCustomRequest(request, method, *body) : nam.get(request);
     }
     QPointer<QNetworkReply> reply(sent);
-    const auto cleanup = qScopeGuard([reply] {
+    const auto cleanup = qScopeGuard([reply, stop] {
+        if (stop)
+            stop->reply = nullptr;
         if (reply)
             reply->deleteLater();
     });
+    if (stop) {
+        stop->reply = sent;
+        if (stop->requested)
+            sent->abort();
+    }
 
     // A large answer that announces its length is read straight into one buffer of that length
     // with room for the JSON parser's padding, so that it is never copied again; any other answer
@@ -319,5 +428,6 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
 
     co_return response;
 }
+} // namespace
 
 } // namespace net

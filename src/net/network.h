@@ -53,8 +53,8 @@ struct HttpResponse {
     QString reasonPhrase;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    // The most answer bytes that waited for the window's thread at once: what the read buffer
-    // keeps bounded.
+    // The most answer bytes that waited at once for the thread that reads them: what the read
+    // buffer keeps bounded.
     qint64 mostBuffered = 0;
 
     QByteArray header(const QByteArray &name) const;
@@ -80,5 +80,24 @@ QNetworkRequest prepareRequest(const QUrl &url);
 QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
                                std::optional<QByteArray> body = std::nullopt,
                                qint64 maxAnswerBytes = kLargeAnswerLimit);
+
+// A thread with an access manager of its own, for requests without a body (reads): the answer is
+// read there in whole and handed over when it is complete, so that the window's frames, which
+// hold up its thread now and then, never hold up the reading of a large answer. A request whose
+// caller gives up waiting is aborted.
+class ReadingThread {
+public:
+    ReadingThread();
+    ~ReadingThread();
+    ReadingThread(const ReadingThread &) = delete;
+    ReadingThread &operator=(const ReadingThread &) = delete;
+
+    // As send() above, from this thread.
+    QCoro::Task<HttpResponse> send(QNetworkRequest request, QByteArray method, qint64 maxAnswerBytes);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 } // namespace net

@@ -229,6 +229,30 @@ private slots:
         QCOMPARE(seen, (QList<bool>{true, false}));
     }
 
+    // Reads go out from a thread of their own: a client that goes with a read still out ends it
+    // there, and its caller learns that no answer came.
+    void aClientThatGoesEndsItsReads()
+    {
+        signIn();
+        fault(QStringLiteral("/Echo/whoami"), 200, {{QStringLiteral("json"), json::Object{}}, {QStringLiteral("delay_ms"), 3000}});
+        bool answered = false;
+        bool ended = false;
+        auto read = [&]() -> QCoro::Task<> {
+            try {
+                co_await client->request(get(core(QStringLiteral("/Echo/whoami"))));
+                answered = true;
+            } catch (const TransportError &) {
+                ended = true;
+            }
+        };
+        QCoro::Task<> reading = read();
+        QVERIFY(vtl::test::waitFor([&] { return !sandbox->journal(QStringLiteral("core")).isEmpty(); }));
+        client.reset();
+        QVERIFY(vtl::test::waitFor([&] { return ended || answered; }));
+        QVERIFY(ended);
+        QVERIFY(!answered);
+    }
+
     void badBodiesFailWithTheirOwnErrors()
     {
         signIn();
