@@ -218,25 +218,6 @@ QNetworkRequest prepareRequest(const QUrl &url)
     return request;
 }
 
-namespace {
-// How a request sent for another thread is stopped from there: the reply, once made, and whether
-// it was given up. Used on the thread that sends it.
-struct Stop {
-    QNetworkReply *reply = nullptr;
-    bool requested = false;
-};
-
-QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                                        std::optional<QByteArray> body, qint64 maxAnswerBytes,
-                                        std::shared_ptr<Stop> stop);
-} // namespace
-
-QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                               std::optional<QByteArray> body, qint64 maxAnswerBytes)
-{
-    return sendStoppable(nam, std::move(request), std::move(method), std::move(body), maxAnswerBytes, nullptr);
-}
-
 struct ReadingThread::Private {
     QThread thread;
     QObject *context = nullptr; // lives on the thread, with the access manager
@@ -276,48 +257,32 @@ QCoro::Task<HttpResponse> ReadingThread::send(QNetworkRequest request, QByteArra
     auto promise = std::make_shared<QPromise<Answer>>();
     QFuture<Answer> future = promise->future();
     promise->start();
-    auto stop = std::make_shared<Stop>();
     QNetworkAccessManager *nam = d->nam.get();
-    QMetaObject::invokeMethod(d->context, [nam, promise, stop, request = std::move(request), method = std::move(method),
+    QMetaObject::invokeMethod(d->context, [nam, promise, request = std::move(request), method = std::move(method),
                                            maxAnswerBytes]() mutable {
         // Not waited for: it ends by fulfilling the promise.
-        [](QNetworkAccessManager *nam, std::shared_ptr<QPromise<Answer>> promise, std::shared_ptr<Stop> stop,
-           QNetworkRequest request, QByteArray method, qint64 limit) -> QCoro::Task<> {
+        [](QNetworkAccessManager *nam, std::shared_ptr<QPromise<Answer>> promise, QNetworkRequest request,
+           QByteArray method, qint64 limit) -> QCoro::Task<> {
             try {
-                HttpResponse answer = co_await sendStoppable(*nam, std::move(request), std::move(method), std::nullopt,
-                                                             limit, stop);
+                HttpResponse answer = co_await net::send(*nam, std::move(request), std::move(method), std::nullopt, limit);
                 promise->addResult(std::make_shared<HttpResponse>(std::move(answer)));
             } catch (...) {
                 promise->setException(std::current_exception());
             }
             promise->finish();
-        }(nam, promise, stop, std::move(request), std::move(method), maxAnswerBytes);
-    });
-    // A caller that gives up (its frame destroyed before the answer) aborts the request.
-    // (The context goes only while this thread waits for it, so the pointer is then cleared.)
-    QPointer<QObject> context = d->context;
-    auto giveUp = qScopeGuard([context, stop, future] {
-        if (context && !future.isFinished())
-            QMetaObject::invokeMethod(context, [stop] {
-                stop->requested = true;
-                if (stop->reply)
-                    stop->reply->abort();
-            });
+        }(nam, promise, std::move(request), std::move(method), maxAnswerBytes);
     });
     // Taken in a later turn of the event loop even when it is there at once, as an answer read on
     // this thread would be: callers started in one turn all start before any of them goes on.
     QFutureWatcher<Answer> watcher;
     watcher.setFuture(future);
     co_await qCoro(&watcher, &QFutureWatcherBase::finished);
-    giveUp.dismiss();
     Answer answer = future.result();
     co_return std::move(*answer);
 }
 
-namespace {
-QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
-                                        std::optional<QByteArray> body, qint64 maxAnswerBytes,
-                                        std::shared_ptr<Stop> stop)
+QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest request, QByteArray method,
+                               std::optional<QByteArray> body, qint64 maxAnswerBytes)
 {
     // The access manager deletes its replies when it goes, so the reply is watched, not owned.
     QNetworkReply *sent = nullptr;
@@ -341,17 +306,10 @@ QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequ
         sent = body ? nam.sendCustomRequest(request, method, *body) : nam.get(request);
     }
     QPointer<QNetworkReply> reply(sent);
-    const auto cleanup = qScopeGuard([reply, stop] {
-        if (stop)
-            stop->reply = nullptr;
+    const auto cleanup = qScopeGuard([reply] {
         if (reply)
             reply->deleteLater();
     });
-    if (stop) {
-        stop->reply = sent;
-        if (stop->requested)
-            sent->abort();
-    }
 
     // A large answer that announces its length is read straight into one buffer of that length
     // with room for the JSON parser's padding, so that it is never copied again; any other answer
@@ -428,6 +386,5 @@ QCoro::Task<HttpResponse> sendStoppable(QNetworkAccessManager &nam, QNetworkRequ
 
     co_return response;
 }
-} // namespace
 
 } // namespace net

@@ -83,8 +83,8 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
 
 // A thread with an access manager of its own, for requests without a body (reads): the answer is
 // read there in whole and handed over when it is complete, so that the window's frames, which
-// hold up its thread now and then, never hold up the reading of a large answer. A request whose
-// caller gives up waiting is aborted.
+// hold up its thread now and then, never hold up the reading of a large answer. The requests still
+// out when it goes are aborted.
 class ReadingThread {
 public:
     ReadingThread();

@@ -63,15 +63,20 @@ FocusScope {
         return { id: body.itemIdAt(row), offset: top - row * chart.rowHeight }
     }
 
+    // The scroll view's content for that many rows: the header row and the rows, within the box's margins.
+    function contentHeightFor(rows) {
+        return (rows + 1) * rowHeight + 20
+    }
+
     // Scrolls so that the row of that item stands where place() found it; false without that row.
     function showPlace(where) {
         const row = body.rowOfItem(where.id)
         if (row < 0)
             return false
         let y = row * chart.rowHeight + where.offset + box.y + body.y
-        // The content's height from the rows (the scroll view's may not have followed them yet).
+        // From the rows: the scroll view's content height may not have followed them yet.
         if (flick.height > 0)
-            y = Math.min(y, Math.max(0, (body.rowCount + 1) * chart.rowHeight + 20 - flick.height))
+            y = Math.min(y, Math.max(0, contentHeightFor(body.rowCount) - flick.height))
         flick.contentY = Math.max(0, y)
         return true
     }
@@ -199,7 +204,7 @@ FocusScope {
         objectName: "ganttFlickable"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: box.height + 20
+        contentHeight: chart.contentHeightFor(body.rowCount)
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
         pressDelay: 0
