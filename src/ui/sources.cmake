@@ -56,7 +56,7 @@ list(APPEND VTL_CORE_SOURCES
   ui/widgets/gantt_chart_index.h ui/widgets/gantt_chart_index.cpp
   ui/widgets/gantt_chart_body.h ui/widgets/gantt_chart_body.cpp
   ui/widgets/gantt_chart_metrics.h
-  ui/widgets/gantt_chart_input.h ui/widgets/gantt_chart_input.cpp
+  ui/widgets/gantt_chart_input.h
   ui/widgets/gantt_chart_labels.h ui/widgets/gantt_chart_labels.cpp
   ui/widgets/gantt_chart_layers.h ui/widgets/gantt_chart_layers.cpp
 )

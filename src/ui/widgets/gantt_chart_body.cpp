@@ -206,8 +206,12 @@ int GanttChartBody::rowOfItem(const QString &id) const
 
 void GanttChartBody::scheduleBuild()
 {
-    // The owner sets the four lists one after the other: build once for all of them.
+    // The owner sets the four lists one after the other: build once for all of them. Until then
+    // the index is of the lists before.
+    const bool wasReady = ready();
     m_buildTimer.start();
+    if (wasReady)
+        emit readyChanged();
 }
 
 void GanttChartBody::componentComplete()
@@ -463,16 +467,17 @@ void GanttChartBody::relayout(bool force)
             const QRectF r = barRect(s, row, win);
             bars.add(r, MyColors::chartRecord);
             bars.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::accent);
-            const Assignment *a = &m_index->assignments()[size_t(s.index)];
+            const VehicleAssignment *a = &m_index->entries()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
             if (places.name.height() > 0)
                 barLabels.push_back({labelKey(0, s.index, 0), QRectF(textLeft, places.name.top(), textWidth, places.name.height()), 0, [a] {
-                                         return a->label().isEmpty() ? QStringLiteral("Operator Name") : a->label();
+                                         const QString name = a->assigneeName().value_or(QString());
+                                         return name.isEmpty() ? QStringLiteral("Operator Name") : name;
                                      }});
             if (places.times.height() > 0)
                 barLabels.push_back({labelKey(0, s.index, 1), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 1,
-                                     [a] { return formatDateTime(a->start()) + QStringLiteral(" - ") + formatDateTime(a->end()); }});
+                                     [a] { return formatDateTime(a->fromTime()) + QStringLiteral(" - ") + formatDateTime(a->toTime()); }});
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
@@ -691,7 +696,7 @@ void GanttChartBody::emitTap(const Hit &hit)
     if (!m_index || index < 0)
         return;
     if (hit.kind == HitKind::Bar)
-        emit assignmentTap(QVariant::fromValue(m_index->assignments()[size_t(index)]));
+        emit assignmentTap(QVariant::fromValue(m_index->assignment(index)));
     else if (hit.kind == HitKind::Card)
         emit caseTap(QVariant::fromValue(m_index->cases()[size_t(index)]));
     else if (hit.kind == HitKind::Dot)

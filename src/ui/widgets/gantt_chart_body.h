@@ -87,7 +87,7 @@ public:
     void setViewHeight(qreal height);
     int rowCount() const { return int(m_itemIds.size()); }
     int numberOfDays() const;
-    bool ready() const { return m_index && !m_building; }
+    bool ready() const { return m_index && !m_building && !m_buildTimer.isActive(); }
     bool isSelecting() const { return m_isSelecting; }
     QVariantList selectedCellsForQml() const;
     QAbstractListModel *barLabels() const;

@@ -1,6 +1,5 @@
 #include "ui/widgets/gantt_chart_index.h"
 
-#include "ui/widgets/gantt_chart_input.h"
 #include "util/off_thread.h"
 
 #include <QDateTime>
@@ -11,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 
 namespace gantt {
 
@@ -33,6 +33,34 @@ std::int64_t localInstantOf(const CivilDateTime &time)
     return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
+std::int64_t LocalClock::instantOf(const CivilDateTime &time)
+{
+    if (!time.isUtc())
+        return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second());
+    const std::int64_t day = daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day()));
+    auto [known, fresh] = m_offsets.try_emplace(day, kChanging);
+    if (fresh) {
+        const std::int64_t start = day * 86400;
+        const std::optional<std::int64_t> first = offsetAt(start), last = offsetAt(start + 86399);
+        if (first && first == last)
+            known->second = *first;
+    }
+    if (known->second == kChanging)
+        return localInstantOf(time);
+    return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second())
+        + known->second;
+}
+
+std::optional<std::int64_t> LocalClock::offsetAt(std::int64_t utcSeconds)
+{
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC).toLocalTime();
+    if (!local.isValid())
+        return std::nullopt;
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()) - utcSeconds;
+}
+
 Timing timingOf(const CivilDateTime &time)
 {
     return {daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour(),
@@ -41,14 +69,42 @@ Timing timingOf(const CivilDateTime &time)
 
 namespace {
 
-Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t index)
+Timing timingOf(const CivilDateTime &time, LocalClock &clock)
 {
-    const Timing s = timingOf(start);
-    const Timing e = timingOf(end);
+    return {daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour(),
+            clock.instantOf(time)};
+}
+
+Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t index, LocalClock &clock)
+{
+    const Timing s = timingOf(start, clock);
+    const Timing e = timingOf(end, clock);
     // An end in hour 0 reaches the right edge of its own date's column.
     const std::int64_t endHours = end.hour() == 0 ? e.hours + 24 : e.hours;
     return {s.instant, e.instant, s.hours, endHours, index};
 }
+
+// The row of a vehicle id. A vehicle's records mostly follow one another and share the text of
+// its id (the decoder keeps one copy of each), so the last answer is kept for the same text.
+class RowLookup {
+public:
+    explicit RowLookup(const QHash<QString, std::int32_t> &rows) : m_rows(rows) {}
+    std::int32_t operator()(const QString &id)
+    {
+        if (id.constData() != m_lastText || id.size() != m_lastSize) {
+            m_lastText = id.constData();
+            m_lastSize = id.size();
+            m_lastRow = m_rows.value(id, -1);
+        }
+        return m_lastRow;
+    }
+
+private:
+    const QHash<QString, std::int32_t> &m_rows;
+    const QChar *m_lastText = nullptr;
+    qsizetype m_lastSize = -1;
+    std::int32_t m_lastRow = -1;
+};
 
 std::pair<std::int64_t, std::int64_t> placeOf(const Span &s) { return {s.startHours, s.endHours}; }
 std::pair<std::int64_t, std::int64_t> placeOf(const Point &p) { return {p.hours, p.hours + 1}; }
@@ -94,35 +150,37 @@ template <typename E> void layLanes(E *first, E *last)
     closeGroup(n);
 }
 
+// The elements into runs per row, each run sorted by `startOf` (equal starts keep list order):
+// counted into their rows first, so only the few records of each row are sorted.
 template <typename E, typename Start>
-void group(RowRuns<E> &runs, std::vector<E> all, std::vector<std::int32_t> rows, size_t rowCount,
+void group(RowRuns<E> &runs, const std::vector<E> &all, const std::vector<std::int32_t> &rows, size_t rowCount,
            std::vector<std::int32_t> &rowOf, std::vector<std::uint32_t> &at, Start startOf)
 {
-    std::vector<std::uint32_t> order(all.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = std::uint32_t(i);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (rows[a] != rows[b])
-            return rows[a] < rows[b];
-        return startOf(all[a]) < startOf(all[b]);
-    });
     runs.offsets.assign(rowCount + 1, 0);
     runs.longest.assign(rowCount, 0);
-    runs.elements.reserve(all.size());
-    for (std::uint32_t i : order) {
-        const E &element = all[i];
-        const size_t row = size_t(rows[i]);
-        runs.offsets[row + 1]++;
-        if constexpr (std::is_same_v<E, Span>)
-            runs.longest[row] = std::max(runs.longest[row], element.endInstant - element.startInstant);
-        rowOf[size_t(element.index)] = std::int32_t(row);
-        at[size_t(element.index)] = std::uint32_t(runs.elements.size());
-        runs.elements.push_back(element);
-    }
+    for (const std::int32_t row : rows)
+        runs.offsets[size_t(row) + 1]++;
     for (size_t r = 0; r < rowCount; ++r)
         runs.offsets[r + 1] += runs.offsets[r];
-    for (size_t r = 0; r < rowCount; ++r)
-        layLanes(runs.elements.data() + runs.offsets[r], runs.elements.data() + runs.offsets[r + 1]);
+    runs.elements.resize(all.size());
+    std::vector<std::uint32_t> next(runs.offsets.begin(), runs.offsets.end() - 1);
+    for (size_t i = 0; i < all.size(); ++i)
+        runs.elements[next[size_t(rows[i])]++] = all[i];
+    const auto byStart = [&startOf](const E &a, const E &b) { return startOf(a) < startOf(b); };
+    E *const elements = runs.elements.data();
+    for (size_t r = 0; r < rowCount; ++r) {
+        E *const first = elements + runs.offsets[r];
+        E *const last = elements + runs.offsets[r + 1];
+        if (!std::is_sorted(first, last, byStart))
+            std::stable_sort(first, last, byStart);
+        for (E *element = first; element != last; ++element) {
+            if constexpr (std::is_same_v<E, Span>)
+                runs.longest[r] = std::max(runs.longest[r], element->endInstant - element->startInstant);
+            rowOf[size_t(element->index)] = std::int32_t(r);
+            at[size_t(element->index)] = std::uint32_t(element - elements);
+        }
+        layLanes(first, last);
+    }
 }
 
 } // namespace
@@ -137,8 +195,7 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
     for (size_t r = 0; r < input.itemIds.size(); ++r)
         if (!rowOfId.contains(input.itemIds[r]))
             rowOfId.insert(input.itemIds[r], std::int32_t(r)); // the first item of an id has the row
-    // Only read from here on, by both threads below.
-    auto rowOf = [&rowOfId](const QString &id) { return rowOfId.value(id, -1); };
+    // Only read from here on, by every thread below.
 
     // One kind of record into its runs: those with a row and a place (`elementOf` gives none for a
     // record not drawn), grouped per row by `startOf`.
@@ -150,45 +207,49 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
         rows.reserve(records.size());
         recordRow.assign(records.size(), -1);
         recordAt.assign(records.size(), 0);
+        RowLookup rowOf(rowOfId);
+        LocalClock clock;
         for (size_t i = 0; i < records.size(); ++i) {
             const std::int32_t row = rowOf(idOf(records[i]));
             if (row < 0)
                 continue;
-            if (const auto element = elementOf(records[i], std::int32_t(i))) {
+            if (const auto element = elementOf(records[i], std::int32_t(i), clock)) {
                 kept.push_back(*element);
                 rows.push_back(row);
             }
         }
-        group(runs, std::move(kept), std::move(rows), index->m_rowCount, recordRow, recordAt, startOf);
+        group(runs, kept, rows, index->m_rowCount, recordRow, recordAt, startOf);
     };
     auto span = [](auto startOf, auto endOf) {
-        return [startOf, endOf](const auto &record, std::int32_t i) -> std::optional<Span> {
-            const Span s = spanOf(startOf(record), endOf(record), i);
+        return [startOf, endOf](const auto &record, std::int32_t i, LocalClock &clock) -> std::optional<Span> {
+            const Span s = spanOf(startOf(record), endOf(record), i, clock);
             return s.endInstant < s.startInstant ? std::nullopt : std::optional<Span>(s);
         };
     };
     const auto spanStart = [](const Span &s) { return s.startInstant; };
 
-    // The dots (the most records) on a thread of their own while this one lays out the bars and
-    // cards: they share nothing but the read-only row lookup.
+    // The dots and the bars each on a thread of their own while this one lays out the cards:
+    // they share nothing but the read-only row lookup.
     std::future<void> dotsDone = std::async(std::launch::async, [&] {
         place(
             listOf(input.mileageReports), [](const MileageReport &r) -> const QString & { return r.vehicleId(); },
-            [](const MileageReport &r, std::int32_t i) -> std::optional<Point> {
-                const Timing t = timingOf(r.time());
+            [](const MileageReport &r, std::int32_t i, LocalClock &clock) -> std::optional<Point> {
+                const Timing t = timingOf(r.time(), clock);
                 return Point{t.instant, t.hours, i};
             },
             index->m_dots, index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
     });
-    index->m_assignments = assignmentsOf(input.entries);
-    place(
-        index->m_assignments, [](const Assignment &a) -> const QString & { return a.resourceId(); },
-        span([](const Assignment &a) { return a.start(); }, [](const Assignment &a) { return a.end(); }), index->m_bars,
-        index->m_barRow, index->m_barAt, spanStart);
+    std::future<void> barsDone = std::async(std::launch::async, [&] {
+        place(
+            listOf(input.entries), [](const VehicleAssignment &e) -> const QString & { return e.vehicleId(); },
+            span([](const VehicleAssignment &e) { return e.fromTime(); }, [](const VehicleAssignment &e) { return e.toTime(); }),
+            index->m_bars, index->m_barRow, index->m_barAt, spanStart);
+    });
     place(
         listOf(input.cases), [](const Case &c) { return c.vehicleId().value_or(QString()); },
         span([](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }), index->m_cards,
         index->m_cardRow, index->m_cardAt, spanStart);
+    barsDone.get();
     dotsDone.get();
 
     index->m_input = std::move(input);
@@ -227,6 +288,13 @@ std::vector<Point> ChartIndex::dotsIn(int row, std::int64_t from, std::int64_t t
     shown.assign(first, last);
     std::sort(shown.begin(), shown.end(), [](const Point &a, const Point &b) { return a.index < b.index; });
     return shown;
+}
+
+Assignment ChartIndex::assignment(int index) const
+{
+    const VehicleAssignment &entry = entries()[size_t(index)];
+    return Assignment(entry.id(), entry.assigneeName().value_or(QString()), entry.vehicleId(), entry.fromTime(),
+                      entry.toTime());
 }
 
 const Span *ChartIndex::bar(int index) const

@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The planning chart's records grouped per row once per load, sorted by start within each row,
@@ -23,6 +26,22 @@ struct Timing {
 };
 Timing timingOf(const CivilDateTime &time);
 std::int64_t localInstantOf(const CivilDateTime &time);
+
+// localInstantOf for many times, as one thread of an index build reads them: the zone is asked
+// once per UTC day. Asked per record, the C library's zone lock, which the build's threads
+// share, held a load's index up by several times its own work; a load's records fall on a few
+// hundred days. A day whose two ends differ in offset holds a change of the clocks, and its
+// times are asked one by one.
+class LocalClock {
+public:
+    std::int64_t instantOf(const CivilDateTime &time);
+
+private:
+    static constexpr std::int64_t kChanging = std::numeric_limits<std::int64_t>::min();
+    static std::optional<std::int64_t> offsetAt(std::int64_t utcSeconds);
+
+    std::unordered_map<std::int64_t, std::int64_t> m_offsets; // UTC day → its offset, or kChanging
+};
 
 // A bar or card: `startHours`, `endHours` for positions (an end in hour 0 counts as hour 24 of
 // the day before's column end, i.e. the right edge of its own date), instants for visibility.
@@ -74,7 +93,9 @@ public:
     static std::shared_ptr<const ChartIndex> build(ChartInput input);
 
     int rowCount() const { return int(m_rowCount); }
-    const std::vector<Assignment> &assignments() const { return m_assignments; }
+    const std::vector<VehicleAssignment> &entries() const { return listOf(m_input.entries); }
+    // The entry of a bar as the chart hands it on when tapped.
+    Assignment assignment(int index) const;
     const std::vector<Case> &cases() const { return listOf(m_input.cases); }
     const std::vector<MileageReport> &mileageReports() const { return listOf(m_input.mileageReports); }
     const std::vector<QString> &itemIds() const { return m_input.itemIds; }
@@ -102,7 +123,6 @@ private:
     }
 
     ChartInput m_input;
-    std::vector<Assignment> m_assignments; // the entries as the chart draws them
     size_t m_rowCount = 0;
     RowRuns<Span> m_bars, m_cards;
     RowRuns<Point> m_dots;

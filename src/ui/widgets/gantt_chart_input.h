@@ -22,7 +22,4 @@ template <typename List> List sharedListIn(const QVariant &value, const char *wh
     return {};
 }
 
-// The calendar entries as the chart's index takes them (on the worker, for a large list).
-std::vector<Assignment> assignmentsOf(const VehicleAssignmentList &list);
-
 } // namespace gantt
