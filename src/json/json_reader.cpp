@@ -1,13 +1,36 @@
 #include "json/json_reader.h"
 
 #include "util/errors.h"
+#include "util/huge_pages.h"
+
+#include <cstdint>
 
 namespace json {
+
+namespace {
+
+// From this size on a document's parser storage is laid out for it up front.
+constexpr qsizetype kLargeDocument = qsizetype(4) << 20;
+
+} // namespace
 
 std::shared_ptr<const Document> Document::parse(const QByteArray &bytes)
 {
     std::shared_ptr<Document> doc(new Document);
     const bool padded = hasPadding(bytes);
+    if (bytes.size() >= kLargeDocument) {
+        // The parser's storage for a large document, sized for it and on huge pages where the
+        // system gives them. The sizes advised are what simdjson allocates at the least: its
+        // tape has a word per byte, its strings 5/3 of a byte and its index of structure a
+        // 32-bit word per byte.
+        const size_t capacity = size_t(bytes.size());
+        simdjson::dom::parser &parser = doc->m_parser;
+        if (parser.allocate(capacity) == simdjson::SUCCESS && parser.doc.allocate(capacity) == simdjson::SUCCESS) {
+            adviseHugePages(parser.doc.tape.get(), capacity * sizeof(std::uint64_t));
+            adviseHugePages(parser.doc.string_buf.get(), capacity / 3 * 5);
+            adviseHugePages(parser.implementation->structural_indexes.get(), capacity * sizeof(std::uint32_t));
+        }
+    }
     auto result = doc->m_parser.parse(bytes.constData(), size_t(bytes.size()), !padded);
     if (result.error())
         throw FormatError(QStringLiteral("Invalid JSON: %1").arg(QString::fromUtf8(simdjson::error_message(result.error()))));

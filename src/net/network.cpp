@@ -2,6 +2,7 @@
 
 #include "json/json.h"
 #include "util/errors.h"
+#include "util/huge_pages.h"
 #include "util/off_thread.h"
 
 #include <QFile>
@@ -337,6 +338,7 @@ QCoro::Task<HttpResponse> send(QNetworkAccessManager &nam, QNetworkRequest reque
         } else if (ok && length >= kJoinOffThread && reading->size == 0 && reading->expected < 0) {
             // Its pages are touched only as the bytes arrive.
             reading->body.resize(qsizetype(length + json::kPadding));
+            adviseHugePages(reading->body.data(), size_t(reading->body.size()));
             reading->expected = length;
         }
     });

@@ -4,4 +4,5 @@ list(APPEND VTL_CORE_SOURCES
   util/logging.h util/logging.cpp
   util/ini_file.h util/ini_file.cpp
   util/off_thread.h
+  util/huge_pages.h util/huge_pages.cpp
 )

@@ -1,10 +1,13 @@
 #include "json/json.h"
 #include "json/json_reader.h"
 #include "util/errors.h"
+#include "util/huge_pages.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 class TestJson : public QObject {
     Q_OBJECT
@@ -47,6 +50,89 @@ private slots:
         QVERIFY(json::Document::parse(bytes)->root().is_array());
         bytes.reserve(bytes.size() + json::kPadding);
         QVERIFY(json::hasPadding(bytes) == (bytes.data_ptr().freeSpaceAtEnd() >= json::kPadding));
+    }
+
+    // A large document's parser storage is laid out for it before it is read: the same values,
+    // the same refusals, whatever the document's shape and whether or not it has the padding.
+    void largeDocumentsReadAsSmallOnes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qsizetype>("count"); // -1: refused
+        QByteArray records = "[";
+        for (int i = 0; i < 100000; ++i)
+            records += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"Vehicle \u00e9 " + QByteArray::number(i)
+                + "\",\"km\":" + QByteArray::number(i * 0.5) + "},";
+        records.chop(1);
+        records += "]";
+        QByteArray emptyTexts = "[";
+        for (int i = 0; i < 1500000; ++i)
+            emptyTexts += "\"\",";
+        emptyTexts.chop(1);
+        emptyTexts += "]";
+        QVERIFY(records.size() > 4 << 20 && emptyTexts.size() > 4 << 20);
+        QTest::newRow("records") << records << qsizetype(100000);
+        QTest::newRow("empty texts, the most strings per byte") << emptyTexts << qsizetype(1500000);
+        QTest::newRow("truncated") << records.left(records.size() - 1) << qsizetype(-1);
+        QTest::newRow("invalid UTF-8 near the end") << records.left(records.size() - 10) + "\"\xff\"}]" << qsizetype(-1);
+    }
+    void largeDocumentsReadAsSmallOnes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qsizetype, count);
+        QByteArray padded = text;
+        padded.reserve(text.size() + json::kPadding);
+        for (const QByteArray &bytes : {text, padded}) {
+            if (count < 0) {
+                QVERIFY_THROWS_EXCEPTION(FormatError, json::Document::parse(bytes));
+                continue;
+            }
+            const auto doc = json::Document::parse(bytes);
+            simdjson::dom::array array;
+            QVERIFY(!doc->root().get_array().get(array));
+            QCOMPARE(qsizetype(array.size()), count);
+            simdjson::dom::element last = array.at(size_t(count - 1)).value_unsafe();
+            if (last.is_object()) {
+                QCOMPARE(qint64(last["id"].get_int64().value_unsafe()), qint64(count - 1));
+                QCOMPARE(json::toQString(last["name"].get_string().value_unsafe()),
+                         QStringLiteral("Vehicle \u00e9 ") + QString::number(count - 1));
+            }
+        }
+    }
+
+    // Where the system gives huge pages only to memory that asks, a large buffer that asks is
+    // filled with them.
+    void aLargeBufferThatAsksGetsHugePages()
+    {
+        QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+        if (!mode.open(QIODevice::ReadOnly) || !mode.readAll().contains("[madvise]"))
+            QSKIP("huge pages are not given on request here");
+        constexpr size_t kSize = size_t(64) << 20;
+        std::unique_ptr<char[]> buffer(new char[kSize]);
+        adviseHugePages(buffer.get(), kSize);
+        for (size_t i = 0; i < kSize; i += 4096)
+            buffer[i] = char(i);
+        // The advice splits the buffer's mapping: count the huge pages of every part of it.
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const auto first = quintptr(buffer.get());
+        const quintptr last = first + kSize;
+        bool inside = false;
+        qint64 hugeKiB = 0;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const int dash = line.indexOf('-');
+            const int space = line.indexOf(' ');
+            bool from = false, to = false;
+            const quintptr start = dash > 0 && space > dash ? line.left(dash).toULongLong(&from, 16) : 0;
+            const quintptr end = from ? line.mid(dash + 1, space - dash - 1).toULongLong(&to, 16) : 0;
+            if (from && to)
+                inside = start < last && end > first;
+            else if (inside && line.startsWith("AnonHugePages:"))
+                hugeKiB += line.mid(14).trimmed().split(' ').front().toLongLong();
+        }
+        QVERIFY2(hugeKiB > 0, qPrintable(QStringLiteral("AnonHugePages %1 kB").arg(hugeKiB)));
+        adviseHugePages(nullptr, kSize); // nothing to ask for
+        char small[64];
+        adviseHugePages(small, sizeof small);
     }
 
     void writesKeysInInsertionOrder()
