@@ -5,6 +5,7 @@
 
 #include "json/json_reader.h"
 #include "models/record_support.h"
+#include "util/huge_pages.h"
 
 #include <simdjson.h>
 
@@ -71,6 +72,7 @@ std::vector<R> readList(simdjson::dom::element element)
     const simdjson::dom::array array = arrayOf(element, R::kRecordName);
     std::vector<R> out;
     out.reserve(array.size());
+    adviseHugePages(out.data(), out.capacity() * sizeof(R)); // a long list is tens of MiB
     StringPool pool;
     qsizetype index = 0;
     for (simdjson::dom::element e : array) {
