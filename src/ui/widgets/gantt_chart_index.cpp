@@ -21,22 +21,35 @@ std::int64_t wallSeconds(int year, int month, int day, int hour, int minute, int
     return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// The seconds that a time's fields show, as if they were UTC.
+std::int64_t shownSeconds(const CivilDateTime &time)
+{
+    return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second());
+}
+
+std::int64_t shownSeconds(const QDateTime &time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+std::int64_t hoursOf(const CivilDateTime &time)
+{
+    return daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour();
+}
+
 } // namespace
 
 std::int64_t localInstantOf(const CivilDateTime &time)
 {
-    if (!time.isUtc())
-        return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second());
-    const QDateTime local = time.toQDateTime().toLocalTime();
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return time.isUtc() ? shownSeconds(time.toQDateTime().toLocalTime()) : shownSeconds(time);
 }
 
 std::int64_t LocalClock::instantOf(const CivilDateTime &time)
 {
     if (!time.isUtc())
-        return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second());
+        return shownSeconds(time);
     const std::int64_t day = daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day()));
     auto [known, fresh] = m_offsets.try_emplace(day, kChanging);
     if (fresh) {
@@ -45,10 +58,7 @@ std::int64_t LocalClock::instantOf(const CivilDateTime &time)
         if (first && first == last)
             known->second = *first;
     }
-    if (known->second == kChanging)
-        return localInstantOf(time);
-    return wallSeconds(time.year(), time.month(), time.day(), time.hour(), time.minute(), time.second())
-        + known->second;
+    return known->second == kChanging ? localInstantOf(time) : shownSeconds(time) + known->second;
 }
 
 std::optional<std::int64_t> LocalClock::offsetAt(std::int64_t utcSeconds)
@@ -56,24 +66,14 @@ std::optional<std::int64_t> LocalClock::offsetAt(std::int64_t utcSeconds)
     const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::UTC).toLocalTime();
     if (!local.isValid())
         return std::nullopt;
-    const QDate d = local.date();
-    const QTime t = local.time();
-    return wallSeconds(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()) - utcSeconds;
+    return shownSeconds(local) - utcSeconds;
 }
 
-Timing timingOf(const CivilDateTime &time)
-{
-    return {daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour(),
-            localInstantOf(time)};
-}
+Timing timingOf(const CivilDateTime &time) { return {hoursOf(time), localInstantOf(time)}; }
 
 namespace {
 
-Timing timingOf(const CivilDateTime &time, LocalClock &clock)
-{
-    return {daysFromCivil(time.year(), unsigned(time.month()), unsigned(time.day())) * 24 + time.hour(),
-            clock.instantOf(time)};
-}
+Timing timingOf(const CivilDateTime &time, LocalClock &clock) { return {hoursOf(time), clock.instantOf(time)}; }
 
 Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t index, LocalClock &clock)
 {
