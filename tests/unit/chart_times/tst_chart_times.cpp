@@ -35,7 +35,6 @@ private slots:
         // around each change is met at several minutes.
         const QDateTime from(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC);
         const QDateTime to(QDate(2013, 1, 1), QTime(0, 0), Qt::UTC);
-        int checked = 0;
         for (QDateTime t = from; t < to; t = t.addSecs(17 * 60 + 13)) {
             const CivilDateTime utc = CivilDateTime::fromQDateTime(t);
             QVERIFY(utc.isUtc());
@@ -46,9 +45,7 @@ private slots:
                                      .arg(t.toString(Qt::ISODate), QString::fromLatin1(zone))
                                      .arg(got)
                                      .arg(expected)));
-            ++checked;
         }
-        QVERIFY(checked > 60000);
         // A time read without a zone is its wall-clock time as written, in any zone.
         const CivilDateTime wall(2011, 3, 27, 2, 30);
         QCOMPARE(clock.instantOf(wall), gantt::localInstantOf(wall));

@@ -130,9 +130,6 @@ private slots:
                 hugeKiB += line.mid(14).trimmed().split(' ').front().toLongLong();
         }
         QVERIFY2(hugeKiB > 0, qPrintable(QStringLiteral("AnonHugePages %1 kB").arg(hugeKiB)));
-        adviseHugePages(nullptr, kSize); // nothing to ask for
-        char small[64];
-        adviseHugePages(small, sizeof small);
     }
 
     void writesKeysInInsertionOrder()

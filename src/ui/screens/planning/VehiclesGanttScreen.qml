@@ -28,8 +28,8 @@ Item {
     // A search asked for while the chart was not shown waits for the next loaded state.
     property var pendingSearch: undefined
     // Whether the answers of this loading phase are in (they are decoded off the window's thread
-    // then): the next chart is made from that moment, hidden. Made while they arrive, it would
-    // slow their reading, which shares the window's thread.
+    // then): the next chart is made from that moment, hidden. Made while they arrive, it held up
+    // the window's thread, which takes each answer over and starts its decoding.
     property bool answersIn: false
     Connections {
         target: screen.app
