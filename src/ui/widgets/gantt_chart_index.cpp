@@ -1,16 +1,19 @@
 #include "ui/widgets/gantt_chart_index.h"
 
+#include "util/huge_pages.h"
 #include "util/off_thread.h"
 
 #include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <future>
 #include <limits>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace gantt {
 
@@ -150,46 +153,121 @@ template <typename E> void layLanes(E *first, E *last)
     closeGroup(n);
 }
 
-// The elements into runs per row, each run sorted by `startOf` (equal starts keep list order):
-// counted into their rows first, so only the few records of each row are sorted.
-template <typename E, typename Start>
-void group(RowRuns<E> &runs, const std::vector<E> &all, const std::vector<std::int32_t> &rows, size_t rowCount,
-           std::vector<std::int32_t> &rowOf, std::vector<std::uint32_t> &at, Start startOf)
+// Runs `work(part)` for parts 0 .. parts - 1, each but the first on a thread of its own; returns
+// once all are done (the first failure rethrown then).
+template <typename Work> void inParts(size_t parts, Work work)
 {
+    std::vector<std::future<void>> others;
+    others.reserve(parts > 0 ? parts - 1 : 0);
+    for (size_t p = 1; p < parts; ++p)
+        others.push_back(std::async(std::launch::async, work, p));
+    std::exception_ptr failure;
+    try {
+        if (parts > 0)
+            work(size_t(0));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (auto &other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// The vehicle id of a case that names none: no row has it.
+const QString &noVehicle()
+{
+    static const QString none;
+    return none;
+}
+
+// The slot of a record in a per-record vector.
+template <typename T> T &at(std::vector<T> &perRecord, std::int32_t index) { return perRecord[size_t(index)]; }
+
+// One kind of record into its runs per row, each run sorted by `startOf` (equal starts keep list
+// order). `rowOf()` makes a lookup that gives record i's row, `elementOf(i, clock)` its element,
+// or none for a record not drawn. Three passes, each spread over `parts` threads: the records
+// are given their rows and counted per part and row; each part writes its elements straight
+// into their rows' runs, after the same row's elements of the parts before it; the runs are
+// sorted in ranges of rows. So only the few records of each row are sorted, and no element is
+// copied on its way: the fresh memory of a long list's index took about as long as reading it.
+template <typename E, typename RowOf, typename ElementOf, typename Start>
+void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, RowOf rowOf, ElementOf elementOf,
+           std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt, Start startOf)
+{
+    const auto partBegin = [records, parts](size_t part) { return records * part / parts; };
+    recordRow.assign(records, -1);
+    recordAt.assign(records, 0);
+    std::vector<std::vector<std::uint32_t>> counts(parts, std::vector<std::uint32_t>(rowCount, 0));
+    inParts(parts, [&](size_t part) {
+        auto row = rowOf();
+        LocalClock clock;
+        std::vector<std::uint32_t> &count = counts[part];
+        for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
+            const std::int32_t r = row(i);
+            if (r >= 0 && elementOf(i, clock)) {
+                recordRow[i] = r;
+                ++count[size_t(r)];
+            }
+        }
+    });
     runs.offsets.assign(rowCount + 1, 0);
     runs.longest.assign(rowCount, 0);
-    for (const std::int32_t row : rows)
-        runs.offsets[size_t(row) + 1]++;
-    for (size_t r = 0; r < rowCount; ++r)
-        runs.offsets[r + 1] += runs.offsets[r];
-    runs.elements.resize(all.size());
-    std::vector<std::uint32_t> next(runs.offsets.begin(), runs.offsets.end() - 1);
-    for (size_t i = 0; i < all.size(); ++i)
-        runs.elements[next[size_t(rows[i])]++] = all[i];
-    const auto byStart = [&startOf](const E &a, const E &b) { return startOf(a) < startOf(b); };
-    E *const elements = runs.elements.data();
+    // Where each part's next element of each row goes.
+    std::vector<std::vector<std::uint32_t>> next(parts, std::vector<std::uint32_t>(rowCount, 0));
+    std::uint32_t total = 0;
     for (size_t r = 0; r < rowCount; ++r) {
-        E *const first = elements + runs.offsets[r];
-        E *const last = elements + runs.offsets[r + 1];
-        if (!std::is_sorted(first, last, byStart))
-            std::stable_sort(first, last, byStart);
-        for (E *element = first; element != last; ++element) {
-            if constexpr (std::is_same_v<E, Span>)
-                runs.longest[r] = std::max(runs.longest[r], element->endInstant - element->startInstant);
-            rowOf[size_t(element->index)] = std::int32_t(r);
-            at[size_t(element->index)] = std::uint32_t(element - elements);
+        runs.offsets[r] = total;
+        for (size_t part = 0; part < parts; ++part) {
+            next[part][r] = total;
+            total += counts[part][r];
         }
-        layLanes(first, last);
     }
+    runs.offsets[rowCount] = total;
+    runs.elements.reserve(total);
+    adviseHugePages(runs.elements.data(), total * sizeof(E));
+    runs.elements.resize(total);
+    E *const elements = runs.elements.data();
+    inParts(parts, [&](size_t part) {
+        LocalClock clock;
+        std::vector<std::uint32_t> &slot = next[part];
+        for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
+            if (const std::int32_t r = recordRow[i]; r >= 0)
+                elements[slot[size_t(r)]++] = *elementOf(i, clock);
+        }
+    });
+    const auto byStart = [&startOf](const E &a, const E &b) { return startOf(a) < startOf(b); };
+    const size_t rowParts = std::clamp<size_t>(parts, 1, std::max<size_t>(rowCount, 1));
+    inParts(rowParts, [&](size_t part) {
+        for (size_t r = rowCount * part / rowParts; r < rowCount * (part + 1) / rowParts; ++r) {
+            E *const first = elements + runs.offsets[r];
+            E *const last = elements + runs.offsets[r + 1];
+            if (!std::is_sorted(first, last, byStart))
+                std::stable_sort(first, last, byStart);
+            for (E *element = first; element != last; ++element) {
+                if constexpr (std::is_same_v<E, Span>)
+                    runs.longest[r] = std::max(runs.longest[r], element->endInstant - element->startInstant);
+                at(recordAt, element->index) = std::uint32_t(element - elements);
+            }
+            layLanes(first, last);
+        }
+    });
 }
 
 } // namespace
 
-std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
+std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t recordsPerPart)
 {
+    recordsPerPart = std::max<size_t>(recordsPerPart, 1);
     // Freed off the window's thread when a new load replaces it.
     std::shared_ptr<ChartIndex> index(new ChartIndex, DeleteOffThread{});
-    index->m_rowCount = input.itemIds.size();
+    const size_t rowCount = index->m_rowCount = input.itemIds.size();
     QHash<QString, std::int32_t> rowOfId;
     rowOfId.reserve(qsizetype(input.itemIds.size()));
     for (size_t r = 0; r < input.itemIds.size(); ++r)
@@ -197,60 +275,54 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input)
             rowOfId.insert(input.itemIds[r], std::int32_t(r)); // the first item of an id has the row
     // Only read from here on, by every thread below.
 
-    // One kind of record into its runs: those with a row and a place (`elementOf` gives none for a
-    // record not drawn), grouped per row by `startOf`.
-    auto place = [&](const auto &records, auto idOf, auto elementOf, auto &runs, std::vector<std::int32_t> &recordRow,
-                     std::vector<std::uint32_t> &recordAt, auto startOf) {
-        std::vector<typename std::decay_t<decltype(runs.elements)>::value_type> kept;
-        std::vector<std::int32_t> rows;
-        kept.reserve(records.size());
-        rows.reserve(records.size());
-        recordRow.assign(records.size(), -1);
-        recordAt.assign(records.size(), 0);
-        RowLookup rowOf(rowOfId);
-        LocalClock clock;
-        for (size_t i = 0; i < records.size(); ++i) {
-            const std::int32_t row = rowOf(idOf(records[i]));
-            if (row < 0)
-                continue;
-            if (const auto element = elementOf(records[i], std::int32_t(i), clock)) {
-                kept.push_back(*element);
-                rows.push_back(row);
-            }
-        }
-        group(runs, kept, rows, index->m_rowCount, recordRow, recordAt, startOf);
+    // A long list is read in parts side by side (its reports alone took some 15 ms on one thread).
+    const auto partsFor = [recordsPerPart](size_t records) {
+        return std::clamp<size_t>(records / recordsPerPart, 1, kMaxParts);
     };
-    auto span = [](auto startOf, auto endOf) {
-        return [startOf, endOf](const auto &record, std::int32_t i, LocalClock &clock) -> std::optional<Span> {
-            const Span s = spanOf(startOf(record), endOf(record), i, clock);
+    // A row lookup per thread, by the vehicle id that `idOf` reads from a record.
+    const auto rowsBy = [&rowOfId](const auto &records, auto idOf) {
+        return [&rowOfId, &records, idOf] {
+            return [lookup = RowLookup(rowOfId), &records, idOf](size_t i) mutable { return lookup(idOf(records[i])); };
+        };
+    };
+    // Bars and cards: a span from `startOf` to `endOf`, none when it ends before it starts.
+    const auto spansBy = [](const auto &records, auto startOf, auto endOf) {
+        return [&records, startOf, endOf](size_t i, LocalClock &clock) -> std::optional<Span> {
+            const Span s = spanOf(startOf(records[i]), endOf(records[i]), std::int32_t(i), clock);
             return s.endInstant < s.startInstant ? std::nullopt : std::optional<Span>(s);
         };
     };
     const auto spanStart = [](const Span &s) { return s.startInstant; };
 
-    // The dots and the bars each on a thread of their own while this one lays out the cards:
-    // they share nothing but the read-only row lookup.
-    std::future<void> dotsDone = std::async(std::launch::async, [&] {
-        place(
-            listOf(input.mileageReports), [](const MileageReport &r) -> const QString & { return r.vehicleId(); },
-            [](const MileageReport &r, std::int32_t i, LocalClock &clock) -> std::optional<Point> {
-                const Timing t = timingOf(r.time(), clock);
-                return Point{t.instant, t.hours, i};
-            },
-            index->m_dots, index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
+    // The three kinds side by side: they share nothing but the read-only row lookup.
+    inParts(3, [&](size_t kind) {
+        if (kind == 0) {
+            const std::vector<MileageReport> &reports = listOf(input.mileageReports);
+            place(
+                index->m_dots, reports.size(), rowCount, partsFor(reports.size()),
+                rowsBy(reports, [](const MileageReport &r) -> const QString & { return r.vehicleId(); }),
+                [&reports](size_t i, LocalClock &clock) -> std::optional<Point> {
+                    const Timing t = timingOf(reports[i].time(), clock);
+                    return Point{t.instant, t.hours, std::int32_t(i)};
+                },
+                index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
+        } else if (kind == 1) {
+            const std::vector<VehicleAssignment> &entries = listOf(input.entries);
+            place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()),
+                  rowsBy(entries, [](const VehicleAssignment &e) -> const QString & { return e.vehicleId(); }),
+                  spansBy(
+                      entries, [](const VehicleAssignment &e) { return e.fromTime(); },
+                      [](const VehicleAssignment &e) { return e.toTime(); }),
+                  index->m_barRow, index->m_barAt, spanStart);
+        } else {
+            const std::vector<Case> &cases = listOf(input.cases);
+            place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()),
+                  rowsBy(cases, [](const Case &c) -> const QString & { return c.vehicleId() ? *c.vehicleId() : noVehicle(); }),
+                  spansBy(
+                      cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }),
+                  index->m_cardRow, index->m_cardAt, spanStart);
+        }
     });
-    std::future<void> barsDone = std::async(std::launch::async, [&] {
-        place(
-            listOf(input.entries), [](const VehicleAssignment &e) -> const QString & { return e.vehicleId(); },
-            span([](const VehicleAssignment &e) { return e.fromTime(); }, [](const VehicleAssignment &e) { return e.toTime(); }),
-            index->m_bars, index->m_barRow, index->m_barAt, spanStart);
-    });
-    place(
-        listOf(input.cases), [](const Case &c) { return c.vehicleId().value_or(QString()); },
-        span([](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }), index->m_cards,
-        index->m_cardRow, index->m_cardAt, spanStart);
-    barsDone.get();
-    dotsDone.get();
 
     index->m_input = std::move(input);
     return index;

@@ -89,8 +89,12 @@ struct ChartInput {
 class ChartIndex {
 public:
     // Records whose vehicle is not a row, and bars or cases that end before they start, are left
-    // out: the former would land outside the body, the latter would be drawn backwards.
-    static std::shared_ptr<const ChartIndex> build(ChartInput input);
+    // out: the former would land outside the body, the latter would be drawn backwards. A kind
+    // with many records is read in up to kMaxParts parts of at least `recordsPerPart` records,
+    // side by side; the index is the same for any part size.
+    static constexpr size_t kMaxParts = 4;
+    static constexpr size_t kRecordsPerPart = 25000;
+    static std::shared_ptr<const ChartIndex> build(ChartInput input, size_t recordsPerPart = kRecordsPerPart);
 
     int rowCount() const { return int(m_rowCount); }
     const std::vector<VehicleAssignment> &entries() const { return listOf(m_input.entries); }
