@@ -187,30 +187,29 @@ const QString &noVehicle()
     return none;
 }
 
-// The slot of a record in a per-record vector.
-template <typename T> T &at(std::vector<T> &perRecord, std::int32_t index) { return perRecord[size_t(index)]; }
-
 // One kind of record into its runs per row, each run sorted by `startOf` (equal starts keep list
-// order). `rowOf()` makes a lookup that gives record i's row, `elementOf(i, clock)` its element,
-// or none for a record not drawn. Three passes, each spread over `parts` threads: the records
-// are given their rows and counted per part and row; each part writes its elements straight
-// into their rows' runs, after the same row's elements of the parts before it; the runs are
-// sorted in ranges of rows. So only the few records of each row are sorted, and no element is
-// copied on its way: the fresh memory of a long list's index took about as long as reading it.
-template <typename E, typename RowOf, typename ElementOf, typename Start>
-void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, RowOf rowOf, ElementOf elementOf,
-           std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt, Start startOf)
+// order). `idOf(i)` gives record i's vehicle id, looked up in `rowOfId`; `elementOf(i, clock)`
+// its element, or none for a record not drawn. Three passes, each spread over `parts` threads:
+// the records are given their rows and counted per part and row; each part writes its elements
+// straight into their rows' runs, after the same row's elements of the parts before it; the runs
+// are sorted in ranges of rows. So only the few records of each row are sorted, and no element
+// is staged on its way (each is worked out twice instead, which costs less): the fresh memory of
+// a long list's staged copy took about as long as reading the list.
+template <typename E, typename IdOf, typename ElementOf, typename Start>
+void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, const QHash<QString, std::int32_t> &rowOfId,
+           IdOf idOf, ElementOf elementOf, std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt,
+           Start startOf)
 {
     const auto partBegin = [records, parts](size_t part) { return records * part / parts; };
     recordRow.assign(records, -1);
     recordAt.assign(records, 0);
     std::vector<std::vector<std::uint32_t>> counts(parts, std::vector<std::uint32_t>(rowCount, 0));
     inParts(parts, [&](size_t part) {
-        auto row = rowOf();
+        RowLookup rowOf(rowOfId);
         LocalClock clock;
         std::vector<std::uint32_t> &count = counts[part];
         for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
-            const std::int32_t r = row(i);
+            const std::int32_t r = rowOf(idOf(i));
             if (r >= 0 && elementOf(i, clock)) {
                 recordRow[i] = r;
                 ++count[size_t(r)];
@@ -253,7 +252,7 @@ void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, RowO
             for (E *element = first; element != last; ++element) {
                 if constexpr (std::is_same_v<E, Span>)
                     runs.longest[r] = std::max(runs.longest[r], element->endInstant - element->startInstant);
-                at(recordAt, element->index) = std::uint32_t(element - elements);
+                recordAt[size_t(element->index)] = std::uint32_t(element - elements);
             }
             layLanes(first, last);
         }
@@ -279,12 +278,6 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
     const auto partsFor = [recordsPerPart](size_t records) {
         return std::clamp<size_t>(records / recordsPerPart, 1, kMaxParts);
     };
-    // A row lookup per thread, by the vehicle id that `idOf` reads from a record.
-    const auto rowsBy = [&rowOfId](const auto &records, auto idOf) {
-        return [&rowOfId, &records, idOf] {
-            return [lookup = RowLookup(rowOfId), &records, idOf](size_t i) mutable { return lookup(idOf(records[i])); };
-        };
-    };
     // Bars and cards: a span from `startOf` to `endOf`, none when it ends before it starts.
     const auto spansBy = [](const auto &records, auto startOf, auto endOf) {
         return [&records, startOf, endOf](size_t i, LocalClock &clock) -> std::optional<Span> {
@@ -299,8 +292,8 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
         if (kind == 0) {
             const std::vector<MileageReport> &reports = listOf(input.mileageReports);
             place(
-                index->m_dots, reports.size(), rowCount, partsFor(reports.size()),
-                rowsBy(reports, [](const MileageReport &r) -> const QString & { return r.vehicleId(); }),
+                index->m_dots, reports.size(), rowCount, partsFor(reports.size()), rowOfId,
+                [&reports](size_t i) -> const QString & { return reports[i].vehicleId(); },
                 [&reports](size_t i, LocalClock &clock) -> std::optional<Point> {
                     const Timing t = timingOf(reports[i].time(), clock);
                     return Point{t.instant, t.hours, std::int32_t(i)};
@@ -308,16 +301,18 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
                 index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
         } else if (kind == 1) {
             const std::vector<VehicleAssignment> &entries = listOf(input.entries);
-            place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()),
-                  rowsBy(entries, [](const VehicleAssignment &e) -> const QString & { return e.vehicleId(); }),
+            place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()), rowOfId,
+                  [&entries](size_t i) -> const QString & { return entries[i].vehicleId(); },
                   spansBy(
                       entries, [](const VehicleAssignment &e) { return e.fromTime(); },
                       [](const VehicleAssignment &e) { return e.toTime(); }),
                   index->m_barRow, index->m_barAt, spanStart);
         } else {
             const std::vector<Case> &cases = listOf(input.cases);
-            place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()),
-                  rowsBy(cases, [](const Case &c) -> const QString & { return c.vehicleId() ? *c.vehicleId() : noVehicle(); }),
+            place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()), rowOfId,
+                  [&cases](size_t i) -> const QString & {
+                      return cases[i].vehicleId() ? *cases[i].vehicleId() : noVehicle();
+                  },
                   spansBy(
                       cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }),
                   index->m_cardRow, index->m_cardAt, spanStart);
