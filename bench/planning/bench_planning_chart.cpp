@@ -14,7 +14,8 @@
 //    most 1.2× the empty window's, no frame over 50 ms).
 //  - a change confirmed in its dialog far down the list, to the chart drawn again with it at the
 //    same rows, against the bare fetch and decode after the write (goal: at most 1.5×, no stall
-//    over 50 ms);
+//    over 50 ms), with the frames drawn on the way (more than the display's rate is work taken
+//    from the reload);
 //  - the load average with the figures (above the core count they do not compare).
 // Run it with a display: scripts/session ctest --preset default -L bench -R bench_planning
 // (bench_planning_chart under Xvfb, bench_planning_chart_offscreen on the offscreen platform).
@@ -135,6 +136,7 @@ QCoro::Task<size_t> fetchAndDecode(ApiCalls &api)
 struct Opening {
     double firstRowsMs = 0;
     double stallMs = 0;
+    int frames = 0; // swapped on the way
     long minorFaults = 0;
 };
 
@@ -181,6 +183,7 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
     struct Probe {
         std::atomic<bool> rowsSynced{false};
         std::atomic<qint64> drawnAt{-1};
+        std::atomic<int> frames{0};
         QPointer<QObject> loader;
         QElapsedTimer clock;
     };
@@ -201,7 +204,10 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
             probe->rowsSynced = true;
     }, Qt::DirectConnection);
     const auto swapped = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [probe] {
-        if (probe->rowsSynced && probe->drawnAt < 0)
+        if (probe->drawnAt >= 0)
+            return;
+        ++probe->frames;
+        if (probe->rowsSynced)
             probe->drawnAt = probe->clock.nsecsElapsed();
     }, Qt::DirectConnection);
     StallMeter stalls;
@@ -215,6 +221,7 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
     QObject::disconnect(synced);
     QObject::disconnect(swapped);
     out.firstRowsMs = double(probe->drawnAt) / 1e6;
+    out.frames = probe->frames;
     return drawn;
 }
 
@@ -314,7 +321,10 @@ bool confirmReport(lookups::Window &ui, int row, Opening &out)
     poll.start();
     if (!timeToDrawn(ui, [&] { clock.start(); QTest::keyClick(ui.window, Qt::Key_Return); }, ready, out))
         return false;
-    std::printf("  a change: loaded after %lld ms, drawn after %.0f ms\n", loadedAt, out.firstRowsMs);
+    // The window draws while it waits (the dialog's spinner, the screen's indicator): frames over
+    // the display's rate take cores from the reload.
+    std::printf("  a change: loaded after %lld ms, drawn after %.0f ms; %d frames on the way (%.0f a second)\n", loadedAt,
+                out.firstRowsMs, out.frames, out.firstRowsMs > 0 ? out.frames * 1000.0 / out.firstRowsMs : 0.0);
     return placeOf(ui.object(QStringLiteral("ganttChart"))) == place;
 }
 

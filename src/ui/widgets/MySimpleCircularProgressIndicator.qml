@@ -1,20 +1,55 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Vantrel
 
-// A plain spinner in the accent colour, centred.
+// A plain spinner in the accent colour, centred: an arc of three quarters turning once a second
+// while it is shown.
+//
+// Not Qt's BusyIndicator: that one draws from the render thread after every frame swapped, which
+// where the swap does not wait for the display (a software or virtual display) is several hundred
+// frames a second, and took cores from the work the spinner waits for. A plain animation runs on
+// the window's animation driver, paced to the display's rate.
 Item {
-    implicitWidth: 48
-    implicitHeight: 48
+    id: root
+
+    property real size: 48
+    property color color: MyColors.accentColor
+    readonly property bool running: turn.running
+
+    implicitWidth: size
+    implicitHeight: size
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Loading"
 
-    BusyIndicator {
+    Canvas {
+        id: arc
         anchors.centerIn: parent
-        width: 48
-        height: 48
-        running: parent.visible
-        Material.accent: MyColors.accentColor
+        width: root.size
+        height: root.size
+        // Painted once per size and colour; only the turn changes per frame.
+        onPaint: {
+            const ctx = getContext("2d")
+            const line = Math.max(2, width / 12)
+            ctx.reset()
+            ctx.lineWidth = line
+            ctx.lineCap = "round"
+            ctx.strokeStyle = root.color
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, width / 2 - line, 0, Math.PI * 1.5)
+            ctx.stroke()
+        }
+        onWidthChanged: requestPaint()
+        Connections {
+            target: root
+            function onColorChanged() { arc.requestPaint() }
+        }
+
+        NumberAnimation on rotation {
+            id: turn
+            running: root.visible
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+        }
     }
 }

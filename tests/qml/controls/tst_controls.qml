@@ -29,6 +29,10 @@ Item {
         id: indicatorComponent
         MyCircularProgressIndicator {}
     }
+    Component {
+        id: spinnerComponent
+        MySimpleCircularProgressIndicator {}
+    }
 
     TestCase {
         name: "Controls"
@@ -172,6 +176,31 @@ Item {
             tryVerify(() => indicator.logoWidth < 210, 3000)
             indicator.visible = false
             verify(!indicator.running)
+        }
+
+        // The spinner's ring is drawn in the colour given, at the size given, and turns while shown.
+        function test_spinnerTurns() {
+            const spinner = createTemporaryObject(spinnerComponent, root, { size: 28, color: "#FF0000" })
+            compare(spinner.width, 28)
+            verify(spinner.running)
+            const arc = findChildOf(spinner, c => c.rotation !== undefined && c.width === 28)
+            const before = arc.rotation
+            tryVerify(() => arc.rotation !== before, 2000)
+            // Three quarters of the ring are painted: most points on its middle line are red.
+            let image = null
+            tryVerify(() => {
+                image = grabImage(spinner)
+                let red = 0
+                for (let i = 0; i < 24; ++i) {
+                    const a = i * Math.PI / 12
+                    const p = image.pixel(Math.round(14 + 11.7 * Math.cos(a)), Math.round(14 + 11.7 * Math.sin(a)))
+                    if (p.r > 0.8 && p.g < 0.3 && p.b < 0.3)
+                        ++red
+                }
+                return red >= 14 && red <= 20
+            }, 2000)
+            spinner.visible = false
+            verify(!spinner.running)
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantrel
 
@@ -200,14 +199,12 @@ VtlDialogWrapper {
             isEnabled: dialog.action !== dialog.remove && dialog.orgUnitDropdownValue !== null && !dialog.busy
             Layout.fillWidth: dialog.width <= 483
             onTap: dialog.confirm()
-            BusyIndicator {
+            MySimpleCircularProgressIndicator {
                 objectName: "personSaveBusy"
                 anchors.centerIn: parent
-                width: 28
-                height: 28
+                size: 28
+                color: MyColors.backgroundCardColor
                 visible: dialog.busy
-                running: visible
-                Material.accent: MyColors.backgroundCardColor
             }
         }
     }
