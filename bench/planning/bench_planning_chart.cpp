@@ -379,19 +379,20 @@ int main(int argc, char *argv[])
                 before, loaded, loaded - before, jsonMiB, (loaded - before) / jsonMiB,
                 (loaded - before) <= 3 * jsonMiB ? "met" : "missed");
 
-    // Time to the first rows against the bare fetch and decode.
-    constexpr int kRounds = 5;
+    // Time to the first rows against the bare fetch and decode, each opening right after a floor
+    // of its own: a large parse here takes 30 ms in one run and 150 in the next (the pages it
+    // faults in), so a few rounds in a row, or floors all taken before the openings, gave medians
+    // that swung more than any change measured.
+    constexpr int kRounds = 9;
     std::vector<double> floor, shown, stalls;
     long lastFaults = 0;
     shown.push_back(first.firstRowsMs);
     stalls.push_back(first.stallMs);
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 1; i < kRounds; ++i) {
         QElapsedTimer t;
         t.start();
         run(fetchAndDecode(api));
         floor.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    for (int i = 1; i < kRounds; ++i) {
         Opening o;
         if (!openPlanning(ui, o)) {
             std::printf("the chart did not draw its rows\n");
@@ -421,7 +422,7 @@ int main(int argc, char *argv[])
 
     // A change confirmed in its dialog, far down the list: to the chart drawn again with it, at
     // the same rows, against the bare fetch and decode after the write.
-    constexpr int kChanges = 3;
+    constexpr int kChanges = 5;
     std::vector<double> confirmed, changeStalls, floorAfter;
     for (int i = 0; i < kChanges; ++i) {
         QQuickItem *view = ui.item(QStringLiteral("ganttFlickable"));
