@@ -19,6 +19,7 @@ Item {
     implicitHeight: size
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Loading"
+    onColorChanged: arc.requestPaint()
 
     Canvas {
         id: arc
@@ -38,10 +39,6 @@ Item {
             ctx.stroke()
         }
         onWidthChanged: requestPaint()
-        Connections {
-            target: root
-            function onColorChanged() { arc.requestPaint() }
-        }
 
         NumberAnimation on rotation {
             id: turn

@@ -180,6 +180,15 @@ template <typename Work> void inParts(size_t parts, Work work)
         std::rethrow_exception(failure);
 }
 
+// Runs each of `work` at once, side by side; returns once all are done.
+template <typename... Work> void sideBySide(Work... work)
+{
+    inParts(sizeof...(Work), [&](size_t part) {
+        size_t i = 0;
+        ((i++ == part ? work() : void()), ...);
+    });
+}
+
 // The vehicle id of a case that names none: no row has it.
 const QString &noVehicle()
 {
@@ -287,37 +296,36 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
     };
     const auto spanStart = [](const Span &s) { return s.startInstant; };
 
+    const auto placeDots = [&] {
+        const std::vector<MileageReport> &reports = listOf(input.mileageReports);
+        place(
+            index->m_dots, reports.size(), rowCount, partsFor(reports.size()), rowOfId,
+            [&reports](size_t i) -> const QString & { return reports[i].vehicleId(); },
+            [&reports](size_t i, LocalClock &clock) -> std::optional<Point> {
+                const Timing t = timingOf(reports[i].time(), clock);
+                return Point{t.instant, t.hours, std::int32_t(i)};
+            },
+            index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
+    };
+    const auto placeBars = [&] {
+        const std::vector<VehicleAssignment> &entries = listOf(input.entries);
+        place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()), rowOfId,
+              [&entries](size_t i) -> const QString & { return entries[i].vehicleId(); },
+              spansBy(
+                  entries, [](const VehicleAssignment &e) { return e.fromTime(); },
+                  [](const VehicleAssignment &e) { return e.toTime(); }),
+              index->m_barRow, index->m_barAt, spanStart);
+    };
+    const auto placeCards = [&] {
+        const std::vector<Case> &cases = listOf(input.cases);
+        place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()), rowOfId,
+              [&cases](size_t i) -> const QString & { return cases[i].vehicleId() ? *cases[i].vehicleId() : noVehicle(); },
+              spansBy(
+                  cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }),
+              index->m_cardRow, index->m_cardAt, spanStart);
+    };
     // The three kinds side by side: they share nothing but the read-only row lookup.
-    inParts(3, [&](size_t kind) {
-        if (kind == 0) {
-            const std::vector<MileageReport> &reports = listOf(input.mileageReports);
-            place(
-                index->m_dots, reports.size(), rowCount, partsFor(reports.size()), rowOfId,
-                [&reports](size_t i) -> const QString & { return reports[i].vehicleId(); },
-                [&reports](size_t i, LocalClock &clock) -> std::optional<Point> {
-                    const Timing t = timingOf(reports[i].time(), clock);
-                    return Point{t.instant, t.hours, std::int32_t(i)};
-                },
-                index->m_dotRow, index->m_dotAt, [](const Point &p) { return p.instant; });
-        } else if (kind == 1) {
-            const std::vector<VehicleAssignment> &entries = listOf(input.entries);
-            place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()), rowOfId,
-                  [&entries](size_t i) -> const QString & { return entries[i].vehicleId(); },
-                  spansBy(
-                      entries, [](const VehicleAssignment &e) { return e.fromTime(); },
-                      [](const VehicleAssignment &e) { return e.toTime(); }),
-                  index->m_barRow, index->m_barAt, spanStart);
-        } else {
-            const std::vector<Case> &cases = listOf(input.cases);
-            place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()), rowOfId,
-                  [&cases](size_t i) -> const QString & {
-                      return cases[i].vehicleId() ? *cases[i].vehicleId() : noVehicle();
-                  },
-                  spansBy(
-                      cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }),
-                  index->m_cardRow, index->m_cardAt, spanStart);
-        }
-    });
+    sideBySide(placeDots, placeBars, placeCards);
 
     index->m_input = std::move(input);
     return index;

@@ -187,9 +187,8 @@ Item {
             const before = arc.rotation
             tryVerify(() => arc.rotation !== before, 2000)
             // Three quarters of the ring are painted: most points on its middle line are red.
-            let image = null
             tryVerify(() => {
-                image = grabImage(spinner)
+                const image = grabImage(spinner)
                 let red = 0
                 for (let i = 0; i < 24; ++i) {
                     const a = i * Math.PI / 12
