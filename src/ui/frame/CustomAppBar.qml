@@ -220,8 +220,11 @@ Rectangle {
                 }
 
                 // The entries present at this width: a hidden entry would still take the
-                // keyboard's highlight.
+                // keyboard's highlight. Made as the menu opens: every page has a bar, and making
+                // them with each page (twice, as the bar takes its width) was a good part of a
+                // route change.
                 Instantiator {
+                    active: menu.visible
                     model: bar.menuEntries
                     delegate: MenuItem {
                         id: entry

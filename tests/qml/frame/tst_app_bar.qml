@@ -104,11 +104,14 @@ Item {
         function test_menuFollowsTheWidth() {
             FrameTest.setAvatarUrl("")
             const bar = makeBar(makeApp(), 1000)
+            // The entries are made as the menu opens, not with every page's bar.
+            compare(bar.userMenu.count, 0)
             bar.width = 750
             openMenu(bar)
             compare(entryNames(bar.userMenu), ["menuChangeUser", "menuSettings", "menuLogout"])
             bar.userMenu.close()
             tryCompare(bar.userMenu, "visible", false)
+            compare(bar.userMenu.count, 0)
             bar.width = 1000
             openMenu(bar)
             compare(entryNames(bar.userMenu), ["menuChangeUser", "menuLogout"])
