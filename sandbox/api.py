@@ -189,17 +189,22 @@ class Api:
             return json_reply(200, self.store.show("tenants", record))
 
     def vehicle_stats(self, tenant):
+        # Asked with every planning chart's load, beside its large lists: counted over the whole
+        # fleet under the store's lock, it held them up.
         with self.store.lock:
-            counts = {}
-            for v in self.store.tables["vehicles"].values():
-                if v["TenantId"] == tenant:
-                    k = (v["AvailabilityId"], v["GeneralStatusId"])
-                    counts[k] = counts.get(k, 0) + 1
-            names_a = {r["Id"]: r["Name"] for r in self.store.availabilities}
-            names_g = {r["Id"]: r["Name"] for r in self.store.generalstatuses}
-            rows = [{"Availability": names_a.get(a, ""), "GeneralStatus": names_g.get(g, ""), "Count": n}
-                    for (a, g), n in sorted(counts.items())]
+            rows = self.store.kept(("vehicle_stats", tenant), lambda: self.count_vehicles(tenant))
         return json_reply(200, rows)
+
+    def count_vehicles(self, tenant):
+        counts = {}
+        for v in self.store.tables["vehicles"].values():
+            if v["TenantId"] == tenant:
+                k = (v["AvailabilityId"], v["GeneralStatusId"])
+                counts[k] = counts.get(k, 0) + 1
+        names_a = {r["Id"]: r["Name"] for r in self.store.availabilities}
+        names_g = {r["Id"]: r["Name"] for r in self.store.generalstatuses}
+        return [{"Availability": names_a.get(a, ""), "GeneralStatus": names_g.get(g, ""), "Count": n}
+                for (a, g), n in sorted(counts.items())]
 
     def org_tree(self, tenant):
         with self.store.lock:

@@ -233,6 +233,7 @@ class Store:
             self.version = 0
             self._shown = {}            # (collection, tenant) -> _ShownList
             self._bytes = {}            # (collection, tenant, query, wrap) -> JSON bytes of a filtered list
+            self._kept = {}             # key -> a value made from the data, until the next write
 
     # -- ids and writes ------------------------------------------------------
 
@@ -258,6 +259,7 @@ class Store:
         everything is shown afresh."""
         self.version += 1
         self._bytes.clear()
+        self._kept.clear()
         if collection is None:
             self._shown.clear()
             return
@@ -414,6 +416,13 @@ class Store:
                     continue
                 for tenant in self.tables["tenants"]:
                     self._shown_of(collection, tenant).encoded(True)
+
+    def kept(self, key, make):
+        """What `make()` gives, made once and kept until the next write."""
+        value = self._kept.get(key)
+        if value is None:
+            value = self._kept[key] = make()
+        return value
 
     def shown_list(self, collection, tenant):
         return self._shown_of(collection, tenant).values()

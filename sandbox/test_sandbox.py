@@ -277,6 +277,17 @@ class WritesTest(ResetMixin, unittest.TestCase):
         self.assertEqual(call_json("fleet", "PUT", "/Vehicles/" + created["Id"], update, h)[0], 200)
         _, read = call_json("fleet", "GET", "/Vehicles/" + created["Id"], headers=h)
         self.assertEqual((read["DisplayName"], read["Type"], read["GeneralStatusId"]), ("Renamed", "Minibus", 2))
+        # The statistics follow each write, though they are kept between them.
+        def stats():
+            _, rows = call_json("fleet", "GET", "/Stats/Vehicles", headers=h)
+            return {(r["Availability"], r["GeneralStatus"]): r["Count"] for r in rows}
+        before = stats()
+        self.assertEqual(stats(), before)
+        self.assertEqual(call_json("fleet", "PUT", "/Vehicles/" + created["Id"], dict(update, AvailabilityId="1"),
+                                   h)[0], 200)
+        after = stats()
+        self.assertNotEqual(after, before)
+        self.assertEqual(sum(after.values()), sum(before.values()))
         status, _, headers, body = call("fleet", "DELETE", "/Vehicles/" + created["Id"], headers=h)
         self.assertEqual((status, body, dict(headers)["Content-Length"]), (204, b"", "0"))
         self.assertEqual(call_json("fleet", "GET", "/Vehicles/" + created["Id"], headers=h)[0], 404)
