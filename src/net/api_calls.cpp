@@ -4,11 +4,8 @@
 #include "json/json_reader.h"
 #include "models/record_reader.h"
 #include "util/errors.h"
-#include "util/off_thread.h"
 
 #include <QDebug>
-
-#include <QCoro/QCoroFuture>
 
 namespace {
 
@@ -100,33 +97,35 @@ HeaderMap tenantHeader(const QString &xTenant)
     return HeaderMap{{QStringLiteral("x-tenant"), xTenant}};
 }
 
+// A list's records; those of a large answer are read where it was parsed (see Config::readOffThread).
+template <typename R, typename Read>
+QCoro::Task<std::vector<R>> readList(ApiClient &client, Config config, Read read)
+{
+    auto records = std::make_shared<std::vector<R>>();
+    config.readOffThread = [records, read](const json::Document &document) { *records = read(document.root()); };
+    const ApiResult result = co_await client.request(std::move(config));
+    if (result.decodeOffThread()) {
+        std::vector<R> list = std::move(*records);
+        co_return list;
+    }
+    co_return read(result.json->root());
+}
+
 } // namespace
 
 template <typename R>
 QCoro::Task<std::vector<R>> ApiCalls::getList(QString url, QString xTenant)
 {
-    const ApiResult result = co_await m_client->request(getConfig(url, tenantHeader(xTenant)));
-    if (result.decodeOffThread()) {
-        QCoro::Task<std::vector<R>> records = takeOffThread([json = result.json] { return listFromData<R>(json->root()); });
-        std::vector<R> list = co_await std::move(records);
-        co_return list;
-    }
-    co_return listFromData<R>(result.json->root());
+    return readList<R>(*m_client, getConfig(url, tenantHeader(xTenant)),
+                       [](simdjson::dom::element root) { return listFromData<R>(root); });
 }
 
 template <typename R>
 QCoro::Task<std::vector<R>> ApiCalls::getRootList(QString url, QString xTenant, bool nullIsEmpty)
 {
-    const ApiResult result = co_await m_client->request(getConfig(url, tenantHeader(xTenant)));
-    const simdjson::dom::element root = result.json->root();
-    if (nullIsEmpty && root.is_null())
-        co_return std::vector<R>{};
-    if (result.decodeOffThread()) {
-        QCoro::Task<std::vector<R>> records = takeOffThread([json = result.json] { return R::listFromJson(json->root()); });
-        std::vector<R> list = co_await std::move(records);
-        co_return list;
-    }
-    co_return R::listFromJson(root);
+    return readList<R>(*m_client, getConfig(url, tenantHeader(xTenant)), [nullIsEmpty](simdjson::dom::element root) {
+        return nullIsEmpty && root.is_null() ? std::vector<R>{} : R::listFromJson(root);
+    });
 }
 
 template <typename R>

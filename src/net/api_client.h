@@ -16,8 +16,8 @@ namespace net {
 class ReadingThread;
 }
 
-// What a request yields: the decoded JSON when the Config has a decoder (every GET), else the
-// raw answer (every write).
+// What a request yields: the decoded JSON when the Config has a decoder (every GET) and no
+// reader took a large answer's records off the window's thread, else the raw answer (every write).
 struct ApiResult {
     std::shared_ptr<const json::Document> json;
     net::HttpResponse raw;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,10 @@ struct Config {
     // The longest answer body accepted (not part of the comparison: no operation differs by it
     // alone). List loads take the large limit; small answers the small one.
     qint64 answerLimit = net::kLargeAnswerLimit;
+    // For a large answer: reads the records from the parsed document on the thread that parsed
+    // it, so that the window's thread, busy or not, is not waited for in between. The document
+    // is then freed there and not handed on. Not part of the comparison either.
+    std::function<void(const json::Document &)> readOffThread;
 
     QString method() const { return methodName(requestMethod); }
     // Body and decoder by identity; the URL by its text.

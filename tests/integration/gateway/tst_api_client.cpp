@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <QCoro/QCoroTask>
 
@@ -275,6 +276,55 @@ private slots:
         // No answer at all is the transport's error.
         fault(QStringLiteral("/Dropped"), 200, {{QStringLiteral("drop"), true}});
         QVERIFY_THROWS_EXCEPTION(TransportError, run(client->request(get(core(QStringLiteral("/Dropped"))))));
+    }
+
+    void largeAnswersAreReadWhereTheyAreParsed_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("readThere");
+        QTest::addColumn<bool>("readFails");
+        QTest::newRow("small: read by the caller") << 1000 << false << false;
+        QTest::newRow("large: read on the parsing thread") << int(ApiResult::kOffThreadBytes) << true << false;
+        QTest::newRow("large, bad records: the read's error") << int(ApiResult::kOffThreadBytes) << true << true;
+    }
+
+    void largeAnswersAreReadWhereTheyAreParsed()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, readThere);
+        QFETCH(bool, readFails);
+        signIn();
+        fault(QStringLiteral("/Padded"), 200,
+              {{QStringLiteral("body"), QStringLiteral(R"({"Pad":"@FILL@","Data":[1,2,3]})")},
+               {QStringLiteral("fill_bytes"), padding}});
+        Config c = get(core(QStringLiteral("/Padded")));
+        struct Seen {
+            QThread *thread = nullptr;
+            qsizetype items = -1;
+        };
+        auto seen = std::make_shared<Seen>();
+        c.readOffThread = [seen, readFails](const json::Document &document) {
+            seen->thread = QThread::currentThread();
+            if (readFails)
+                throw FormatError(QStringLiteral("bad record"));
+            seen->items = qsizetype(document.root()["Data"].get_array().size());
+        };
+        if (readFails) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, run(client->request(c)));
+            QVERIFY(seen->thread && seen->thread != QThread::currentThread());
+            return;
+        }
+        const ApiResult result = run(client->request(c));
+        QCOMPARE(result.decodeOffThread(), readThere);
+        if (readThere) {
+            // Read on a worker, and the document is freed there, not handed on.
+            QVERIFY(seen->thread && seen->thread != QThread::currentThread());
+            QCOMPARE(seen->items, 3);
+            QVERIFY(!result.json);
+        } else {
+            QVERIFY(!seen->thread);
+            QVERIFY(result.json->root()["Data"].is_array());
+        }
     }
 
     void noNetworkSendsNothing()
