@@ -196,13 +196,14 @@ QCoro::Task<ApiResult> ApiClient::request(Config config)
     if (config.response && result.decodeOffThread()) {
         // Made apart from the co_await: GCC 12 mishandles temporaries across it.
         QFuture<std::shared_ptr<const json::Document>> parsed =
-            runOffThread([decoder = config.response, body = std::move(response.body), read = config.readOffThread] {
+            runOffThread([decoder = config.response, body = std::move(response.body), read = std::move(config.readOffThread)] {
                 std::shared_ptr<const json::Document> document = decoder->parse(body);
                 if (read) {
                     read(*document);
                     return std::shared_ptr<const json::Document>();
                 }
-                // A large document's buffers are freed off the window's thread too, after its records are read.
+                // Without a reader the document is handed on; its buffers are freed off the window's
+                // thread too, when its last holder lets go.
                 return releasedOffThread(std::move(document));
             });
         result.json = co_await parsed;
