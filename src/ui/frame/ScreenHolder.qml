@@ -33,6 +33,9 @@ Item {
     // A page made by a route change (from the drawer, say) takes the keyboard; the page that had
     // it is gone.
     Component.onCompleted: Util.callLater(focusPage)
+    // A page replaced under its open drawer (the session ended, say) closes the drawer first: a
+    // modal popup destroyed while open leaves the window's overlay taking the next click.
+    Component.onDestruction: overlayDrawer.close()
 
     GeneralSearchCubit {
         id: search
@@ -103,8 +106,9 @@ Item {
         height: holder.height
         interactive: !holder.pinned
         focus: true
-        // The entries take the keyboard while the drawer is open, the page once it closed.
-        onOpened: overlayEntries.focusEntries()
+        // The entries take the keyboard as the drawer starts to slide in (a key pressed during
+        // the slide keeps its effect), the page once it closed.
+        onAboutToShow: overlayEntries.focusEntries()
         onClosed: screenLoader.forceActiveFocus()
         Overlay.modal: Rectangle { color: MyColors.alertBarrierColor }
         background: Rectangle { color: MyColors.backgroundColor }

@@ -78,6 +78,8 @@ class TestFrameKeyboard : public QObject {
         QVERIFY(waitFor([&] { return drawerOpen(app); }));
         QCOMPARE(focusedName(app.window), QStringLiteral("drawerEntry:/home"));
         QVERIFY(frame::onScreen(app.window->activeFocusItem()));
+        // With its ring: the keyboard came with the drawer.
+        QVERIFY(app.window->activeFocusItem()->property("visualFocus").toBool());
     }
 
     static void expectFocus(QQuickWindow *window, const QString &name)
@@ -159,16 +161,50 @@ private slots:
         QVERIFY(waitFor([&] { return focusOnPage(app); }));
     }
 
+    // A key pressed while the drawer still slides in keeps its effect: the drawer's entries take the
+    // keyboard as it opens, not again once it is open (which took a key's press from the pin and
+    // gave its release to an entry).
+    void keysWhileTheDrawerOpens()
+    {
+        startAt(QSize(1400, 900));
+        QVERIFY2(frame::keyTo(app.window, QStringLiteral("appBarMenuButton")), qPrintable(focusedName(app.window)));
+        QObject *drawer = app.object(QStringLiteral("overlayDrawer"));
+        QTest::keyClick(app.window, Qt::Key_Space);
+        QVERIFY(!drawer->property("opened").toBool());
+        QCOMPARE(focusedName(app.window), QStringLiteral("drawerEntry:/home"));
+        QTest::keyClick(app.window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(app.window), QStringLiteral("drawerPinButton"));
+        QVERIFY(waitFor([&] { return drawer->property("opened").toBool(); }));
+        expectFocus(app.window, QStringLiteral("drawerPinButton"));
+        QTest::keyClick(app.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !drawer->property("visible").toBool(); }));
+        QVERIFY2(waitFor([&] { return focusOnPage(app); }), qPrintable(frame::describe(app.window->activeFocusItem())));
+    }
+
+    // The route changes under the open drawer (a session that ended sends the user to sign in, say):
+    // the drawer goes with its page and takes nothing of the next page's first click.
+    void routeChangeUnderTheOpenDrawer()
+    {
+        startAt(QSize(1400, 900));
+        openDrawer(app);
+        QVERIFY(app.open(QStringLiteral("/vehicleslist"), QStringLiteral("vehiclesCubit")));
+        QQuickItem *button = nullptr;
+        QVERIFY(waitFor([&] { return (button = app.item(QStringLiteral("newVehicleButton"))) && frame::onScreen(button); }));
+        frame::click(button);
+        QObject *dialog = nullptr;
+        QVERIFY(waitFor([&] { return (dialog = app.item(QStringLiteral("vehicleDialog"))) != nullptr; }));
+        QTest::keyClick(app.window, Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !app.item(QStringLiteral("vehicleDialog")); }));
+    }
+
     // Pinned from the keyboard (the pin sits before the entries), then the pinned entries are Tab
     // stops of the page and open their routes with Enter.
     void pinnedDrawer()
     {
         startAt(QSize(1400, 900));
         openDrawer(app);
-        // Backwards from the first entry; a slow build may still be settling the drawer's focus
-        // when the first key arrives, so a few presses are allowed (each checked on screen).
-        QVERIFY2(frame::keyTo(app.window, QStringLiteral("drawerPinButton"), Qt::Key_Tab, Qt::ShiftModifier, 3),
-                 qPrintable(focusedName(app.window)));
+        // One step back from the first entry.
+        QTest::keyClick(app.window, Qt::Key_Tab, Qt::ShiftModifier);
         expectFocus(app.window, QStringLiteral("drawerPinButton"));
         QTest::keyClick(app.window, Qt::Key_Space);
         QQuickItem *pinned = nullptr;
