@@ -91,9 +91,13 @@ class TestFrameKeyboard : public QObject {
 private slots:
     void initTestCase() { QVERIFY(app.start()); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
-    // A failed case leaves no dialog or sheet over the next one.
+    // A failed case leaves no dialog, sheet or drawer over the next one.
     void cleanup()
     {
+        if (QObject *drawer = app.object(QStringLiteral("overlayDrawer")); drawer && drawer->property("visible").toBool()) {
+            QMetaObject::invokeMethod(drawer, "close");
+            waitFor([&] { return !drawer->property("visible").toBool(); }, 5000);
+        }
         const auto openSurface = [&] {
             QObject *found = nullptr;
             frame::visit(app.window, [&](QObject *node) {
@@ -167,9 +171,10 @@ private slots:
     void keysWhileTheDrawerOpens()
     {
         startAt(QSize(1400, 900));
-        QVERIFY2(frame::keyTo(app.window, QStringLiteral("appBarMenuButton")), qPrintable(focusedName(app.window)));
         QObject *drawer = app.object(QStringLiteral("overlayDrawer"));
-        QTest::keyClick(app.window, Qt::Key_Space);
+        // Opened as the bar's button opens it, and the key sent before the window handles anything
+        // else: the drawer has only started to slide in.
+        QMetaObject::invokeMethod(drawer, "open");
         QVERIFY(!drawer->property("opened").toBool());
         QCOMPARE(focusedName(app.window), QStringLiteral("drawerEntry:/home"));
         QTest::keyClick(app.window, Qt::Key_Tab, Qt::ShiftModifier);
