@@ -196,8 +196,7 @@ private slots:
         QQuickItem *button = nullptr;
         QVERIFY(waitFor([&] { return (button = app.item(QStringLiteral("newVehicleButton"))) && frame::onScreen(button); }));
         frame::click(button);
-        QObject *dialog = nullptr;
-        QVERIFY(waitFor([&] { return (dialog = app.item(QStringLiteral("vehicleDialog"))) != nullptr; }));
+        QVERIFY(waitFor([&] { return app.item(QStringLiteral("vehicleDialog")) != nullptr; }));
         QTest::keyClick(app.window, Qt::Key_Escape);
         QVERIFY(waitFor([&] { return !app.item(QStringLiteral("vehicleDialog")); }));
     }
