@@ -101,11 +101,12 @@ HeaderMap tenantHeader(const QString &xTenant)
 template <typename R, typename Read>
 QCoro::Task<std::vector<R>> readList(ApiClient &client, Config config, Read read)
 {
-    auto records = std::make_shared<std::vector<R>>();
+    // Set when the reader ran: the answer's document was not handed on then.
+    auto records = std::make_shared<std::optional<std::vector<R>>>();
     config.readOffThread = [records, read](const json::Document &document) { *records = read(document.root()); };
     const ApiResult result = co_await client.request(std::move(config));
-    if (result.decodeOffThread()) {
-        std::vector<R> list = std::move(*records);
+    if (*records) {
+        std::vector<R> list = std::move(**records);
         co_return list;
     }
     co_return read(result.json->root());
