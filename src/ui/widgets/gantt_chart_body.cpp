@@ -22,6 +22,8 @@ using gantt::Span;
 namespace {
 
 constexpr int kRowMargin = 3; // rows built above and below the view
+// The rows indexed first above and below the built ones, so that a short scroll finds them.
+constexpr int kFirstIndexMargin = 30;
 constexpr qreal kCardMinWidth = 120;
 constexpr qreal kPad = 6;
 
@@ -207,11 +209,10 @@ int GanttChartBody::rowOfItem(const QString &id) const
 void GanttChartBody::scheduleBuild()
 {
     // The owner sets the four lists one after the other: build once for all of them. Until then
-    // the index is of the lists before.
-    const bool wasReady = ready();
+    // the index is of the lists before, and no record is drawn.
+    m_indexCurrent = false;
     m_buildTimer.start();
-    if (wasReady)
-        emit readyChanged();
+    updateReady();
 }
 
 void GanttChartBody::componentComplete()
@@ -225,12 +226,43 @@ void GanttChartBody::componentComplete()
     }
 }
 
+void GanttChartBody::updateReady()
+{
+    const bool ready =
+        m_index && m_indexCurrent && !m_buildTimer.isActive() && m_index->hasRows(m_firstBuilt, m_lastBuilt);
+    if (ready != m_ready) {
+        m_ready = ready;
+        emit readyChanged();
+    }
+}
+
+std::pair<int, int> GanttChartBody::rowsInView() const
+{
+    const int rows = rowCount();
+    return {std::max(0, int(std::floor(m_viewTop / kRowHeight))),
+            std::min(rows - 1, int(std::floor((m_viewTop + m_viewHeight) / kRowHeight)))};
+}
+
 void GanttChartBody::startBuild()
 {
     if (m_building) {
         m_buildAgain = true;
         return;
     }
+    // New lists of many rows are indexed for the rows about the view first: the window shows
+    // them sooner (300,000 records took half the time for those rows), and the index of all rows
+    // follows at once.
+    const auto [firstInView, lastInView] = rowsInView();
+    const int first = std::max(0, firstInView - kRowMargin - kFirstIndexMargin);
+    const int end = std::min(rowCount(), lastInView + 1 + kRowMargin + kFirstIndexMargin);
+    if (end > first && (end - first) * 4 < rowCount())
+        buildIndex({size_t(first), size_t(end)});
+    else
+        buildIndex({});
+}
+
+void GanttChartBody::buildIndex(gantt::RowRange rows)
+{
     gantt::ChartInput input;
     input.itemIds = m_itemIds;
     // The shared lists are taken here and read on the worker.
@@ -238,26 +270,35 @@ void GanttChartBody::startBuild()
     input.cases = gantt::sharedListIn<CaseList>(m_cases, "cases");
     input.mileageReports = gantt::sharedListIn<MileageReportList>(m_mileageReports, "mileageReports");
     m_building = true;
-    emit readyChanged();
     if (!m_watcher) {
         m_watcher = new QFutureWatcher<std::shared_ptr<const ChartIndex>>(this);
         connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
             m_building = false;
+            std::shared_ptr<const ChartIndex> built;
             try {
-                m_index = m_watcher->result();
+                built = m_watcher->result();
             } catch (...) {
-                m_index.reset();
+                // No index: no record is drawn.
             }
             if (m_buildAgain) {
+                // Of lists given since: no record is drawn from it.
                 m_buildAgain = false;
+                m_index = std::move(built);
                 startBuild();
                 return;
             }
+            m_index = std::move(built);
+            m_indexCurrent = true;
+            // Of some rows first: all of them follow.
+            if (m_index && !m_index->hasAllRows())
+                buildIndex({});
             relayout(true);
-            emit readyChanged();
+            updateReady();
         });
     }
-    m_watcher->setFuture(runOffThread([input = std::move(input)]() mutable { return ChartIndex::build(std::move(input)); }));
+    m_watcher->setFuture(runOffThread([input = std::move(input), rows]() mutable {
+        return ChartIndex::build(std::move(input), ChartIndex::kRecordsPerPart, rows);
+    }));
 }
 
 GanttChartBody::Window GanttChartBody::window() const
@@ -423,8 +464,7 @@ void GanttChartBody::geometryChange(const QRectF &newGeometry, const QRectF &old
 void GanttChartBody::relayout(bool force)
 {
     const int rows = rowCount();
-    const int firstInView = std::max(0, int(std::floor(m_viewTop / kRowHeight)));
-    const int lastInView = std::min(rows - 1, int(std::floor((m_viewTop + m_viewHeight) / kRowHeight)));
+    const auto [firstInView, lastInView] = rowsInView();
     if (firstInView != m_firstRowInView) {
         m_firstRowInView = firstInView;
         emit firstRowInViewChanged();
@@ -460,7 +500,7 @@ void GanttChartBody::relayout(bool force)
         grid.add(QRectF(0, top + kRowHeight - 1, w, 1), over(MyColors::chartGridLine, ground));
     }
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
-        if (!m_index || m_building || row >= m_index->rowCount())
+        if (!m_index || !m_indexCurrent || !m_index->hasRows(row, row))
             continue;
 
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
@@ -511,6 +551,7 @@ void GanttChartBody::relayout(bool force)
     // Their places follow the cell width, the window and the records.
     showSelection();
     showCursor();
+    updateReady();
 }
 
 // The picked run of cells, drawn over the cells' grounds and lines as they are drawn (a ground,

@@ -87,7 +87,8 @@ public:
     void setViewHeight(qreal height);
     int rowCount() const { return int(m_itemIds.size()); }
     int numberOfDays() const;
-    bool ready() const { return m_index && !m_building && !m_buildTimer.isActive(); }
+    // The index is of the lists now given and has the rows whose shapes are built.
+    bool ready() const { return m_ready; }
     bool isSelecting() const { return m_isSelecting; }
     QVariantList selectedCellsForQml() const;
     QAbstractListModel *barLabels() const;
@@ -167,6 +168,9 @@ private:
 
     void scheduleBuild();
     void startBuild();
+    void buildIndex(gantt::RowRange rows);
+    void updateReady();
+    std::pair<int, int> rowsInView() const;
     void relayout(bool force = false);
     void showSelection();
     void showCursor();
@@ -212,6 +216,8 @@ private:
     QFutureWatcher<std::shared_ptr<const gantt::ChartIndex>> *m_watcher = nullptr;
     bool m_building = false;
     bool m_buildAgain = false;
+    bool m_indexCurrent = false; // m_index is of the lists now given
+    bool m_ready = false;
     QTimer m_buildTimer;
 
     // The rows whose shapes are built; rebuilt when the view leaves them or anything changes.

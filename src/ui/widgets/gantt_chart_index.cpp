@@ -89,21 +89,24 @@ Span spanOf(const CivilDateTime &start, const CivilDateTime &end, std::int32_t i
 
 // The row of a vehicle id. A vehicle's records mostly follow one another and share the text of
 // its id (the decoder keeps one copy of each), so the last answer is kept for the same text.
+// A row outside those the index takes counts as none.
 class RowLookup {
 public:
-    explicit RowLookup(const QHash<QString, std::int32_t> &rows) : m_rows(rows) {}
+    RowLookup(const QHash<QString, std::int32_t> &rows, RowRange taken) : m_rows(rows), m_taken(taken) {}
     std::int32_t operator()(const QString &id)
     {
         if (id.constData() != m_lastText || id.size() != m_lastSize) {
             m_lastText = id.constData();
             m_lastSize = id.size();
-            m_lastRow = m_rows.value(id, -1);
+            const std::int32_t row = m_rows.value(id, -1);
+            m_lastRow = row >= 0 && size_t(row) >= m_taken.first && size_t(row) < m_taken.end ? row : -1;
         }
         return m_lastRow;
     }
 
 private:
     const QHash<QString, std::int32_t> &m_rows;
+    const RowRange m_taken;
     const QChar *m_lastText = nullptr;
     qsizetype m_lastSize = -1;
     std::int32_t m_lastRow = -1;
@@ -197,8 +200,9 @@ const QString &noVehicle()
 }
 
 // One kind of record into its runs per row, each run sorted by `startOf` (equal starts keep list
-// order). `idOf(i)` gives record i's vehicle id, looked up in `rowOfId`; `elementOf(i, clock)`
-// its element, or none for a record not drawn. Three passes, each spread over `parts` threads:
+// order). `idOf(i)` gives record i's vehicle id, looked up in `rowOfId` (a row outside `taken`
+// counts as none); `elementOf(i, clock)` its element, or none for a record not drawn. Three
+// passes, each spread over `parts` threads:
 // the records are given their rows and counted per part and row; each part writes its elements
 // straight into their rows' runs, after the same row's elements of the parts before it; the runs
 // are sorted in ranges of rows. So only the few records of each row are sorted, and no element
@@ -206,15 +210,15 @@ const QString &noVehicle()
 // a long list's staged copy took about as long as reading the list.
 template <typename E, typename IdOf, typename ElementOf, typename Start>
 void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, const QHash<QString, std::int32_t> &rowOfId,
-           IdOf idOf, ElementOf elementOf, std::vector<std::int32_t> &recordRow, std::vector<std::uint32_t> &recordAt,
-           Start startOf)
+           RowRange taken, IdOf idOf, ElementOf elementOf, std::vector<std::int32_t> &recordRow,
+           std::vector<std::uint32_t> &recordAt, Start startOf)
 {
     const auto partBegin = [records, parts](size_t part) { return records * part / parts; };
     recordRow.assign(records, -1);
     recordAt.assign(records, 0);
     std::vector<std::vector<std::uint32_t>> counts(parts, std::vector<std::uint32_t>(rowCount, 0));
     inParts(parts, [&](size_t part) {
-        RowLookup rowOf(rowOfId);
+        RowLookup rowOf(rowOfId, taken);
         LocalClock clock;
         std::vector<std::uint32_t> &count = counts[part];
         for (size_t i = partBegin(part); i < partBegin(part + 1); ++i) {
@@ -270,12 +274,15 @@ void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, cons
 
 } // namespace
 
-std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t recordsPerPart)
+std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t recordsPerPart, RowRange rows)
 {
     recordsPerPart = std::max<size_t>(recordsPerPart, 1);
     // Freed off the window's thread when a new load replaces it.
     std::shared_ptr<ChartIndex> index(new ChartIndex, DeleteOffThread{});
     const size_t rowCount = index->m_rowCount = input.itemIds.size();
+    rows.end = std::min(rows.end, rowCount);
+    rows.first = std::min(rows.first, rows.end);
+    index->m_rows = rows;
     QHash<QString, std::int32_t> rowOfId;
     rowOfId.reserve(qsizetype(input.itemIds.size()));
     for (size_t r = 0; r < input.itemIds.size(); ++r)
@@ -299,7 +306,7 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
     const auto placeDots = [&] {
         const std::vector<MileageReport> &reports = listOf(input.mileageReports);
         place(
-            index->m_dots, reports.size(), rowCount, partsFor(reports.size()), rowOfId,
+            index->m_dots, reports.size(), rowCount, partsFor(reports.size()), rowOfId, rows,
             [&reports](size_t i) -> const QString & { return reports[i].vehicleId(); },
             [&reports](size_t i, LocalClock &clock) -> std::optional<Point> {
                 const Timing t = timingOf(reports[i].time(), clock);
@@ -309,7 +316,7 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
     };
     const auto placeBars = [&] {
         const std::vector<VehicleAssignment> &entries = listOf(input.entries);
-        place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()), rowOfId,
+        place(index->m_bars, entries.size(), rowCount, partsFor(entries.size()), rowOfId, rows,
               [&entries](size_t i) -> const QString & { return entries[i].vehicleId(); },
               spansBy(
                   entries, [](const VehicleAssignment &e) { return e.fromTime(); },
@@ -318,7 +325,7 @@ std::shared_ptr<const ChartIndex> ChartIndex::build(ChartInput input, size_t rec
     };
     const auto placeCards = [&] {
         const std::vector<Case> &cases = listOf(input.cases);
-        place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()), rowOfId,
+        place(index->m_cards, cases.size(), rowCount, partsFor(cases.size()), rowOfId, rows,
               [&cases](size_t i) -> const QString & { return cases[i].vehicleId() ? *cases[i].vehicleId() : noVehicle(); },
               spansBy(
                   cases, [](const Case &c) { return c.startTime(); }, [](const Case &c) { return c.endTime(); }),

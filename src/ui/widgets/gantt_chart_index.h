@@ -86,6 +86,14 @@ struct ChartInput {
     MileageReportList mileageReports;
 };
 
+// The rows an index takes: those from `first` up to, not including, `end`. An index of some rows
+// leaves the records of the others out as if their vehicles were no row; each row it has is the
+// same as in the index of all rows.
+struct RowRange {
+    size_t first = 0;
+    size_t end = std::numeric_limits<size_t>::max();
+};
+
 class ChartIndex {
 public:
     // Records whose vehicle is not a row, and bars or cases that end before they start, are left
@@ -94,9 +102,16 @@ public:
     // side by side; the index is the same for any part size.
     static constexpr size_t kMaxParts = 4;
     static constexpr size_t kRecordsPerPart = 25000;
-    static std::shared_ptr<const ChartIndex> build(ChartInput input, size_t recordsPerPart = kRecordsPerPart);
+    static std::shared_ptr<const ChartIndex> build(ChartInput input, size_t recordsPerPart = kRecordsPerPart,
+                                                   RowRange rows = {});
 
     int rowCount() const { return int(m_rowCount); }
+    // Whether the records of rows first .. last (inclusive) are in the index; an empty run is.
+    bool hasRows(int first, int last) const
+    {
+        return last < first || (first >= 0 && size_t(first) >= m_rows.first && size_t(last) < m_rows.end);
+    }
+    bool hasAllRows() const { return m_rows.first == 0 && m_rows.end == m_rowCount; }
     const std::vector<VehicleAssignment> &entries() const { return listOf(m_input.entries); }
     // The entry of a bar as the chart hands it on when tapped.
     Assignment assignment(int index) const;
@@ -128,6 +143,7 @@ private:
 
     ChartInput m_input;
     size_t m_rowCount = 0;
+    RowRange m_rows; // within [0, m_rowCount)
     RowRuns<Span> m_bars, m_cards;
     RowRuns<Point> m_dots;
     // Per record: its row (-1 when not drawn) and its place in the runs.

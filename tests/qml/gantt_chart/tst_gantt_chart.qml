@@ -225,6 +225,8 @@ Item {
             const flick = chart.flickable
             flick.contentY = 10 + 120 + 1500 * 120
             tryCompare(chart.body, "firstRowInView", 1500)
+            // Shown first with the rows about the view only, the chart indexes all of them next.
+            tryVerify(() => chart.body.ready)
             let heading = null
             tryVerify(() => (heading = findChild(chart, "heading_v1500")) !== null && heading.visible)
             compare(heading.text, "Vehicle 1500")
