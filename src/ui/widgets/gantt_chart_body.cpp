@@ -249,9 +249,9 @@ void GanttChartBody::startBuild()
         m_buildAgain = true;
         return;
     }
-    // New lists of many rows are indexed for the rows about the view first: the window shows
-    // them sooner (300,000 records took half the time for those rows), and the index of all rows
-    // follows at once.
+    // New lists of many rows are indexed for the rows about the view first, and the window shows
+    // those rows sooner: of a load's 300,000 records, indexing theirs took half the time of all.
+    // The index of all rows follows at once.
     const auto [firstInView, lastInView] = rowsInView();
     const int first = std::max(0, firstInView - kRowMargin - kFirstIndexMargin);
     const int end = std::min(rowCount(), lastInView + 1 + kRowMargin + kFirstIndexMargin);
@@ -281,7 +281,7 @@ void GanttChartBody::buildIndex(gantt::RowRange rows)
                 // No index: no record is drawn.
             }
             if (m_buildAgain) {
-                // Of lists given since: no record is drawn from it.
+                // The lists changed while it was built: no record is drawn from it.
                 m_buildAgain = false;
                 m_index = std::move(built);
                 startBuild();

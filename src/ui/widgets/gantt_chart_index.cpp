@@ -202,12 +202,12 @@ const QString &noVehicle()
 // One kind of record into its runs per row, each run sorted by `startOf` (equal starts keep list
 // order). `idOf(i)` gives record i's vehicle id, looked up in `rowOfId` (a row outside `taken`
 // counts as none); `elementOf(i, clock)` its element, or none for a record not drawn. Three
-// passes, each spread over `parts` threads:
-// the records are given their rows and counted per part and row; each part writes its elements
-// straight into their rows' runs, after the same row's elements of the parts before it; the runs
-// are sorted in ranges of rows. So only the few records of each row are sorted, and no element
-// is staged on its way (each is worked out twice instead, which costs less): the fresh memory of
-// a long list's staged copy took about as long as reading the list.
+// passes, each spread over `parts` threads: the records are given their rows and counted per part
+// and row; each part writes its elements straight into their rows' runs, after the same row's
+// elements of the parts before it; the runs are sorted in ranges of rows. So only the few records
+// of each row are sorted, and no element is staged on its way (each is worked out twice instead,
+// which costs less): the fresh memory of a long list's staged copy took about as long as reading
+// the list.
 template <typename E, typename IdOf, typename ElementOf, typename Start>
 void place(RowRuns<E> &runs, size_t records, size_t rowCount, size_t parts, const QHash<QString, std::int32_t> &rowOfId,
            RowRange taken, IdOf idOf, ElementOf elementOf, std::vector<std::int32_t> &recordRow,
