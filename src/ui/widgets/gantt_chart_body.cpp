@@ -274,26 +274,22 @@ void GanttChartBody::buildIndex(gantt::RowRange rows)
         m_watcher = new QFutureWatcher<std::shared_ptr<const ChartIndex>>(this);
         connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
             m_building = false;
-            std::shared_ptr<const ChartIndex> built;
             try {
-                built = m_watcher->result();
+                m_index = m_watcher->result();
             } catch (...) {
-                // No index: no record is drawn.
+                m_index.reset();
             }
             if (m_buildAgain) {
                 // The lists changed while it was built: no record is drawn from it.
                 m_buildAgain = false;
-                m_index = std::move(built);
                 startBuild();
                 return;
             }
-            m_index = std::move(built);
             m_indexCurrent = true;
             // Of some rows first: all of them follow.
             if (m_index && !m_index->hasAllRows())
                 buildIndex({});
-            relayout(true);
-            updateReady();
+            relayout(true); // and with it, ready
         });
     }
     m_watcher->setFuture(runOffThread([input = std::move(input), rows]() mutable {
