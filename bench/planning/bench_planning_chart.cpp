@@ -136,6 +136,7 @@ QCoro::Task<size_t> fetchAndDecode(ApiCalls &api)
 struct Opening {
     double firstRowsMs = 0;
     double stallMs = 0;
+    double makeMs = 0; // the route change's own call: the page made and its holder started
     int frames = 0; // swapped on the way
     long minorFaults = 0;
 };
@@ -258,7 +259,11 @@ bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
     });
     if (breakdown)
         poll.start();
-    const bool drawn = timeToDrawn(ui, [&] { clock.start(); ui.navigate(QStringLiteral("/vehicles")); }, rowsShown, out);
+    const bool drawn = timeToDrawn(ui, [&] {
+        clock.start();
+        ui.navigate(QStringLiteral("/vehicles"));
+        out.makeMs = double(clock.nsecsElapsed()) / 1e6;
+    }, rowsShown, out);
     if (breakdown)
         std::printf("  first opening: holder loaded after %lld ms, chart indexed after %lld ms, drawn after %.0f ms;"
                     " %.0f MiB of pages faulted in\n",
@@ -384,7 +389,7 @@ int main(int argc, char *argv[])
     // faults in), so a few rounds in a row, or floors all taken before the openings, gave medians
     // that swung more than any change measured.
     constexpr int kRounds = 9;
-    std::vector<double> floor, shown, stalls;
+    std::vector<double> floor, shown, stalls, made;
     long lastFaults = 0;
     shown.push_back(first.firstRowsMs);
     stalls.push_back(first.stallMs);
@@ -400,6 +405,7 @@ int main(int argc, char *argv[])
         }
         shown.push_back(o.firstRowsMs);
         stalls.push_back(o.stallMs);
+        made.push_back(o.makeMs);
         lastFaults = o.minorFaults;
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
@@ -414,6 +420,10 @@ int main(int argc, char *argv[])
                 " fresh process %.0f ms; ratio %.2f (goal ≤ 1.2: %s)\n",
                 first.firstRowsMs, first.firstRowsMs / median(floor), cold, cold > 0 ? first.firstRowsMs / cold : 0.0,
                 firstMet ? "met" : "missed");
+    // Nothing of the answers can be taken before the window's thread is back from the route change.
+    std::printf("the route change itself (the old page gone, the new one made, its holder started): median of the"
+                " later openings %.1f ms, the first %.1f ms\n",
+                median(made), first.makeMs);
     std::printf("pages faulted in: %.0f MiB at the first opening, %.0f MiB at the last\n",
                 double(first.minorFaults) * 4096 / (1024 * 1024), double(lastFaults) * 4096 / (1024 * 1024));
     std::printf("longest event-loop stall from route change to first rows: %.1f ms (the first opening %.1f ms, median of"

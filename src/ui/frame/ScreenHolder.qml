@@ -66,18 +66,23 @@ Item {
         onMenuRequested: overlayDrawer.open()
     }
 
-    AppDrawer {
+    // The entries in the page, made only while pinned: each route change makes the page anew,
+    // and two sets of entries with every page were half of its making.
+    Loader {
         id: pinnedDrawer
         objectName: "pinnedDrawer"
-        visible: holder.pinned
+        active: holder.pinned
+        visible: active
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        width: visible ? holder.width * 0.14 : 0
-        wide: true
-        pinned: true
-        onUnpinRequested: holder.drawerCubit.unPinDrawer()
-        onOptionSelected: (option) => holder.app.router.navigate(option.path)
+        width: active ? holder.width * 0.14 : 0
+        sourceComponent: AppDrawer {
+            wide: true
+            pinned: true
+            onUnpinRequested: holder.drawerCubit.unPinDrawer()
+            onOptionSelected: (option) => holder.app.router.navigate(option.path)
+        }
     }
 
     Loader {
@@ -113,18 +118,29 @@ Item {
         Overlay.modal: Rectangle { color: MyColors.alertBarrierColor }
         background: Rectangle { color: MyColors.backgroundColor }
 
-        AppDrawer {
+        // Made as the drawer first starts to open (a tap, a key or a swipe from the edge), then
+        // kept: most pages are left without the drawer ever opened.
+        Loader {
             id: overlayEntries
             anchors.fill: parent
-            wide: overlayDrawer.wide
-            pinned: false
-            onPinRequested: {
-                overlayDrawer.close()
-                holder.drawerCubit.pinDrawer()
+            active: false
+            sourceComponent: AppDrawer {
+                wide: overlayDrawer.wide
+                pinned: false
+                onPinRequested: {
+                    overlayDrawer.close()
+                    holder.drawerCubit.pinDrawer()
+                }
+                onOptionSelected: (option) => {
+                    overlayDrawer.close()
+                    holder.app.router.navigate(option.path)
+                }
             }
-            onOptionSelected: (option) => {
-                overlayDrawer.close()
-                holder.app.router.navigate(option.path)
+
+            function focusEntries() {
+                active = true
+                const entries = item as AppDrawer
+                entries.focusEntries()
             }
         }
     }

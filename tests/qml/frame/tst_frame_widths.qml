@@ -105,6 +105,23 @@ Item {
             tryCompare(holder.drawer, "position", 0.0, 15000)
         }
 
+        // A swipe from the left edge opens the drawer with its entries, the first one taking the
+        // keyboard, as the menu button does (the entries are made as the drawer starts to open).
+        function test_drawerOpensBySwipe() {
+            const holder = makeHolder(1000)
+            verify(!named(holder.drawer.contentItem, "drawerEntry:/home"), "no entries before the drawer opens")
+            mousePress(holder, 2, 450)
+            for (let x = 20; x <= 260; x += 40)
+                mouseMove(holder, x, 450)
+            mouseRelease(holder, 260, 450)
+            tryCompare(holder.drawer, "position", 1.0, 15000)
+            const entry = named(holder.drawer.contentItem, "drawerEntry:/home")
+            verify(showing(entry))
+            verify(entry.activeFocus)
+            holder.drawer.close()
+            tryCompare(holder.drawer, "position", 0.0, 15000)
+        }
+
         // Pinned at 1000, the drawer lies in the page at 140; narrowed to 600 it stays pinned at
         // 84 with its close cross; the cross unpins it.
         function test_pinAndNarrow() {
