@@ -72,6 +72,12 @@ Item {
             return holder
         }
 
+        // Closed means hidden, not only slid out: until its closing transition ends, the drawer's
+        // clear dimmer still covers the window and takes the next click.
+        function waitClosed(drawer) {
+            tryCompare(drawer, "visible", false, 15000)
+        }
+
         function openDrawer(holder) {
             mouseClick(named(holder, "appBarMenuButton"))
             tryCompare(holder.drawer, "position", 1.0, 15000)
@@ -102,7 +108,7 @@ Item {
             const pin = named(holder.drawer.contentItem, "drawerPinButton")
             compare(showing(pin), data.pin, "the pin")
             holder.drawer.close()
-            tryCompare(holder.drawer, "position", 0.0, 15000)
+            waitClosed(holder.drawer)
         }
 
         // A swipe from the left edge opens the drawer with its entries, the first one taking the
@@ -119,7 +125,7 @@ Item {
             verify(showing(entry))
             verify(entry.activeFocus)
             holder.drawer.close()
-            tryCompare(holder.drawer, "position", 0.0, 15000)
+            waitClosed(holder.drawer)
         }
 
         // Pinned at 1000, the drawer lies in the page at 140; narrowed to 600 it stays pinned at
@@ -129,7 +135,7 @@ Item {
             openDrawer(holder)
             mouseClick(named(holder.drawer.contentItem, "drawerPinButton"))
             // Generous bounds: under a parallel test run the drawer's closing transition is slow.
-            tryCompare(holder.drawer, "position", 0.0, 15000)
+            waitClosed(holder.drawer)
             tryVerify(() => holder.app.drawerCubit.isPinned)
             const pinned = named(holder, "pinnedDrawer")
             tryCompare(pinned, "width", 140)
