@@ -5,7 +5,8 @@
 //    between the two (goal: at most 50 ms); the first opening after sign-in against the first
 //    fetch and decode of a fresh process (this program again, with --cold-floor), since both pay
 //    the same first-use costs (the process's memory faulted in for the first time, the first
-//    connections), and the memory pages each opening faults in;
+//    connections), the route change's own call on the window's thread (the old page gone, the
+//    new one made, its holder started), and the memory pages each opening faults in;
 //  - the resident memory that the loaded screen adds, against the answers' JSON size (goal: at
 //    most 3×);
 //  - the frames while the chart scrolls at a steady speed (a slow pass, then a sweep through the

@@ -67,7 +67,7 @@ Item {
     }
 
     // The entries in the page, made only while pinned: each route change makes the page anew,
-    // and two sets of entries with every page were half of its making.
+    // and two sets of entries with every page were some 40 % of its making.
     Loader {
         id: pinnedDrawer
         objectName: "pinnedDrawer"
