@@ -6,7 +6,9 @@
 //    fetch and decode of a fresh process (this program again, with --cold-floor), since both pay
 //    the same first-use costs (the process's memory faulted in for the first time, the first
 //    connections), the route change's own call on the window's thread (the old page gone, the
-//    new one made, its holder started), and the memory pages each opening faults in;
+//    new one made, its holder started), the memory pages each opening faults in, and the CPU
+//    time the process spends on an opening against that of the bare fetch and decode, and per
+//    frame of the loading screen alone;
 //  - the resident memory that the loaded screen adds, against the answers' JSON size (goal: at
 //    most 3×);
 //  - the frames while the chart scrolls at a steady speed (a slow pass, then a sweep through the
@@ -140,6 +142,7 @@ struct Opening {
     double makeMs = 0; // the route change's own call: the page made and its holder started
     int frames = 0; // swapped on the way
     long minorFaults = 0;
+    double cpuMs = 0; // of this process, every thread (the decoders, the renderer's workers)
 };
 
 // Pages this process has faulted in so far (each a fresh page handed over by the kernel).
@@ -148,6 +151,15 @@ long minorFaults()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// CPU time this process has used so far, all its threads.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The first fetch and decode of a fresh process, from the same start as the first opening:
@@ -214,9 +226,11 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
     }, Qt::DirectConnection);
     StallMeter stalls;
     const long faultsBefore = minorFaults();
+    const double cpuBefore = cpuMs();
     probe->clock.start();
     start();
     const bool drawn = waitFor([&] { return probe->drawnAt >= 0; }, 120000);
+    out.cpuMs = cpuMs() - cpuBefore;
     out.stallMs = stalls.longestMs();
     out.minorFaults = minorFaults() - faultsBefore;
     QObject::disconnect(found);
@@ -270,6 +284,33 @@ bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
                     " %.0f MiB of pages faulted in\n",
                     loadedAt, indexedAt, out.firstRowsMs, double(out.minorFaults) * 4096 / (1024 * 1024));
     return drawn;
+}
+
+// The screen's loading frames on their own: the answers held back (the tenants' lookup delayed),
+// the indicator pulsing over the frame, nothing decoded. Their CPU time per frame is what the
+// window takes from the decoders while the answers are in; -1 when the chart was not drawn.
+double loadingFrameCpuMs(lookups::Window &ui)
+{
+    ui.navigate(QStringLiteral("/home"));
+    if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
+        return -1;
+    QTest::qWait(300);
+    ui.sandbox->addFault(json::Object{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 2500}, {"times", 1}});
+    ui.navigate(QStringLiteral("/vehicles"));
+    QTest::qWait(500); // the page made, the other lookups in
+    int frames = 0;
+    const auto counted = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [&frames] { ++frames; });
+    const double before = cpuMs();
+    QTest::qWait(1500);
+    const double used = cpuMs() - before;
+    QObject::disconnect(counted);
+    const bool drawn = waitFor([&] {
+        QObject *loader = ui.object(QStringLiteral("chartLoader"));
+        auto *chart = loader ? loader->property("item").value<QObject *>() : nullptr;
+        return chart && rowsShown(chart);
+    }, 60000);
+    ui.sandbox->clearFaults();
+    return drawn && frames > 0 ? used / frames : -1;
 }
 
 QVariantMap placeOf(QObject *chart)
@@ -390,15 +431,17 @@ int main(int argc, char *argv[])
     // faults in), so a few rounds in a row, or floors all taken before the openings, gave medians
     // that swung more than any change measured.
     constexpr int kRounds = 9;
-    std::vector<double> floor, shown, stalls, made;
+    std::vector<double> floor, shown, stalls, made, floorCpu, openingCpu;
     long lastFaults = 0;
     shown.push_back(first.firstRowsMs);
     stalls.push_back(first.stallMs);
     for (int i = 1; i < kRounds; ++i) {
         QElapsedTimer t;
+        const double cpuBefore = cpuMs();
         t.start();
         run(fetchAndDecode(api));
         floor.push_back(double(t.nsecsElapsed()) / 1e6);
+        floorCpu.push_back(cpuMs() - cpuBefore);
         Opening o;
         if (!openPlanning(ui, o)) {
             std::printf("the chart did not draw its rows\n");
@@ -407,7 +450,13 @@ int main(int argc, char *argv[])
         shown.push_back(o.firstRowsMs);
         stalls.push_back(o.stallMs);
         made.push_back(o.makeMs);
+        openingCpu.push_back(o.cpuMs);
         lastFaults = o.minorFaults;
+    }
+    const double loadingFrame = loadingFrameCpuMs(ui);
+    if (loadingFrame < 0) {
+        std::printf("the chart did not draw its rows after its answers were held back\n");
+        return 1;
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
     const double cold = coldFloorMs();
@@ -425,6 +474,10 @@ int main(int argc, char *argv[])
     std::printf("the route change itself (the old page gone, the new one made, its holder started): median of the"
                 " later openings %.1f ms, the first %.1f ms\n",
                 median(made), first.makeMs);
+    // The window draws while the answers are decoded: what it costs is taken from the decoders.
+    std::printf("CPU time of this process: median of the later openings %.0f ms, of the fetch + decode alone %.0f ms;"
+                " %.1f ms per frame of the loading screen with its answers held back\n",
+                median(openingCpu), median(floorCpu), loadingFrame);
     std::printf("pages faulted in: %.0f MiB at the first opening, %.0f MiB at the last\n",
                 double(first.minorFaults) * 4096 / (1024 * 1024), double(lastFaults) * 4096 / (1024 * 1024));
     std::printf("longest event-loop stall from route change to first rows: %.1f ms (the first opening %.1f ms, median of"
