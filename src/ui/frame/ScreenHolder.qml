@@ -43,10 +43,9 @@ Item {
         currentPath: holder.path
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: MyColors.backgroundColor
-    }
+    // No background of its own: the window's colour is the same, and the page of "/" beneath is
+    // hidden while this page is up. Under a software renderer each full-window layer costs some
+    // 20 ms of CPU per frame, taken from the decoding while a loading indicator pulses.
 
     // A tap that no control takes leaves the focused field.
     MouseArea {

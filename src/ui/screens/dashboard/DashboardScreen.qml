@@ -38,11 +38,6 @@ Item {
     onWideChanged: placeCalendar()
     Component.onCompleted: placeCalendar()
 
-    Rectangle {
-        anchors.fill: parent
-        color: MyColors.backgroundColor
-    }
-
     // A tap that no control takes leaves the focused field.
     MouseArea {
         anchors.fill: parent

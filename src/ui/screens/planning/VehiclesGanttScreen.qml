@@ -120,11 +120,6 @@ Item {
         console.log("Selected filters: " + JSON.stringify(selectedFilters.filters))
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: MyColors.backgroundColor
-    }
-
     MyCircularProgressIndicator {
         objectName: "planningLoading"
         anchors.centerIn: parent
