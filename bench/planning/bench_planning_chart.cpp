@@ -249,13 +249,21 @@ bool rowsShown(QObject *chart)
         && body->property("rowCount").toInt() > 0;
 }
 
-// From the route change to the first frame drawn with the chart's rows.
-bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
+// Back at "/home", the chart gone, the window settled.
+bool leaveForHome(lookups::Window &ui)
 {
     ui.navigate(QStringLiteral("/home"));
     if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
         return false;
     QTest::qWait(300);
+    return true;
+}
+
+// From the route change to the first frame drawn with the chart's rows.
+bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
+{
+    if (!leaveForHome(ui))
+        return false;
     // Where the time goes (the first opening only: the search for the holder costs a little):
     // the holder's loaded state, then the chart's index.
     QElapsedTimer clock;
@@ -291,10 +299,8 @@ bool openPlanning(lookups::Window &ui, Opening &out, bool breakdown = false)
 // window takes from the decoders while the answers are in; -1 when the chart was not drawn.
 double loadingFrameCpuMs(lookups::Window &ui)
 {
-    ui.navigate(QStringLiteral("/home"));
-    if (!waitFor([&] { return ui.path() == QLatin1String("/home") && !ui.item(QStringLiteral("ganttBody")); }, 60000))
+    if (!leaveForHome(ui))
         return -1;
-    QTest::qWait(300);
     ui.sandbox->addFault(json::Object{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 2500}, {"times", 1}});
     ui.navigate(QStringLiteral("/vehicles"));
     QTest::qWait(500); // the page made, the other lookups in
