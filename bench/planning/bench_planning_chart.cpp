@@ -304,19 +304,14 @@ double loadingFrameCpuMs(lookups::Window &ui)
     ui.sandbox->addFault(json::Object{{"listener", "core"}, {"path", "/Tenants"}, {"delay_ms", 2500}, {"times", 1}});
     ui.navigate(QStringLiteral("/vehicles"));
     QTest::qWait(500); // the page made, the other lookups in
-    int frames = 0;
-    const auto counted = QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [&frames] { ++frames; });
-    const double before = cpuMs();
-    QTest::qWait(1500);
-    const double used = cpuMs() - before;
-    QObject::disconnect(counted);
+    const Frames loading = measureFrames(ui.window, [] {}, 94); // 1.5 s, well before the answers
     const bool drawn = waitFor([&] {
         QObject *loader = ui.object(QStringLiteral("chartLoader"));
         auto *chart = loader ? loader->property("item").value<QObject *>() : nullptr;
         return chart && rowsShown(chart);
     }, 60000);
     ui.sandbox->clearFaults();
-    return drawn && frames > 0 ? used / frames : -1;
+    return drawn && loading.count > 0 ? loading.cpuPerFrame : -1;
 }
 
 QVariantMap placeOf(QObject *chart)
