@@ -215,15 +215,24 @@ FocusScope {
                 chart.placeMoved(chart.place())
         }
 
-        Rectangle {
+        Item {
             id: box
             objectName: "ganttBox"
             x: 10
             y: 10
             width: Math.max(0, chart.width - 20)
             height: body.rowCount * chart.rowHeight + chart.rowHeight
-            radius: 10
-            color: MyColors.backgroundCardColor
+
+            // The card shows only behind the title and the header: below them the headings'
+            // column and the rows paint their own grounds. A card under the whole view would be
+            // a full layer more in every frame, which under a software rasteriser costs more
+            // than the rows themselves. Its lower corners go under the first row.
+            Rectangle {
+                width: parent.width
+                height: Math.min(parent.height, chart.rowHeight + radius)
+                radius: 10
+                color: MyColors.backgroundCardColor
+            }
 
             // ---- the row-heading column
             Item {
@@ -355,19 +364,6 @@ FocusScope {
                         if (activeFocus)
                             chart.enterRows(-1)
                     }
-                }
-
-                // A light shadow to the right of the headings.
-                Rectangle {
-                    x: parent.width
-                    width: 4
-                    height: parent.height
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#40000000" }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                    z: 5
                 }
             }
 
@@ -539,6 +535,18 @@ FocusScope {
                     y: body.hoveredReportRect.y - height - 4
                     delay: 0
                     Component.onCompleted: contentItem.textFormat = Text.PlainText
+                }
+            }
+
+            // A light shadow to the right of the headings, over the rows.
+            Rectangle {
+                x: headingColumn.width
+                width: 4
+                height: parent.height
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#40000000" }
+                    GradientStop { position: 1; color: "transparent" }
                 }
             }
         }

@@ -486,11 +486,12 @@ void GanttChartBody::relayout(bool force)
         return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
     };
     // The cells: the rows' grounds and lines (the picked run of them has its own layer above).
+    // Every row has its ground here, the card's colour too: no card is drawn under the rows
+    // (see GanttChart.qml), since a full layer more costs the software rasteriser dearly.
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         const qreal top = row * kRowHeight;
         const QRgb ground = row % 2 == 1 ? kOddGround : kEvenGround;
-        if (row % 2 == 1)
-            grid.add(QRectF(0, top, w, kRowHeight), kOddGround);
+        grid.add(QRectF(0, top, w, kRowHeight), ground);
         for (int c = 0; c < days; ++c)
             grid.add(QRectF((c + 1) * m_cellWidth - 1, top, 1, kRowHeight), over(MyColors::chartGridLine, ground));
         grid.add(QRectF(0, top + kRowHeight - 1, w, 1), over(MyColors::chartGridLine, ground));

@@ -6,6 +6,7 @@
 #include "models/vehicle.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QGuiApplication>
@@ -71,6 +72,25 @@ int firstRowWith(QQuickItem *body, const QString &kind)
             best = r.y();
     }
     return best < 0 ? 0 : int(best / 120);
+}
+
+// The colour drawn at an empty cell of a row (no record, off the lines), from a picture of the
+// window; an invalid colour when the row has no such place in view.
+QColor groundOf(QQuickItem *body, const QImage &picture, int row)
+{
+    const qreal cell = body->property("cellWidth").toReal();
+    const qreal y = row * 120 + 60;
+    for (qreal x = 12; x < body->width() - 12; x += 7) {
+        const qreal inCell = std::fmod(x, cell);
+        QVariantMap hit;
+        QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        if (inCell < 3 || inCell > cell - 4 || !hit.isEmpty())
+            continue;
+        const QPoint at = body->mapToScene(QPointF(x, y)).toPoint();
+        if (QRect(QPoint(0, 0), picture.size()).contains(at))
+            return picture.pixelColor(at);
+    }
+    return {};
 }
 
 // The first chip of a filter group.
@@ -247,6 +267,17 @@ private slots:
         QCOMPARE(body->property("rowCount").toInt(), 60);
         QVERIFY(shownBars(body) > 0); // the seeded bookings around now, in the rows in view
         QVERIFY(w.item(QStringLiteral("rowHeading0")));
+        // The rows are banded on the chart's card: the first has the card's colour (as under the
+        // title), the next a darker one, and neither shows the window through.
+        QVERIFY(frameDrawn(w.window));
+        const QImage picture = w.window->grabWindow();
+        QQuickItem *box = w.item(QStringLiteral("ganttBox"));
+        const QColor card = picture.pixelColor(box->mapToScene(QPointF(box->width() / 2, 8)).toPoint());
+        const QColor window = picture.pixelColor(box->mapToScene(QPointF(box->width() / 2, -5)).toPoint());
+        QVERIFY(card != window);
+        QCOMPARE(groundOf(body, picture, 0), card);
+        const QColor odd = groundOf(body, picture, 1);
+        QVERIFY(odd.isValid() && odd != card && odd != window);
         // The screen's holders share one tenant lookup.
         QCOMPARE(w.sandbox->requestLines(QStringLiteral("core")), QStringList{QStringLiteral("GET /Tenants")});
 
