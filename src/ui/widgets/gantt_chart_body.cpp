@@ -465,8 +465,12 @@ void GanttChartBody::relayout(bool force)
         m_firstRowInView = firstInView;
         emit firstRowInViewChanged();
     }
-    if (!force && !m_geometryDirty && firstInView >= m_firstBuilt && lastInView <= m_lastBuilt)
+    const bool built = !force && !m_geometryDirty && firstInView >= m_firstBuilt && lastInView <= m_lastBuilt;
+    if (built) {
+        if (firstInView != m_firstLabelled || lastInView != m_lastLabelled)
+            showLabels(firstInView, lastInView);
         return;
+    }
     m_geometryDirty = false;
     m_firstBuilt = std::max(0, firstInView - kRowMargin);
     m_lastBuilt = std::min(rows - 1, lastInView + kRowMargin);
@@ -477,14 +481,7 @@ void GanttChartBody::relayout(bool force)
     const QRectF bounds(0, builtTop, w, std::max<qreal>(0, (m_lastBuilt - m_firstBuilt + 1) * kRowHeight));
     gantt::ShapeList grid(builtTop, bounds), bars(builtTop, bounds), cards(builtTop, bounds), dots(builtTop, bounds);
 
-    std::vector<gantt::LabelPool::Wanted> barLabels, cardLabels;
     const Window win = window();
-    // The texts of a bar or card stay on its part inside the body: one that began before the
-    // window still shows its name.
-    auto textSpan = [w](const QRectF &r) {
-        const qreal left = std::max<qreal>(r.left(), 0) + kPad;
-        return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
-    };
     // The cells: the rows' grounds and lines (the picked run of them has its own layer above).
     // Every row has its ground here, the card's colour too: no card is drawn under the rows
     // (see GanttChart.qml), since a full layer more costs the software rasteriser dearly.
@@ -499,11 +496,54 @@ void GanttChartBody::relayout(bool force)
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
         if (!m_index || !m_indexCurrent || !m_index->hasRows(row, row))
             continue;
-
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
             bars.add(r, MyColors::chartRecord);
             bars.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::accent);
+        }
+        for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
+            const QRectF r = cardRect(s, row, win);
+            cards.add(r, MyColors::chartRecord);
+            cards.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::chartCaseStripe);
+        }
+        for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
+            const QRectF box = dotRect(p, row, win);
+            const qreal d = box.height();
+            dots.add(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), MyColors::chartReportDot, true);
+        }
+    }
+    m_gridLayer->show(std::move(grid));
+    m_barLayer->show(std::move(bars));
+    m_cardLayer->show(std::move(cards));
+    m_dotLayer->show(std::move(dots));
+    showLabels(firstInView, lastInView);
+    // Their places follow the cell width, the window and the records.
+    showSelection();
+    showCursor();
+    updateReady();
+}
+
+// The texts of the records in the rows in view. The shapes are built for a few rows more, so that
+// a short scroll needs none, but a text is laid out in its Text item: a fast scroll would lay out
+// those of rows it never shows. Its places are handed on as rows come into view.
+void GanttChartBody::showLabels(int firstInView, int lastInView)
+{
+    m_firstLabelled = firstInView;
+    m_lastLabelled = lastInView;
+    std::vector<gantt::LabelPool::Wanted> barLabels, cardLabels;
+    const qreal w = width();
+    const Window win = window();
+    // The texts of a bar or card stay on its part inside the body: one that began before the
+    // window still shows its name.
+    auto textSpan = [w](const QRectF &r) {
+        const qreal left = std::max<qreal>(r.left(), 0) + kPad;
+        return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
+    };
+    for (int row = firstInView; row <= lastInView; ++row) {
+        if (!m_index || !m_indexCurrent || !m_index->hasRows(row, row))
+            continue;
+        for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
+            const QRectF r = barRect(s, row, win);
             const VehicleAssignment *a = &m_index->entries()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {8, 22}, {22, 16});
@@ -518,8 +558,6 @@ void GanttChartBody::relayout(bool force)
         }
         for (const Span &s : m_index->cardsIn(row, win.from, win.to)) {
             const QRectF r = cardRect(s, row, win);
-            cards.add(r, MyColors::chartRecord);
-            cards.add(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(4, r.height() / 4)), MyColors::chartCaseStripe);
             const Case *c = &m_index->cases()[size_t(s.index)];
             const auto [textLeft, textWidth] = textSpan(r);
             const LabelPlaces places = labelPlaces(r, s.lanes, {7, 20}, {22, 16});
@@ -533,22 +571,9 @@ void GanttChartBody::relayout(bool force)
                 cardLabels.push_back({labelKey(1, s.index, 2), QRectF(textLeft, places.times.top(), textWidth, places.times.height()), 4,
                                       [c] { return formatDateTime(c->startTime()) + QStringLiteral(" - ") + formatDateTime(c->endTime()); }});
         }
-        for (const Point &p : m_index->dotsIn(row, win.from, win.to)) {
-            const QRectF box = dotRect(p, row, win);
-            const qreal d = box.height();
-            dots.add(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d), MyColors::chartReportDot, true);
-        }
     }
-    m_gridLayer->show(std::move(grid));
-    m_barLayer->show(std::move(bars));
-    m_cardLayer->show(std::move(cards));
-    m_dotLayer->show(std::move(dots));
     m_barLabels->show(barLabels);
     m_cardLabels->show(cardLabels);
-    // Their places follow the cell width, the window and the records.
-    showSelection();
-    showCursor();
-    updateReady();
 }
 
 // The picked run of cells, drawn over the cells' grounds and lines as they are drawn (a ground,

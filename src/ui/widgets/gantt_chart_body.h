@@ -26,8 +26,8 @@ class LabelPool;
 // comes from one index built per load on a worker thread; scrolling only rebuilds the geometry of
 // the rows that come into view, batched into one geometry node per layer (see
 // gantt_chart_layers.h); the picked run of cells and the keyboard's cursor have small layers of
-// their own, so that moving them leaves the rows' geometry alone. Labels come from reused places
-// (gantt_chart_labels.h), the records from gantt_chart_input.h.
+// their own, so that moving them leaves the rows' geometry alone. Labels, of the rows in view
+// only, come from reused places (gantt_chart_labels.h), the records from gantt_chart_input.h.
 //
 // items, assignments, cases and mileageReports take the planning holder's shared lists (see
 // gantt_chart_input.h).
@@ -172,6 +172,7 @@ private:
     void updateReady();
     std::pair<int, int> rowsInView() const;
     void relayout(bool force = false);
+    void showLabels(int firstInView, int lastInView);
     void showSelection();
     void showCursor();
     Window window() const;
@@ -223,6 +224,9 @@ private:
     // The rows whose shapes are built; rebuilt when the view leaves them or anything changes.
     int m_firstBuilt = 0;
     int m_lastBuilt = -1;
+    // The rows whose records' texts are shown: those in view.
+    int m_firstLabelled = 0;
+    int m_lastLabelled = -1;
     bool m_geometryDirty = true;
     gantt::LabelPool *m_barLabels;
     gantt::LabelPool *m_cardLabels;

@@ -233,6 +233,12 @@ Item {
             const texts = chart.body.shownLabels("bar").map(l => l.text)
             verify(texts.indexOf("Team 1500") >= 0, "the bar of the row in view is labelled")
             verify(texts.indexOf("Team 10") < 0, "rows far out of view have no labels")
+            // A short scroll stays inside the rows already drawn: the row it brings into view
+            // is labelled all the same.
+            flick.contentY += 2 * 120
+            const last = Math.floor((chart.body.viewTop + chart.body.viewHeight) / 120)
+            tryVerify(() => chart.body.shownLabels("bar").some(l => l.text === "Team " + last))
+            flick.contentY -= 2 * 120
             const hit = chart.body.elementAt(1.5 * chart.cellWidth, 1500 * 120 + 60)
             compare(hit.kind, "bar")
             compare(hit.index, 1500)
