@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace bench {
@@ -37,19 +38,22 @@ struct Frames {
 // Frame intervals of `window` while `step` runs once per 16 ms tick, `ticks` times.
 inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &step, int ticks)
 {
-    std::vector<double> intervals;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1;
-    // The swaps come queued from the render thread. A call still queued when the measure ends
-    // must find its receiver gone, not write into this frame's dead locals.
-    QObject receiver;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &receiver, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            intervals.push_back(double(now - last) / 1e6);
-        last = now;
-    });
+    // Each swap is stamped on the thread that swaps (the render thread under the threaded loop),
+    // as the floors stamp theirs: stamped on the window's thread, an interval would also hold
+    // whatever that thread was doing when the swap reached it, which no frame on screen shows.
+    // The stamps outlive this call, since a swap can still be reported as the measure ends.
+    struct Swaps {
+        QElapsedTimer clock;
+        std::mutex mutex;
+        std::vector<qint64> at;
+    };
+    const auto swaps = std::make_shared<Swaps>();
+    swaps->clock.start();
+    const QMetaObject::Connection stamping = QObject::connect(window, &QQuickWindow::frameSwapped, window, [swaps] {
+        const qint64 now = swaps->clock.nsecsElapsed();
+        const std::lock_guard lock(swaps->mutex);
+        swaps->at.push_back(now);
+    }, Qt::DirectConnection);
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     int left = ticks;
@@ -65,6 +69,13 @@ inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &s
     ticker.stop();
     QTest::qWait(50); // the last frame's swap
     const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    QObject::disconnect(stamping);
+    std::vector<double> intervals;
+    {
+        const std::lock_guard lock(swaps->mutex);
+        for (size_t i = 1; i < swaps->at.size(); ++i)
+            intervals.push_back(double(swaps->at[i] - swaps->at[i - 1]) / 1e6);
+    }
     Frames f;
     f.count = int(intervals.size());
     f.median = percentile(intervals, 0.5);
