@@ -153,15 +153,6 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// CPU time this process has used so far, all its threads.
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // The first fetch and decode of a fresh process, from the same start as the first opening:
 // this program run again with --cold-floor; -1 when it gave no figure.
 double coldFloorMs()
@@ -226,11 +217,11 @@ bool timeToDrawn(lookups::Window &ui, const std::function<void()> &start, const 
     }, Qt::DirectConnection);
     StallMeter stalls;
     const long faultsBefore = minorFaults();
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = processCpuMs();
     probe->clock.start();
     start();
     const bool drawn = waitFor([&] { return probe->drawnAt >= 0; }, 120000);
-    out.cpuMs = cpuMs() - cpuBefore;
+    out.cpuMs = processCpuMs() - cpuBefore;
     out.stallMs = stalls.longestMs();
     out.minorFaults = minorFaults() - faultsBefore;
     QObject::disconnect(found);
@@ -438,11 +429,11 @@ int main(int argc, char *argv[])
     stalls.push_back(first.stallMs);
     for (int i = 1; i < kRounds; ++i) {
         QElapsedTimer t;
-        const double cpuBefore = cpuMs();
+        const double cpuBefore = processCpuMs();
         t.start();
         run(fetchAndDecode(api));
         floor.push_back(double(t.nsecsElapsed()) / 1e6);
-        floorCpu.push_back(cpuMs() - cpuBefore);
+        floorCpu.push_back(processCpuMs() - cpuBefore);
         Opening o;
         if (!openPlanning(ui, o)) {
             std::printf("the chart did not draw its rows\n");

@@ -30,6 +30,9 @@ inline double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// CPU time this process has used so far, all its threads.
+inline double processCpuMs() { return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC; }
+
 struct Frames {
     double median = 0, p99 = 0, cpuPerFrame = 0, worst = 0;
     int over20 = 0, over50 = 0, count = 0;
@@ -63,12 +66,12 @@ inline Frames measureFrames(QQuickWindow *window, const std::function<void()> &s
         step();
         window->update();
     });
-    const std::clock_t cpuStart = std::clock();
+    const double cpuStart = processCpuMs();
     ticker.start(16);
     vtl::test::waitFor([&] { return left <= 0; }, ticks * 16 * 20);
     ticker.stop();
     QTest::qWait(50); // the last frame's swap
-    const double cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double cpuMs = processCpuMs() - cpuStart;
     QObject::disconnect(stamping);
     std::vector<double> intervals;
     {

@@ -228,12 +228,16 @@ void GanttChartBody::componentComplete()
 
 void GanttChartBody::updateReady()
 {
-    const bool ready =
-        m_index && m_indexCurrent && !m_buildTimer.isActive() && m_index->hasRows(m_firstBuilt, m_lastBuilt);
+    const bool ready = !m_buildTimer.isActive() && indexed(m_firstBuilt, m_lastBuilt);
     if (ready != m_ready) {
         m_ready = ready;
         emit readyChanged();
     }
+}
+
+bool GanttChartBody::indexed(int first, int last) const
+{
+    return m_index && m_indexCurrent && m_index->hasRows(first, last);
 }
 
 std::pair<int, int> GanttChartBody::rowsInView() const
@@ -494,7 +498,7 @@ void GanttChartBody::relayout(bool force)
         grid.add(QRectF(0, top + kRowHeight - 1, w, 1), over(MyColors::chartGridLine, ground));
     }
     for (int row = m_firstBuilt; row <= m_lastBuilt; ++row) {
-        if (!m_index || !m_indexCurrent || !m_index->hasRows(row, row))
+        if (!indexed(row, row))
             continue;
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);
@@ -540,7 +544,7 @@ void GanttChartBody::showLabels(int firstInView, int lastInView)
         return std::pair<qreal, qreal>(left, std::max<qreal>(0, std::min(r.right(), w) - kPad - left));
     };
     for (int row = firstInView; row <= lastInView; ++row) {
-        if (!m_index || !m_indexCurrent || !m_index->hasRows(row, row))
+        if (!indexed(row, row))
             continue;
         for (const Span &s : m_index->barsIn(row, win.from, win.to)) {
             const QRectF r = barRect(s, row, win);

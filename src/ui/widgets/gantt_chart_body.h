@@ -170,6 +170,8 @@ private:
     void startBuild();
     void buildIndex(gantt::RowRange rows);
     void updateReady();
+    // The index is of the lists now given and has those rows.
+    bool indexed(int first, int last) const;
     std::pair<int, int> rowsInView() const;
     void relayout(bool force = false);
     void showLabels(int firstInView, int lastInView);
