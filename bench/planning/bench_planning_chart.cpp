@@ -2,8 +2,9 @@
 // the real window against the sandbox. Prints, measured in this run:
 //  - the time from the route change to the first drawn rows, against the floor of fetching and
 //    decoding the same four lists through ApiCalls alone, and the longest event-loop stall
-//    between the two (goal: at most 50 ms); the first opening after sign-in against the first
-//    fetch and decode of a fresh process (this program again, with --cold-floor), since both pay
+//    between the two (goal: at most 50 ms); the first opening after sign-in (of this process and
+//    of two more, this program again with --first-opening) against the first fetch and decode of
+//    a fresh process (three of them, with --cold-floor), medians of each, since both pay
 //    the same first-use costs (the process's memory faulted in for the first time, the first
 //    connections), the route change's own call on the window's thread (the old page gone, the
 //    new one made, its holder started), the memory pages each opening faults in, and the CPU
@@ -153,20 +154,29 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
-// The first fetch and decode of a fresh process, from the same start as the first opening:
-// this program run again with --cold-floor; -1 when it gave no figure.
-double coldFloorMs()
+// A figure of a fresh process: this program run again with `mode` (--cold-floor, the first fetch
+// and decode; --first-opening, the first opening after sign-in), from the same start; -1 when it
+// gave no figure.
+double freshProcessMs(const QString &mode)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold-floor")});
+    child.start(QCoreApplication::applicationFilePath(), {mode});
     if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return -1;
     for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("cold floor "))
-            return line.mid(11).trimmed().toDouble();
+        if (line.startsWith("fresh process "))
+            return line.mid(14).trimmed().toDouble();
     }
     return -1;
+}
+
+QByteArray joined(const std::vector<double> &values)
+{
+    QByteArrayList out;
+    for (double v : values)
+        out.append(QByteArray::number(v, 'f', 0));
+    return out.join(", ");
 }
 
 // The machine is shared: figures are comparable only while the load stays below the cores.
@@ -389,7 +399,15 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         run(fetchAndDecode(api));
-        std::printf("cold floor %.1f\n", double(t.nsecsElapsed()) / 1e6);
+        std::printf("fresh process %.1f\n", double(t.nsecsElapsed()) / 1e6);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--first-opening"))) {
+        QTest::qWait(500);
+        Opening first;
+        if (!openPlanning(ui, first))
+            return 1;
+        std::printf("fresh process %.1f\n", first.firstRowsMs);
         return 0;
     }
     std::printf("load average at start: %s (%d cores)\n", loadAverage().constData(), QThread::idealThreadCount());
@@ -451,24 +469,37 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
-    const double cold = coldFloorMs();
+    // A process has one first opening, and one fresh process's fetch and decode swung by a fifth
+    // from the next: each is the median of three processes, taken in turn.
+    std::vector<double> firsts{first.firstRowsMs}, colds;
+    for (int i = 0; i < 3; ++i) {
+        colds.push_back(freshProcessMs(QStringLiteral("--cold-floor")));
+        if (i < 2)
+            firsts.push_back(freshProcessMs(QStringLiteral("--first-opening")));
+    }
+    const bool freshFailed = std::find_if(colds.begin(), colds.end(), [](double v) { return v < 0; }) != colds.end()
+        || std::find_if(firsts.begin(), firsts.end(), [](double v) { return v < 0; }) != firsts.end();
+    const double cold = freshFailed ? -1 : median(colds);
+    const double firstMs = median(firsts);
     const double later = median(std::vector<double>(shown.begin() + 1, shown.end()));
     const bool laterMet = later <= 1.2 * median(floor);
-    const bool firstMet = cold > 0 && first.firstRowsMs <= 1.2 * cold;
+    const bool firstMet = cold > 0 && firstMs <= 1.2 * cold;
     std::printf("route change to first drawn rows: median of the later openings %.0f ms; fetch + decode alone %.0f ms;"
                 " ratio %.2f (goal ≤ 1.2: %s); load average %s\n",
                 later, median(floor), later / median(floor), laterMet ? "met" : "missed", loadAverage().constData());
-    std::printf("the first opening after sign-in: %.0f ms (%.2f× the warm fetch + decode); the first fetch + decode of a"
-                " fresh process %.0f ms; ratio %.2f (goal ≤ 1.2: %s)\n",
-                first.firstRowsMs, first.firstRowsMs / median(floor), cold, cold > 0 ? first.firstRowsMs / cold : 0.0,
-                firstMet ? "met" : "missed");
+    std::printf("the first opening after sign-in: median %.0f ms (%s; this process's %.2f× its warm fetch + decode);"
+                " the first fetch + decode of a fresh process: median %.0f ms (%s); ratio %.2f (goal ≤ 1.2: %s)\n",
+                firstMs, joined(firsts).constData(), first.firstRowsMs / median(floor), cold, joined(colds).constData(),
+                cold > 0 ? firstMs / cold : 0.0, firstMet ? "met" : "missed");
     // Nothing of the answers can be taken before the window's thread is back from the route change.
     std::printf("the route change itself (the old page gone, the new one made, its holder started): median of the"
                 " later openings %.1f ms, the first %.1f ms\n",
                 median(made), first.makeMs);
     // The window draws while the answers are decoded: what it costs is taken from the decoders.
-    std::printf("CPU time of this process: median of the later openings %.0f ms, of the fetch + decode alone %.0f ms;"
-                " %.1f ms per frame of the loading screen with its answers held back\n",
+    std::printf("CPU time of this process: the first opening %.0f ms (%d frames, %.0f a second), median of the later"
+                " openings %.0f ms, of the fetch + decode alone %.0f ms; %.1f ms per frame of the loading screen with its"
+                " answers held back\n",
+                first.cpuMs, first.frames, first.firstRowsMs > 0 ? first.frames * 1000.0 / first.firstRowsMs : 0.0,
                 median(openingCpu), median(floorCpu), loadingFrame);
     std::printf("pages faulted in: %.0f MiB at the first opening, %.0f MiB at the last\n",
                 double(first.minorFaults) * 4096 / (1024 * 1024), double(lastFaults) * 4096 / (1024 * 1024));
