@@ -16,6 +16,7 @@ list(APPEND VTL_QML_FILES
   ui/widgets/MyTextFormField.qml
   ui/widgets/DropDownMenu.qml
   ui/widgets/MyDropDownFormField.qml
+  ui/widgets/LoadingClock.qml
   ui/widgets/MyCircularProgressIndicator.qml
   ui/widgets/MySimpleCircularProgressIndicator.qml
   ui/widgets/VtlContainer.qml

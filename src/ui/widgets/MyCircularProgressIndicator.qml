@@ -17,7 +17,8 @@ Item {
     Image {
         id: logo
         anchors.centerIn: parent
-        width: 200
+        // Growing in the first half of the pulse, shrinking in the second.
+        width: 200 + 100 * (pulse.phase < 0.5 ? pulse.phase : 1 - pulse.phase)
         height: width * 80 / 250
         source: "qrc:/assets/images/vantrel_logo.svg"
         sourceSize { width: 500; height: 160 }
@@ -25,11 +26,9 @@ Item {
         smooth: true
     }
 
-    SequentialAnimation {
+    LoadingClock {
         id: pulse
+        period: 1400
         running: root.visible
-        loops: Animation.Infinite
-        NumberAnimation { target: logo; property: "width"; from: 200; to: 250; duration: 700 }
-        NumberAnimation { target: logo; property: "width"; from: 250; to: 200; duration: 700 }
     }
 }

@@ -6,8 +6,9 @@ import Vantrel
 //
 // Not Qt's BusyIndicator: that one draws from the render thread after every frame swapped, which
 // where the swap does not wait for the display (a software or virtual display) is several hundred
-// frames a second, and took cores from the work the spinner waits for. A plain animation runs on
-// the window's animation driver, paced to the display's rate.
+// frames a second, and took cores from the work the spinner waits for. Nor an animation: the
+// window's animation driver steps once per frame swapped too, until Qt finds the swaps unpaced,
+// which can take a whole loading: LoadingClock turns it.
 Item {
     id: root
 
@@ -40,13 +41,11 @@ Item {
         }
         onWidthChanged: requestPaint()
 
-        NumberAnimation on rotation {
+        rotation: turn.phase * 360
+
+        LoadingClock {
             id: turn
             running: root.visible
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
         }
     }
 }
