@@ -477,9 +477,10 @@ int main(int argc, char *argv[])
         if (i < 2)
             firsts.push_back(freshProcessMs(QStringLiteral("--first-opening")));
     }
-    const bool freshFailed = std::find_if(colds.begin(), colds.end(), [](double v) { return v < 0; }) != colds.end()
-        || std::find_if(firsts.begin(), firsts.end(), [](double v) { return v < 0; }) != firsts.end();
-    const double cold = freshFailed ? -1 : median(colds);
+    const auto gaveNone = [](const std::vector<double> &v) {
+        return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; });
+    };
+    const double cold = gaveNone(colds) || gaveNone(firsts) ? -1 : median(colds);
     const double firstMs = median(firsts);
     const double later = median(std::vector<double>(shown.begin() + 1, shown.end()));
     const bool laterMet = later <= 1.2 * median(floor);

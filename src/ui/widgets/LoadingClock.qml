@@ -9,8 +9,6 @@ import QtQuick
 // indicator waits for needs. Qt paces the driver by a timer only once it has found the swaps
 // unpaced, which took the whole of the first loading after sign-in.
 Timer {
-    id: clock
-
     property int period: 1000
     property real phase: 0
     property double startedAt: 0
