@@ -2,8 +2,8 @@
 // the real window against the sandbox. Prints, measured in this run:
 //  - the time from the route change to the first drawn rows, against the floor of fetching and
 //    decoding the same four lists through ApiCalls alone, and the longest event-loop stall
-//    between the two (goal: at most 50 ms); the first opening after sign-in (of this process and
-//    of two more, this program again with --first-opening) against the first fetch and decode of
+//    between the two (goal: at most 50 ms); the first opening after sign-in (of three fresh
+//    processes, this program again with --first-opening) against the first fetch and decode of
 //    a fresh process (three of them, with --cold-floor), medians of each, since both pay
 //    the same first-use costs (the process's memory faulted in for the first time, the first
 //    connections), the route change's own call on the window's thread (the old page gone, the
@@ -470,12 +470,12 @@ int main(int argc, char *argv[])
     }
     const double longestStall = *std::max_element(stalls.begin(), stalls.end());
     // A process has one first opening, and one fresh process's fetch and decode swung by a fifth
-    // from the next: each is the median of three processes, taken in turn.
-    std::vector<double> firsts{first.firstRowsMs}, colds;
+    // from the next: each is the median of three processes, taken in turn. This process's own
+    // first opening is not one of them: it ran with the breakdown's polling.
+    std::vector<double> firsts, colds;
     for (int i = 0; i < 3; ++i) {
         colds.push_back(freshProcessMs(QStringLiteral("--cold-floor")));
-        if (i < 2)
-            firsts.push_back(freshProcessMs(QStringLiteral("--first-opening")));
+        firsts.push_back(freshProcessMs(QStringLiteral("--first-opening")));
     }
     const auto gaveNone = [](const std::vector<double> &v) {
         return std::any_of(v.begin(), v.end(), [](double x) { return x < 0; });
@@ -488,10 +488,11 @@ int main(int argc, char *argv[])
     std::printf("route change to first drawn rows: median of the later openings %.0f ms; fetch + decode alone %.0f ms;"
                 " ratio %.2f (goal ≤ 1.2: %s); load average %s\n",
                 later, median(floor), later / median(floor), laterMet ? "met" : "missed", loadAverage().constData());
-    std::printf("the first opening after sign-in: median %.0f ms (%s; this process's %.2f× its warm fetch + decode);"
-                " the first fetch + decode of a fresh process: median %.0f ms (%s); ratio %.2f (goal ≤ 1.2: %s)\n",
-                firstMs, joined(firsts).constData(), first.firstRowsMs / median(floor), cold, joined(colds).constData(),
-                cold > 0 ? firstMs / cold : 0.0, firstMet ? "met" : "missed");
+    std::printf("the first opening after sign-in: median %.0f ms (%s; this process's, polled, %.0f ms, %.2f× its warm"
+                " fetch + decode); the first fetch + decode of a fresh process: median %.0f ms (%s); ratio %.2f"
+                " (goal ≤ 1.2: %s)\n",
+                firstMs, joined(firsts).constData(), first.firstRowsMs, first.firstRowsMs / median(floor), cold,
+                joined(colds).constData(), cold > 0 ? firstMs / cold : 0.0, firstMet ? "met" : "missed");
     // Nothing of the answers can be taken before the window's thread is back from the route change.
     std::printf("the route change itself (the old page gone, the new one made, its holder started): median of the"
                 " later openings %.1f ms, the first %.1f ms\n",

@@ -82,9 +82,11 @@ QColor groundOf(QQuickItem *body, const QImage &picture, int row)
     const qreal y = row * 120 + 60;
     for (qreal x = 12; x < body->width() - 12; x += 7) {
         const qreal inCell = std::fmod(x, cell);
+        if (inCell < 3 || inCell > cell - 4)
+            continue;
         QVariantMap hit;
         QMetaObject::invokeMethod(body, "elementAt", Q_RETURN_ARG(QVariantMap, hit), Q_ARG(qreal, x), Q_ARG(qreal, y));
-        if (inCell < 3 || inCell > cell - 4 || !hit.isEmpty())
+        if (!hit.isEmpty())
             continue;
         const QPoint at = body->mapToScene(QPointF(x, y)).toPoint();
         if (QRect(QPoint(0, 0), picture.size()).contains(at))
