@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace gantt {
 
@@ -38,6 +39,7 @@ QHash<int, QByteArray> LabelPool::roleNames() const
 namespace {
 
 constexpr int kSmallestPixelSize = 5;
+constexpr qsizetype kAdvancesKept = 20000;
 
 QFont labelFont(int style, int pixelSize)
 {
@@ -47,11 +49,33 @@ QFont labelFont(int style, int pixelSize)
     return font;
 }
 
+// The fonts' ids: a label's font is its size and weight.
+int fontId(int pixelSize, bool bold)
+{
+    return pixelSize * 2 + (bold ? 1 : 0);
+}
+
 } // namespace
+
+qreal LabelPool::advance(const QString &text, int style, int pixelSize)
+{
+    const int font = fontId(pixelSize, styleBold(style));
+    const TextInFont key{text, font};
+    if (const auto known = m_advances.constFind(key); known != m_advances.cend())
+        return *known;
+    auto metrics = m_metrics.find(font);
+    if (metrics == m_metrics.end())
+        metrics = m_metrics.emplace(font, QFontMetricsF(labelFont(style, pixelSize))).first;
+    const qreal width = metrics->second.horizontalAdvance(text);
+    if (m_advances.size() >= kAdvancesKept)
+        m_advances.clear(); // a long scroll through ever new texts keeps no more than these
+    m_advances.insert(key, width);
+    return width;
+}
 
 void LabelPool::measure(Label &label)
 {
-    label.naturalWidth = QFontMetricsF(labelFont(label.style, stylePixelSize(label.style))).horizontalAdvance(label.text);
+    label.naturalWidth = advance(label.text, label.style, stylePixelSize(label.style));
     fit(label);
 }
 
@@ -65,7 +89,7 @@ void LabelPool::fit(Label &label)
     }
     // Widths grow about in step with the size; hinting can make the estimate a little wide.
     int size = std::max(kSmallestPixelSize, int(base * room / label.naturalWidth));
-    while (size > kSmallestPixelSize && QFontMetricsF(labelFont(label.style, size)).horizontalAdvance(label.text) > room)
+    while (size > kSmallestPixelSize && advance(label.text, label.style, size) > room)
         --size;
     label.pixelSize = size;
 }
@@ -100,7 +124,41 @@ void LabelPool::show(const std::vector<Wanted> &wanted)
         }
         free.push_back(slot);
     }
-    size_t nextFree = 0;
+    // A place handed to a label with the text and font it already shows is not laid out again,
+    // and one in the same font is laid out once (each change of text, size or weight lays the
+    // text out anew): free places are taken by text and font first, then by font, then any.
+    const auto fontOf = [](const Label &l) { return fontId(l.pixelSize, styleBold(l.style)); };
+    QHash<TextInFont, std::vector<size_t>> freeByText;
+    QHash<int, std::vector<size_t>> freeByFont;
+    for (auto it = free.rbegin(); it != free.rend(); ++it) {
+        const Label &l = m_labels[*it];
+        freeByText[TextInFont{l.text, fontOf(l)}].push_back(*it);
+        freeByFont[fontOf(l)].push_back(*it);
+    }
+    std::vector<bool> taken(m_labels.size(), false);
+    const auto takeFrom = [&taken](auto &buckets, const auto &key) -> std::optional<size_t> {
+        const auto bucket = buckets.find(key);
+        while (bucket != buckets.end() && !bucket->empty()) {
+            const size_t slot = bucket->back();
+            bucket->pop_back();
+            if (!taken[slot])
+                return slot;
+        }
+        return std::nullopt;
+    };
+    size_t nextFree = 0; // the last resort: free places in order, skipping those taken
+    const auto takeFree = [&](const Label &l) {
+        std::optional<size_t> slot = takeFrom(freeByText, TextInFont{l.text, fontOf(l)});
+        if (!slot)
+            slot = takeFrom(freeByFont, fontOf(l));
+        for (; !slot && nextFree < free.size(); ++nextFree) {
+            if (!taken[free[nextFree]])
+                slot = free[nextFree];
+        }
+        if (slot)
+            taken[*slot] = true;
+        return slot;
+    };
     std::vector<Label> added;
     for (size_t i = 0; i < wanted.size(); ++i) {
         if (placed[i])
@@ -108,20 +166,19 @@ void LabelPool::show(const std::vector<Wanted> &wanted)
         const Wanted &w = wanted[i];
         Label l{w.key, w.rect, w.text(), w.style, true};
         measure(l);
-        if (nextFree < free.size()) {
-            const size_t slot = free[nextFree++];
-            m_labels[slot] = std::move(l);
-            emit dataChanged(index(int(slot)), index(int(slot)));
+        if (const std::optional<size_t> slot = takeFree(l)) {
+            m_labels[*slot] = std::move(l);
+            emit dataChanged(index(int(*slot)), index(int(*slot)));
         } else {
             added.push_back(std::move(l));
         }
     }
-    for (; nextFree < free.size(); ++nextFree) {
-        Label &l = m_labels[free[nextFree]];
-        if (l.shown) {
+    for (const size_t slot : free) {
+        Label &l = m_labels[slot];
+        if (!taken[slot] && l.shown) {
             l.shown = false;
             l.key = -1;
-            emit dataChanged(index(int(free[nextFree])), index(int(free[nextFree])), {ShownRole});
+            emit dataChanged(index(int(slot)), index(int(slot)), {ShownRole});
         }
     }
     if (!added.empty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -8,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace gantt {
@@ -52,11 +55,21 @@ public:
     QVariantList shownLabels() const;
 
 private:
-    // Measured here once per text instead of by the Text item's own fitting, which lays the text
+    // TextInFont here once per text instead of by the Text item's own fitting, which lays the text
     // out several times and holds up a fast scroll.
-    static void measure(Label &label);
-    static void fit(Label &label);
+    void measure(Label &label);
+    void fit(Label &label);
+    // A text's width in a label font, kept: the same names and times come back row after row.
+    qreal advance(const QString &text, int style, int pixelSize);
 
+    struct TextInFont {
+        QString text;
+        int font; // its size and weight (see fontId)
+        bool operator==(const TextInFont &) const = default;
+        friend size_t qHash(const TextInFont &m, size_t seed = 0) { return qHashMulti(seed, m.text, m.font); }
+    };
+    QHash<TextInFont, qreal> m_advances;
+    std::unordered_map<int, QFontMetricsF> m_metrics;
     std::vector<Label> m_labels;
 };
 

@@ -296,6 +296,43 @@ Item {
             tryVerify(() => chart.body.ready && chart.body.shownLabels("bar").some(l => l.text === longName && l.pixelSize === 14))
         }
 
+        // Label places go from records that left the view to those that came in: at every stop of
+        // a scroll each text drawn is its record's, in its record's size and weight, where the
+        // record's label lies (names repeat from row to row, some shrunk to fit a short bar).
+        function test_reused_labels_show_their_records() {
+            const names = ["Team A", "Team B", "A team with a name too long for a short bar", "Team A"]
+            const bars = [], cases = []
+            for (let i = 0; i < 120; ++i) {
+                bars.push({ id: 1 + i, label: names[i % names.length], resourceId: "v" + i,
+                            start: "2026-12-15T10:00:00", end: i % 3 === 0 ? "2026-12-15T14:00:00" : "2026-12-17T10:00:00" })
+                if (i % 2 === 0)
+                    cases.push({ id: 500 + i, name: names[(i / 2) % names.length], vehicleId: "v" + i,
+                                 startTime: "2026-12-18T08:00:00", expectedEndTime: "2026-12-19T16:00:00",
+                                 endTime: "2026-12-19T16:00:00" })
+            }
+            make({ items: vehicles(120), assignments: bars, cases: cases })
+            const drawn = () => Array.from(chart.body.children).filter(c => c.labelText !== undefined && c.visible)
+                                      .map(c => [c.x, c.y, c.text, c.font.pixelSize, c.font.bold].join("|")).sort()
+            const expected = () => {
+                const out = []
+                for (const kind of ["bar", "card"]) {
+                    for (const l of chart.body.shownLabels(kind)) {
+                        if (l.rect.width > 4)
+                            out.push([l.rect.x, l.rect.y, l.text, l.pixelSize, l.style === 0 || l.style === 2].join("|"))
+                    }
+                }
+                return out.sort()
+            }
+            const flick = chart.flickable
+            for (let stop = 0; stop < 14; ++stop) {
+                flick.contentY = Math.min(flick.contentHeight - flick.height, stop * 7.5 * 120)
+                tryVerify(() => chart.body.ready)
+                const want = expected()
+                verify(want.length > 10, "labels in view at stop " + stop)
+                compare(drawn(), want, "stop " + stop)
+            }
+        }
+
         // The owner rebuilds the chart with a moved window or new data: the run being picked stays.
         function test_selection_survives_a_rebuild() {
             make({ items: vehicles(2) })
