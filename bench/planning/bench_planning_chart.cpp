@@ -13,9 +13,10 @@
 //  - the resident memory that the loaded screen adds, against the answers' JSON size (goal: at
 //    most 3×);
 //  - the frames while the chart scrolls at a steady speed (a slow pass, then a sweep through the
-//    whole list), beside an empty window scrolled the same way: the frame interval's median and
-//    99th percentile, the frames over 20 ms and over 50 ms, the CPU time per frame (goals: p99 at
-//    most 1.2× the empty window's, no frame over 50 ms).
+//    whole list), beside an empty window scrolled the same way, in three rounds of the two in
+//    turn: the frame interval's median and 99th percentile, the frames over 20 ms and over 50 ms,
+//    the CPU time per frame (goals, on the median round: p99 at most 1.2× the empty window's; no
+//    frame over 50 ms in any).
 //  - a change confirmed in its dialog far down the list, to the chart drawn again with it at the
 //    same rows, against the bare fetch and decode after the write (goal: at most 1.5×, no stall
 //    over 50 ms), with the frames drawn on the way (more than the display's rate is work taken
@@ -101,12 +102,31 @@ void printFrames(const char *what, const Frames &f)
                 what, f.median, f.p99, f.worst, f.over20, f.over50, f.count, f.cpuPerFrame);
 }
 
-void printRatios(const char *what, const Frames &chart, const Frames &bare)
+QByteArray joined(const std::vector<double> &values, int decimals = 0)
 {
-    std::printf("  %-22s p99 %.2f× (goal ≤ 1.2: %s), median %.2f×, CPU per frame %.2f×, frames over 50 ms: %d (goal 0: %s)\n",
-                what, chart.p99 / bare.p99, chart.p99 <= 1.2 * bare.p99 ? "met" : "missed",
-                chart.median / bare.median, bare.cpuPerFrame > 0 ? chart.cpuPerFrame / bare.cpuPerFrame : 0.0,
-                chart.over50, chart.over50 == 0 ? "met" : "missed");
+    QByteArrayList out;
+    for (double v : values)
+        out.append(QByteArray::number(v, 'f', decimals));
+    return out.join(", ");
+}
+
+// The goals on the median round (p99 and median of each round against the empty window's in the
+// same round), and no frame over 50 ms in any.
+void printRatios(const char *what, const std::vector<Frames> &chart, const std::vector<Frames> &bare)
+{
+    std::vector<double> p99, mid, cpu;
+    int over50 = 0;
+    for (size_t i = 0; i < chart.size() && i < bare.size(); ++i) {
+        p99.push_back(chart[i].p99 / bare[i].p99);
+        mid.push_back(chart[i].median / bare[i].median);
+        cpu.push_back(bare[i].cpuPerFrame > 0 ? chart[i].cpuPerFrame / bare[i].cpuPerFrame : 0.0);
+        over50 += chart[i].over50;
+    }
+    const double p99Ratio = median(p99);
+    std::printf("  %-22s p99 %.2f× (%s; goal ≤ 1.2: %s), median %.2f×, CPU per frame %.2f×, frames over 50 ms: %d"
+                " (goal 0: %s)\n",
+                what, p99Ratio, joined(p99, 2).constData(), p99Ratio <= 1.2 ? "met" : "missed", median(mid), median(cpu),
+                over50, over50 == 0 ? "met" : "missed");
 }
 
 // The four answers the planning load asks for, as raw bytes (their JSON size).
@@ -169,14 +189,6 @@ double freshProcessMs(const QString &mode)
             return line.mid(14).trimmed().toDouble();
     }
     return -1;
-}
-
-QByteArray joined(const std::vector<double> &values)
-{
-    QByteArrayList out;
-    for (double v : values)
-        out.append(QByteArray::number(v, 'f', 0));
-    return out.join(", ");
 }
 
 // The machine is shared: figures are comparable only while the load stays below the cores.
@@ -560,13 +572,6 @@ int main(int argc, char *argv[])
             view->setProperty("contentY", y > most ? 0 : y);
         };
     };
-    flick->setProperty("contentY", 0);
-    QTest::qWait(200);
-    const Frames chartSlow = measureFrames(ui.window, scroller(flick, kSlowStep, most), kSlowTicks);
-    flick->setProperty("contentY", 0);
-    QTest::qWait(200);
-    const Frames chartSweep = measureFrames(ui.window, scroller(flick, sweepStep, most), kSweepTicks);
-
     const std::unique_ptr<QQuickWindow> emptyWindow = showReferenceWindow(
         *ui.engine, "Flickable { objectName: 'emptyFlickable'; anchors.fill: parent; contentHeight: "
                         + QByteArray::number(contentHeight) + "; Rectangle { width: 100; height: 48; color: '#2B2B41' } }");
@@ -574,17 +579,42 @@ int main(int argc, char *argv[])
     if (!empty)
         return 1;
     auto *emptyFlick = empty->findChild<QQuickItem *>(QStringLiteral("emptyFlickable"));
-    ui.window->hide();
-    QTest::qWait(300);
-    const Frames bareSlow = measureFrames(empty, scroller(emptyFlick, kSlowStep, most), kSlowTicks);
-    emptyFlick->setProperty("contentY", 0);
-    const Frames bareSweep = measureFrames(empty, scroller(emptyFlick, sweepStep, most), kSweepTicks);
+    // Rounds of the chart and the empty window in turn: a pass's p99 is its eighth-longest frame,
+    // which a busy moment of the machine moved by a tenth either way between runs of one build.
+    constexpr int kScrollRounds = 3;
+    std::vector<Frames> chartSlow, chartSweep, bareSlow, bareSweep;
+    const auto showOnly = [](QQuickWindow *shown, QQuickWindow *hidden) {
+        hidden->hide();
+        shown->show();
+        const bool exposed = QTest::qWaitForWindowExposed(shown);
+        QTest::qWait(300);
+        return exposed;
+    };
+    for (int round = 0; round < kScrollRounds; ++round) {
+        if (!showOnly(ui.window, empty))
+            return 1;
+        flick->setProperty("contentY", 0);
+        QTest::qWait(200);
+        chartSlow.push_back(measureFrames(ui.window, scroller(flick, kSlowStep, most), kSlowTicks));
+        flick->setProperty("contentY", 0);
+        QTest::qWait(200);
+        chartSweep.push_back(measureFrames(ui.window, scroller(flick, sweepStep, most), kSweepTicks));
+        if (!showOnly(empty, ui.window))
+            return 1;
+        emptyFlick->setProperty("contentY", 0);
+        bareSlow.push_back(measureFrames(empty, scroller(emptyFlick, kSlowStep, most), kSlowTicks));
+        emptyFlick->setProperty("contentY", 0);
+        bareSweep.push_back(measureFrames(empty, scroller(emptyFlick, sweepStep, most), kSweepTicks));
+    }
 
-    std::printf("scrolling (%.0f px per 16 ms slow, %.0f px per 16 ms sweep of %.0f px):\n", kSlowStep, sweepStep, most);
-    printFrames("chart, slow pass", chartSlow);
-    printFrames("empty, slow pass", bareSlow);
-    printFrames("chart, sweep", chartSweep);
-    printFrames("empty, sweep", bareSweep);
+    std::printf("scrolling (%.0f px per 16 ms slow, %.0f px per 16 ms sweep of %.0f px), %d rounds:\n", kSlowStep,
+                sweepStep, most, kScrollRounds);
+    for (int round = 0; round < kScrollRounds; ++round) {
+        printFrames("chart, slow pass", chartSlow[size_t(round)]);
+        printFrames("empty, slow pass", bareSlow[size_t(round)]);
+        printFrames("chart, sweep", chartSweep[size_t(round)]);
+        printFrames("empty, sweep", bareSweep[size_t(round)]);
+    }
     printRatios("slow pass:", chartSlow, bareSlow);
     printRatios("sweep:", chartSweep, bareSweep);
     std::printf("load average at the end: %s\n", loadAverage().constData());
