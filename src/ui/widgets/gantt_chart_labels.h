@@ -55,7 +55,7 @@ public:
     QVariantList shownLabels() const;
 
 private:
-    // TextInFont here once per text instead of by the Text item's own fitting, which lays the text
+    // Measured here once per text instead of by the Text item's own fitting, which lays the text
     // out several times and holds up a fast scroll.
     void measure(Label &label);
     void fit(Label &label);
