@@ -130,10 +130,13 @@ void LabelPool::show(const std::vector<Wanted> &wanted)
     const auto fontOf = [](const Label &l) { return fontId(l.pixelSize, styleBold(l.style)); };
     QHash<TextInFont, std::vector<size_t>> freeByText;
     QHash<int, std::vector<size_t>> freeByFont;
-    for (auto it = free.rbegin(); it != free.rend(); ++it) {
-        const Label &l = m_labels[*it];
-        freeByText[TextInFont{l.text, fontOf(l)}].push_back(*it);
-        freeByFont[fontOf(l)].push_back(*it);
+    // Sorted only when a label needs a place (a relayout that only moves the labels hands none over).
+    if (std::find(placed.begin(), placed.end(), false) != placed.end()) {
+        for (auto it = free.rbegin(); it != free.rend(); ++it) {
+            const Label &l = m_labels[*it];
+            freeByText[TextInFont{l.text, fontOf(l)}].push_back(*it);
+            freeByFont[fontOf(l)].push_back(*it);
+        }
     }
     std::vector<bool> taken(m_labels.size(), false);
     const auto takeFrom = [&taken](auto &buckets, const auto &key) -> std::optional<size_t> {
